@@ -1,0 +1,16 @@
+// The keyboard reader of the input loop, through the enhanced BIOS
+// functions or the console's standard reader.
+#pragma once
+
+#include <cstdint>
+
+namespace keyboard {
+
+extern bool EnhancedKeys;
+extern uint8_t PendingScanCode;
+
+void InitKeyboard();  // EnhancedKeys on, nothing pending
+bool KeyAvailable();
+uint8_t ReadKeyCode();
+
+}  // namespace keyboard

@@ -1,0 +1,78 @@
+// The form runtime: one loaded text-mode form of numbered fields, its
+// loading and unscrambling, drawing, field access and the input loop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+using FieldNumber = uint8_t;
+
+constexpr size_t kFormHeaderSize = 12;
+constexpr size_t kFormFieldSize = 87;
+constexpr uint8_t kMaxFormFields = 200;
+constexpr uint8_t kFormatTag = 20;
+constexpr uint8_t kInput = 1;
+constexpr uint8_t kDisplay = 0;
+
+#pragma pack(push, 1)
+struct FormHeader {
+  uint8_t nameLength;
+  uint8_t name[8];
+  uint8_t background;
+  uint8_t formatTag;
+  uint8_t fieldCount;
+};
+struct FormField {
+  uint8_t number;
+  uint8_t row;
+  uint8_t column;
+  uint8_t length;
+  uint8_t colour;
+  uint8_t kind;
+  uint8_t textLength;
+  uint8_t text[80];
+};
+#pragma pack(pop)
+static_assert(sizeof(FormHeader) == kFormHeaderSize);
+static_assert(sizeof(FormField) == kFormFieldSize);
+
+struct Form {
+  FormHeader header;
+  FormField fields[kMaxFormFields];
+};
+
+// Runtime state beside the form.
+extern Form TheForm;
+extern bool FormLoaded;
+extern uint8_t CommandCode;
+extern uint16_t ClickColumn;
+extern uint16_t ClickRow;
+extern FieldNumber StartField;
+extern uint8_t UpDownStep;
+
+void InitFormRuntime();
+// image points at 12 + 87 * fieldCount bytes.
+void LoadForm(std::string_view name, const uint8_t* image);
+void ToggleFormScramble(uint8_t startKey);
+void DrawForm();
+// Texts are code page 437 bytes.
+void WriteField(FieldNumber field, std::string_view text);
+std::string ReadField(FieldNumber field);
+void ClearInputFields();
+uint8_t FieldCount();
+uint8_t GetFieldKind(FieldNumber field);
+void SetFieldColour(FieldNumber field, uint8_t attribute);
+void SetFormBackground(uint8_t colour);
+std::string UpperCaseCopy(std::string_view text);
+std::string TrimSpaces(std::string_view text);
+
+// The input loop and its field navigation.
+void RunForm();
+FieldNumber NextInputField(FieldNumber field);
+FieldNumber PrevInputField(FieldNumber field);
+
+}  // namespace forms

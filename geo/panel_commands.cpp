@@ -1,0 +1,23 @@
+#include "app/messages.h"
+#include "app/settings.h"
+#include "geo/panel.h"
+
+namespace panel {
+
+void ClearPanel() {
+  forms::ClearInputFields();
+  forms::WriteField(ProvinceLineField, "");
+  forms::WriteField(ValueField, "");
+}
+
+void ToggleEntrySet() {
+  if (app::EntrySet == 1) {
+    app::EntrySet = 0;
+    forms::WriteField(EntrySetField, app::MessageText(21));
+  } else {
+    app::EntrySet = 1;
+    forms::WriteField(EntrySetField, app::MessageText(22));
+  }
+}
+
+}  // namespace panel

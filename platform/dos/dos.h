@@ -1,0 +1,69 @@
+// DOS services of the virtual PC: command line, environment, country,
+// record files, the data-file search, exit with handlers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// Exit code for a read past the end of a data file (a file that shrank while
+// the program ran): the classic "disk read error" number.
+constexpr int kReadPastEndError = 100;
+// Exit code when the program's own embedded tables fail their checksum.
+constexpr int kIntegrityFailure = 3;
+
+// The command line as DOS passes it: words split at blanks and control
+// characters, no quoting. Front-end words (--headless and so on) have been
+// taken out by the platform before.
+void SetCommandLine(const std::vector<std::string>& words);
+const std::vector<std::string>& CommandLineWords();
+
+std::optional<std::string> Environment(const std::string& name);
+
+// INT 21h 38h: the current country code. On Linux taken from the locale's
+// territory (LC_ALL, then LC_MESSAGES, then LANG); see country.cpp.
+uint16_t CountryCode();
+uint16_t CountryCodeOfLocale(const std::string& locale);  // "it_IT.UTF-8" -> 39
+
+// A line for standard error. While a full-screen front end owns the
+// terminal the line is held back and written when the program ends.
+void WriteStandardError(std::string_view line);
+
+// Seed for the pseudo-random generator from the date and time of day.
+uint32_t ClockSeed();
+
+// Exit handlers run in reverse order of installation, then the front end
+// gives the display back, then a pending I/O error report is written.
+using ExitHandler = void (*)();
+void InstallExitHandler(ExitHandler handler);
+[[noreturn]] void Exit(int code);
+
+// Ends the program with a one-line report naming the file and the error;
+// the exit code is the error number.
+[[noreturn]] void FatalIoError(std::string_view path, int errorNumber);
+
+// Directory search for a data file: the bare name, then PATH, then APPEND
+// (entries split at ':' and joined with '/'), then the installed data
+// directory. Directories are skipped. Empty when not found.
+std::string FindDataFile(std::string_view name);
+// The installed data directory fixed at build time.
+std::string_view InstalledDataDirectory();
+
+// A file opened read-only with a fixed record size. Every failure ends the
+// program through FatalIoError.
+struct RecordFile;
+RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize);
+uint32_t RecordCount(const RecordFile* file);  // whole records; a partial tail is ignored
+void SeekRecord(RecordFile* file, uint32_t index);
+// Reads the record at the current position into out (recordSize bytes) and
+// advances. Reads right after a seek are single positioned reads; a run of
+// sequential reads goes through a buffer.
+void ReadRecord(RecordFile* file, void* out);
+bool AtEnd(const RecordFile* file);  // the position is past the last record
+void CloseRecordFile(RecordFile* file);
+
+}  // namespace dos

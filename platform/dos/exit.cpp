@@ -1,0 +1,76 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/frontends/frontend.h"
+
+namespace dos {
+namespace {
+
+struct ExitState {
+  std::vector<ExitHandler> handlers;
+  std::vector<std::string> heldLines;
+  bool exiting = false;
+};
+
+ExitState& S() {
+  static ExitState state;
+  return state;
+}
+
+void WriteLineNow(std::string_view line) {
+  std::string text(line);
+  text.push_back('\n');
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void WriteStandardError(std::string_view line) {
+  if (frontend::Current() != nullptr && !S().exiting) {
+    S().heldLines.emplace_back(line);
+  } else {
+    WriteLineNow(line);
+  }
+}
+
+void InstallExitHandler(ExitHandler handler) { S().handlers.push_back(handler); }
+
+void Exit(int code) {
+  ExitState& s = S();
+  if (!s.exiting) {
+    s.exiting = true;
+    // A handler may itself end the program; the remaining ones still run once.
+    while (!s.handlers.empty()) {
+      ExitHandler handler = s.handlers.back();
+      s.handlers.pop_back();
+      handler();
+    }
+    if (frontend::FrontEnd* f = frontend::Current()) f->Stop();
+    for (const std::string& line : s.heldLines) WriteLineNow(line);
+    s.heldLines.clear();
+  }
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+void FatalIoError(std::string_view path, int errorNumber) {
+  std::string reason = errorNumber == kReadPastEndError ? "read past the end of the file" : std::strerror(errorNumber);
+  std::string line = "bruvex: I/O error " + std::to_string(errorNumber) + " on " + std::string(path) + ": " + reason;
+  WriteStandardError(line);
+  Exit(errorNumber);
+}
+
+}  // namespace dos

@@ -1,0 +1,37 @@
+#include "platform/frontends/frontend.h"
+
+#include <algorithm>
+
+namespace frontend {
+namespace {
+
+// The longest single wait. Front ends wake by themselves for input, signals
+// and blinking, so this only bounds how stale an idle loop can get.
+constexpr int64_t kLongestWaitMs = 10000;
+
+FrontEnd* current = nullptr;
+int64_t lastInputMs = 0;
+
+}  // namespace
+
+FrontEnd* Current() { return current; }
+
+void Install(FrontEnd* frontEnd) {
+  current = frontEnd;
+  lastInputMs = frontEnd != nullptr ? frontEnd->NowMs() : 0;
+}
+
+void NoteInput() {
+  if (current != nullptr) lastInputMs = current->NowMs();
+}
+
+void Idle() {
+  if (current == nullptr) return;
+  current->Present();
+  // A query right after an input event answers at once; the longer nothing
+  // has happened, the longer the next wait, so busy loops sleep.
+  int64_t idle = current->NowMs() - lastInputMs;
+  current->WaitForInput(std::clamp<int64_t>(idle, 0, kLongestWaitMs));
+}
+
+}  // namespace frontend

@@ -1,0 +1,24 @@
+// The headless front end: input from a script, the screen written out as
+// text (and as PNG on request). For tests and automation.
+#pragma once
+
+#include <string>
+
+#include "platform/frontends/frontend.h"
+
+namespace frontend {
+
+struct HeadlessOptions {
+  std::string script;
+  bool snapshotEachWait = false;  // write the screen each time the program waits
+  bool graphics = true;           // false: behave like a display without graphics
+};
+
+// Null (with the parse error) when the script is malformed.
+FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::string& error);
+
+// The text screen as 25 lines of UTF-8, optionally followed by the
+// attributes as 25 lines of hexadecimal pairs.
+std::string TextScreenDump(bool withAttributes);
+
+}  // namespace frontend

@@ -1,0 +1,186 @@
+#include "platform/frontends/headless/script.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/text/cp437.h"
+
+namespace frontend {
+namespace {
+
+struct NamedKey {
+  const char* name;
+  uint8_t character;
+  uint8_t scanCode;
+};
+
+// Keys as an enhanced PC keyboard delivers them; the cursor block comes
+// with character 0xE0.
+constexpr NamedKey kNamedKeys[] = {
+    {"enter", 13, 0x1C}, {"tab", 9, 0x0F},    {"s-tab", 0, 0x0F},   {"esc", 27, 0x01},
+    {"bksp", 8, 0x0E},   {"space", ' ', 0x39}, {"c-c", 3, 0x2E},    {"c-break", 0, 0x00},
+    {"up", 0xE0, 0x48},  {"down", 0xE0, 0x50}, {"left", 0xE0, 0x4B}, {"right", 0xE0, 0x4D},
+    {"home", 0xE0, 0x47}, {"end", 0xE0, 0x4F}, {"pgup", 0xE0, 0x49}, {"pgdn", 0xE0, 0x51},
+    {"ins", 0xE0, 0x52}, {"del", 0xE0, 0x53},  {"f11", 0, 0x85},     {"f12", 0, 0x86},
+    {"s-f11", 0, 0x87},  {"s-f12", 0, 0x88},
+};
+
+std::string Lower(std::string_view word) {
+  std::string out(word);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool ParseNumber(std::string_view text, int32_t& value, int base = 10) {
+  if (text.empty()) return false;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ParsePair(std::string_view text, int32_t& a, int32_t& b, int base = 10) {
+  size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  return ParseNumber(text.substr(0, comma), a, base) && ParseNumber(text.substr(comma + 1), b, base);
+}
+
+bool ParseButtons(std::string_view name, uint8_t& buttons) {
+  if (name == "left") buttons = 1;
+  else if (name == "right") buttons = 2;
+  else if (name == "middle") buttons = 4;
+  else if (name == "both") buttons = 3;
+  else return false;
+  return true;
+}
+
+uint8_t ScanCodeOfCharacter(uint8_t c) {
+  static constexpr char kRows[][14] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
+  static constexpr uint8_t kFirst[] = {0x02, 0x10, 0x1E, 0x2B};
+  char lower = static_cast<char>(std::tolower(c));
+  for (int row = 0; row < 4; ++row) {
+    for (int i = 0; kRows[row][i] != '\0'; ++i) {
+      if (kRows[row][i] == lower) return static_cast<uint8_t>(kFirst[row] + i);
+    }
+  }
+  return c == ' ' ? 0x39 : 0;
+}
+
+void AddKey(std::vector<ScriptStep>& steps, uint8_t character, uint8_t scanCode) {
+  ScriptStep step;
+  step.kind = ScriptStep::Kind::Key;
+  step.key = {character, scanCode};
+  steps.push_back(step);
+}
+
+void AddText(std::vector<ScriptStep>& steps, const std::string& utf8) {
+  for (char c : cp437::FromUtf8(utf8)) {
+    uint8_t byte = static_cast<uint8_t>(c);
+    AddKey(steps, byte, byte < 0x80 ? ScanCodeOfCharacter(byte) : 0);
+  }
+}
+
+bool AddFunctionKey(std::vector<ScriptStep>& steps, const std::string& word) {
+  bool shifted = word.rfind("s-f", 0) == 0;
+  std::string_view digits = std::string_view(word).substr(shifted ? 3 : 1);
+  if (word.size() < 2 || (!shifted && word[0] != 'f')) return false;
+  int32_t n = 0;
+  if (!ParseNumber(digits, n) || n < 1 || n > 10) return false;
+  AddKey(steps, 0, static_cast<uint8_t>((shifted ? 0x54 : 0x3B) + n - 1));
+  return true;
+}
+
+bool AddWord(std::vector<ScriptStep>& steps, std::string_view original, std::string& error) {
+  std::string word = Lower(original);
+  for (const NamedKey& key : kNamedKeys) {
+    if (word == key.name) {
+      AddKey(steps, key.character, key.scanCode);
+      return true;
+    }
+  }
+  if (AddFunctionKey(steps, word)) return true;
+
+  size_t colon = word.find(':');
+  std::string verb = word.substr(0, colon);
+  std::string_view argument = colon == std::string::npos ? std::string_view() : original.substr(colon + 1);
+  ScriptStep step;
+  int32_t a = 0, b = 0;
+  if (verb == "snap" || verb == "snapattr") {
+    step.kind = verb == "snap" ? ScriptStep::Kind::Snapshot : ScriptStep::Kind::SnapshotWithAttributes;
+    step.path = std::string(argument);
+    steps.push_back(step);
+    return true;
+  }
+  if (verb == "key" && ParsePair(argument, a, b, 16) && a >= 0 && a < 256 && b >= 0 && b < 256) {
+    AddKey(steps, static_cast<uint8_t>(a), static_cast<uint8_t>(b));
+    return true;
+  }
+  if ((verb == "move" || verb == "cell") && ParsePair(argument, a, b)) {
+    step.kind = ScriptStep::Kind::MoveTo;
+    step.x = verb == "cell" ? (a - 1) * 8 + 4 : a;
+    step.y = verb == "cell" ? (b - 1) * 8 + 4 : b;
+    steps.push_back(step);
+    return true;
+  }
+  uint8_t buttons = 0;
+  if ((verb == "press" || verb == "release" || verb == "click") && ParseButtons(Lower(argument), buttons)) {
+    if (verb != "release") {
+      step.kind = ScriptStep::Kind::Press;
+      for (uint8_t bit : {1, 2, 4}) {
+        if (buttons & bit) {
+          step.buttons = bit;
+          steps.push_back(step);
+        }
+      }
+    }
+    if (verb != "press") {
+      step.kind = ScriptStep::Kind::Release;
+      for (uint8_t bit : {4, 2, 1}) {
+        if (buttons & bit) {
+          step.buttons = bit;
+          steps.push_back(step);
+        }
+      }
+    }
+    return true;
+  }
+  error = "unknown word '" + std::string(original) + "'";
+  return false;
+}
+
+}  // namespace
+
+bool ParseScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error) {
+  size_t i = 0;
+  while (i < script.size()) {
+    char c = script[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '#') {
+      while (i < script.size() && script[i] != '\n') ++i;
+    } else if (c == '"') {
+      std::string text;
+      ++i;
+      bool closed = false;
+      while (i < script.size()) {
+        char d = script[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\' && i < script.size()) d = script[i++];
+        text.push_back(d);
+      }
+      if (!closed) {
+        error = "unterminated text \"" + text;
+        return false;
+      }
+      AddText(steps, text);
+    } else {
+      size_t start = i;
+      while (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i]))) ++i;
+      if (!AddWord(steps, script.substr(start, i - start), error)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace frontend

@@ -1,0 +1,22 @@
+#include "platform/pc/virtual_pc.h"
+
+namespace pc {
+
+VirtualPc& Machine() {
+  static VirtualPc machine;
+  return machine;
+}
+
+void ResetMachine() {
+  VirtualPc& m = Machine();
+  uint64_t version = m.version;
+  m = VirtualPc{};
+  m.version = version + 1;
+}
+
+void PushKey(KeyStroke key) {
+  VirtualPc& m = Machine();
+  if (m.keyBuffer.size() < kKeyBufferCapacity) m.keyBuffer.push_back(key);
+}
+
+}  // namespace pc

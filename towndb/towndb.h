@@ -1,0 +1,64 @@
+// The two data files: record layouts, unscrambling, reading, and the
+// bisection by latitude.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace towndb {
+
+constexpr size_t kNameRecordSize = 40;
+constexpr size_t kPointRecordSize = 9;
+constexpr size_t kNameCapacity = 35;
+
+using EntryKind = uint8_t;  // 1..9
+using ProvinceNumber = uint8_t;  // 1..103
+using RegionNumber = uint8_t;    // 1..20
+
+struct NameRecord {
+  uint8_t province = 0;
+  uint16_t pointIndex = 0;
+  EntryKind kind = 0;
+  uint8_t nameLength = 0;
+  char name[kNameCapacity] = {};  // space-filled after nameLength once unscrambled
+  std::string Name() const { return std::string(name, kNameCapacity); }
+};
+
+struct PointRecord {
+  uint16_t latitude = 0;   // StoredLatitude
+  uint16_t longitude = 0;  // StoredLongitude
+  uint16_t nameIndex = 0;
+  EntryKind kind = 0;
+  uint16_t value = 0;
+};
+
+NameRecord UnscrambleNameRecord(const uint8_t raw[kNameRecordSize]);
+PointRecord UnscramblePointRecord(const uint8_t raw[kPointRecordSize]);
+
+// The open files (start-up opens them; shutdown closes them).
+void OpenNamesFile(const std::string& path);
+void OpenPointsFile(const std::string& path);
+void CloseNamesFile();
+void ClosePointsFile();
+uint32_t NameCount();
+uint32_t PointCount();
+
+NameRecord ReadNameRecord(uint32_t index);
+NameRecord ReadNextNameRecord();
+void SeekNameRecord(uint32_t index);
+PointRecord ReadPointRecord(uint32_t index);
+PointRecord ReadNextPointRecord();
+void SeekPointRecord(uint32_t index);
+bool EndOfPoints();  // the last record read was the file's last
+
+uint16_t FindFirstAtLatitude(uint16_t target);
+
+// Province and region tables.
+std::string ProvinceName(ProvinceNumber province);
+std::string ProvinceCode(ProvinceNumber province);
+RegionNumber RegionOfProvince(ProvinceNumber province);
+std::string RegionName(RegionNumber region);
+std::string ProvinceLine(ProvinceNumber province);
+
+}  // namespace towndb
