@@ -1,0 +1,118 @@
+#include "app/startup.h"
+
+#include <string>
+
+#include "app/options.h"
+#include "app/settings.h"
+#include "devices/keyboard.h"
+#include "devices/mouse.h"
+#include "forms/colour_commands.h"
+#include "forms/embedded_forms.h"
+#include "forms/forms.h"
+#include "geo/panel.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graph.h"
+#include "platform/text/text_screen.h"
+#include "towndb/towndb.h"
+
+namespace app {
+
+uint8_t StartAttribute = 0x07;
+
+namespace {
+
+const char* FormNameOfLanguage() {
+  switch (CurrentLanguage()) {
+    case Language::Italian:
+      return "bruvex1";
+    case Language::French:
+      return "bruvex3";
+    case Language::English:
+      break;
+  }
+  return "bruvex2";
+}
+
+void LoadMenuForm() {
+  const char* name = FormNameOfLanguage();
+  forms::LoadForm(name, forms::EmbeddedFormImage(name));
+  forms::ToggleFormScramble(forms::EmbeddedFormStartKey(name));
+}
+
+void VerifyOwnTables() {
+  if (forms::EmbeddedFormsIntact() && towndb::ProvinceTablesIntact()) return;
+  dos::WriteStandardError("bruvex: the program's built-in tables are damaged; reinstall it");
+  dos::Exit(dos::kIntegrityFailure);
+}
+
+void StartMouse() {
+  if (MouseEnabled) {
+    mouse::InitMouse();
+    mouse::EnableHerculesTweak();
+  } else {
+    mouse::MousePresent = false;
+  }
+}
+
+void CloseDataFilesAtExit() {
+  towndb::CloseNamesFile();
+  towndb::ClosePointsFile();
+}
+
+void OpenDataFiles() {
+  std::string names = dos::FindDataFile("bruvex.xxx");
+  if (names.empty()) dos::Exit(1);
+  towndb::OpenNamesFile(names);
+  dos::InstallExitHandler(CloseDataFilesAtExit);
+  std::string points = dos::FindDataFile("bruvex.yyy");
+  if (points.empty()) {
+    towndb::CloseNamesFile();
+    dos::Exit(2);
+  }
+  towndb::OpenPointsFile(points);
+}
+
+void RegisterGraphics() {
+  if (graph::RegisterBGIdriver(graph::BuiltInDriver::Cga) < 0) dos::Exit(0);
+  if (graph::RegisterBGIdriver(graph::BuiltInDriver::Herc) < 0) dos::Exit(0);
+  if (graph::RegisterBGIdriver(graph::BuiltInDriver::EgaVga) < 0) dos::Exit(0);
+  if (graph::RegisterBGIfont(graph::BuiltInFont::Litt) < 0) dos::Exit(0);
+  if (graph::RegisterBGIfont(graph::BuiltInFont::Trip) < 0) dos::Exit(0);
+}
+
+}  // namespace
+
+void StartUp() {
+  textscreen::InitTextScreen();
+  keyboard::InitKeyboard();
+  forms::InitFormRuntime();
+  textscreen::SetBreakCheck(false);
+  textscreen::WriteText("Auto checkup...");
+  textscreen::EndLine();
+  StartAttribute = textscreen::TextAttribute();
+  ParseOptions();
+  for (const std::string& notice : OptionNotices()) dos::WriteStandardError(notice);
+  if (CountryCode == 0) QueryCountry();
+  LoadMenuForm();
+  VerifyOwnTables();
+  TextColour |= 8;
+  textscreen::SetForeground(TextColour);
+  textscreen::SetBackground(BackgroundColour);
+  forms::ApplyStartupColours();
+  StartMouse();
+  panel::ClearPanel();
+  forms::WriteField(panel::AdapterField, AdapterName);
+  OpenDataFiles();
+  forms::CommandCode = 0;
+  RegisterGraphics();
+}
+
+void ShutDown() {
+  towndb::CloseNamesFile();
+  towndb::ClosePointsFile();
+  textscreen::SetTextAttribute(StartAttribute);
+  textscreen::ClearWindow();
+  dos::Exit(0);
+}
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (fs::temp_directory_path() / ("bruvex-records-" + std::to_string(getpid()))).string();
+  }
+  void TearDown() override { fs::remove(path_); }
+  // Records of 9 bytes whose bytes all hold the record's index, plus a tail.
+  void Write(int records, int tailBytes) {
+    std::ofstream out(path_, std::ios::binary);
+    for (int r = 0; r < records; ++r) {
+      for (int b = 0; b < 9; ++b) out.put(static_cast<char>(r));
+    }
+    for (int b = 0; b < tailBytes; ++b) out.put('\x7F');
+  }
+  std::string path_;
+};
+
+TEST_F(RecordFileTest, CountIgnoresAPartialLastRecord) {
+  Write(5, 4);
+  dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+  EXPECT_EQ(dos::RecordCount(file), 5u);
+  dos::CloseRecordFile(file);
+}
+
+TEST_F(RecordFileTest, PositionedAndSequentialReadsGiveTheRecordsInOrder) {
+  Write(5000, 0);  // more than one buffer
+  dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+  uint8_t record[9];
+  dos::SeekRecord(file, 4321);
+  dos::ReadRecord(file, record);
+  EXPECT_EQ(record[0], static_cast<uint8_t>(4321));
+  for (uint32_t i = 4322; i < 5000; ++i) {
+    dos::ReadRecord(file, record);
+    ASSERT_EQ(record[8], static_cast<uint8_t>(i)) << i;
+  }
+  EXPECT_TRUE(dos::AtEnd(file));
+  dos::SeekRecord(file, 0);
+  EXPECT_FALSE(dos::AtEnd(file));
+  for (uint32_t i = 0; i < 3000; ++i) {
+    dos::ReadRecord(file, record);
+    ASSERT_EQ(record[0], static_cast<uint8_t>(i)) << i;
+  }
+  dos::SeekRecord(file, 7);  // back inside what was read before
+  dos::ReadRecord(file, record);
+  EXPECT_EQ(record[0], 7);
+  dos::CloseRecordFile(file);
+}
+
+TEST_F(RecordFileTest, ReadingPastTheLastRecordEndsTheProgram) {
+  Write(2, 3);
+  EXPECT_EXIT(
+      {
+        dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+        uint8_t record[9];
+        dos::SeekRecord(file, 2);
+        dos::ReadRecord(file, record);
+      },
+      ::testing::ExitedWithCode(dos::kReadPastEndError), "read past the end");
+}
+
+TEST_F(RecordFileTest, AFileThatShrinksWhileOpenEndsTheProgramOnTheMissingRecord) {
+  Write(100, 0);
+  EXPECT_EXIT(
+      {
+        dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+        fs::resize_file(path_, 9 * 10);
+        uint8_t record[9];
+        dos::SeekRecord(file, 50);
+        dos::ReadRecord(file, record);
+      },
+      ::testing::ExitedWithCode(dos::kReadPastEndError), "");
+}
+
+TEST_F(RecordFileTest, OpeningAMissingOrUnreadableFileReportsTheSystemError) {
+  EXPECT_EXIT(dos::OpenRecordFile(path_ + ".missing", 9), ::testing::ExitedWithCode(ENOENT), "No such file");
+  if (geteuid() != 0) {  // root reads anything
+    Write(3, 0);
+    fs::permissions(path_, fs::perms::none);
+    EXPECT_EXIT(dos::OpenRecordFile(path_, 9), ::testing::ExitedWithCode(EACCES), "Permission denied");
+  }
+}
+
+}  // namespace
