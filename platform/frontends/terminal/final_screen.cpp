@@ -1,0 +1,34 @@
+#include "platform/frontends/terminal/final_screen.h"
+
+#include "platform/text/cp437.h"
+
+namespace terminal {
+namespace {
+
+bool IsBlank(uint8_t character) { return character == ' ' || character == 0 || character == 0xFF; }
+
+int RowLength(const std::array<pc::TextCell, pc::kTextColumns>& row) {
+  int length = pc::kTextColumns;
+  while (length > 0 && IsBlank(row[length - 1].character)) --length;
+  return length;
+}
+
+}  // namespace
+
+std::string FinalScreenText(const pc::VirtualPc& machine) {
+  int lastRow = pc::kTextRows - 1;
+  while (lastRow >= 0 && RowLength(machine.text[lastRow]) == 0) --lastRow;
+  std::string out;
+  for (int row = 0; row <= lastRow; ++row) {
+    const auto& cells = machine.text[row];
+    const int length = RowLength(cells);
+    for (int column = 0; column < length; ++column) {
+      const uint8_t character = cells[column].character;
+      cp437::AppendUtf8(out, IsBlank(character) ? U' ' : cp437::ToUnicode(character));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace terminal

@@ -1,0 +1,496 @@
+#include "platform/frontends/terminal/key_decoder.h"
+
+#include <array>
+
+#include "platform/text/cp437.h"
+
+namespace terminal {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kEnhancedPrefix = 0xE0;
+
+// Modifier bits as xterm counts them in "CSI 1 ; m X" (m - 1).
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+constexpr int kMeta = 8;
+
+enum class CursorKey : uint8_t { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
+
+struct CursorScans {
+  uint8_t plain, ctrl, alt;
+};
+constexpr std::array<CursorScans, 10> kCursorScans = {{
+    {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D},
+    {0x47, 0x77, 0x97}, {0x4F, 0x75, 0x9F}, {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1},
+    {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3},
+}};
+
+// The enhanced keyboard's separate cursor block.
+pc::KeyStroke Cursor(CursorKey key, int modifiers) {
+  const CursorScans& scans = kCursorScans[static_cast<size_t>(key)];
+  if (modifiers & (kAlt | kMeta)) return {0, scans.alt};
+  if (modifiers & kCtrl) return {kEnhancedPrefix, scans.ctrl};
+  return {kEnhancedPrefix, scans.plain};
+}
+
+// F1..F12 as index 0..11.
+pc::KeyStroke Function(int index, int modifiers) {
+  constexpr std::array<uint8_t, 4> kBase = {0x3B, 0x54, 0x5E, 0x68};      // plain, shift, ctrl, alt
+  constexpr std::array<uint8_t, 4> kF11Base = {0x85, 0x87, 0x89, 0x8B};
+  size_t column = 0;
+  if (modifiers & (kAlt | kMeta)) {
+    column = 3;
+  } else if (modifiers & kCtrl) {
+    column = 2;
+  } else if (modifiers & kShift) {
+    column = 1;
+  }
+  if (index < 10) return {0, static_cast<uint8_t>(kBase[column] + index)};
+  return {0, static_cast<uint8_t>(kF11Base[column] + (index - 10))};
+}
+
+// Scan code of a printable ASCII character on a US keyboard; 0 if none.
+uint8_t ScanCodeOf(uint8_t c) {
+  struct Row {
+    const char* plain;
+    const char* shifted;
+    uint8_t first;
+  };
+  static constexpr Row kRows[] = {
+      {"1234567890-=", "!@#$%^&*()_+", 0x02},
+      {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
+      {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
+      {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
+  };
+  if (c == ' ') return 0x39;
+  for (const Row& row : kRows) {
+    for (int i = 0; row.plain[i] != 0; ++i) {
+      if (row.plain[i] == c || row.shifted[i] == c) return static_cast<uint8_t>(row.first + i);
+    }
+  }
+  return 0;
+}
+
+// Alt with a character key, as Esc followed by the character arrives.
+bool AltKey(uint8_t c, pc::KeyStroke& key) {
+  if (c >= '1' && c <= '9') {
+    key = {0, static_cast<uint8_t>(0x78 + (c - '1'))};
+    return true;
+  }
+  if (c == '0') {
+    key = {0, 0x81};
+    return true;
+  }
+  if (c == '-' || c == '=') {
+    key = {0, static_cast<uint8_t>(c == '-' ? 0x82 : 0x83)};
+    return true;
+  }
+  const uint8_t scan = ScanCodeOf(c);
+  if (scan == 0 || c == ' ') return false;
+  key = {0, scan};
+  return true;
+}
+
+// A single byte below 0x80 that is not Esc.
+pc::KeyStroke PlainKey(uint8_t c) {
+  switch (c) {
+    case '\r':
+    case '\n':
+      return {13, 0x1C};
+    case '\t':
+      return {9, 0x0F};
+    case 0x08:
+    case 0x7F:
+      return {8, 0x0E};
+    case 0x00:
+      return {0, 0x03};  // Ctrl-2
+    case 0x1C:
+      return {0x1C, 0x2B};
+    case 0x1D:
+      return {0x1D, 0x1B};
+    case 0x1E:
+      return {0x1E, 0x07};
+    case 0x1F:
+      return {0x1F, 0x0C};
+    default:
+      break;
+  }
+  if (c < 0x20) return {c, ScanCodeOf(static_cast<uint8_t>('a' + c - 1))};  // Ctrl-letter
+  return {c, ScanCodeOf(c)};
+}
+
+void EmitKey(pc::KeyStroke key, std::vector<InputEvent>& events) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Key;
+  event.key = key;
+  events.push_back(event);
+}
+
+// Numeric parameters of a CSI sequence; missing ones are 0.
+struct Parameters {
+  std::array<int, 4> values{};
+  size_t count = 0;
+  bool valid = true;
+};
+
+Parameters ParseParameters(std::string_view text) {
+  Parameters p;
+  if (text.empty()) return p;
+  p.count = 1;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      int& value = p.values[p.count - 1];
+      if (value < 100000) value = value * 10 + (c - '0');
+    } else if (c == ';' || c == ':') {
+      if (p.count == p.values.size()) {
+        p.valid = false;
+        return p;
+      }
+      ++p.count;
+    } else {
+      p.valid = false;
+      return p;
+    }
+  }
+  return p;
+}
+
+int ModifiersOf(const Parameters& p, size_t index) {
+  if (p.count <= index || p.values[index] < 1) return 0;
+  return (p.values[index] - 1) & 0x0F;
+}
+
+// The key of "CSI n ~" (and rxvt's "$", "^", "@" finals).
+bool TildeKey(int n, int modifiers, KeyDecoder::Flavour flavour, pc::KeyStroke& key) {
+  switch (n) {
+    case 1:
+    case 7:
+      key = Cursor(CursorKey::Home, modifiers);
+      return true;
+    case 2:
+      key = Cursor(CursorKey::Insert, modifiers);
+      return true;
+    case 3:
+      key = Cursor(CursorKey::Delete, modifiers);
+      return true;
+    case 4:
+    case 8:
+      key = Cursor(CursorKey::End, modifiers);
+      return true;
+    case 5:
+      key = Cursor(CursorKey::PageUp, modifiers);
+      return true;
+    case 6:
+      key = Cursor(CursorKey::PageDown, modifiers);
+      return true;
+    default:
+      break;
+  }
+  if (n >= 11 && n <= 15) {
+    key = Function(n - 11, modifiers);
+    return true;
+  }
+  if (n >= 17 && n <= 21) {
+    key = Function(n - 12, modifiers);
+    return true;
+  }
+  if (n == 23 || n == 24) {
+    key = Function(n - 13, modifiers);
+    return true;
+  }
+  // F13..F20 are what shifted function keys send on VT220-style keyboards:
+  // xterm and rxvt count Shift-F3 as F13, the linux console Shift-F1.
+  static constexpr std::array<int, 8> kHighKeys = {25, 26, 28, 29, 31, 32, 33, 34};
+  for (size_t i = 0; i < kHighKeys.size(); ++i) {
+    if (kHighKeys[i] == n) {
+      const int first = flavour == KeyDecoder::Flavour::LinuxConsole ? 0 : 2;
+      key = Function(first + static_cast<int>(i), modifiers | kShift);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Final letters shared by CSI and SS3 forms.
+bool LetterKey(char final, int modifiers, pc::KeyStroke& key) {
+  switch (final) {
+    case 'A':
+      key = Cursor(CursorKey::Up, modifiers);
+      return true;
+    case 'B':
+      key = Cursor(CursorKey::Down, modifiers);
+      return true;
+    case 'C':
+      key = Cursor(CursorKey::Right, modifiers);
+      return true;
+    case 'D':
+      key = Cursor(CursorKey::Left, modifiers);
+      return true;
+    case 'H':
+      key = Cursor(CursorKey::Home, modifiers);
+      return true;
+    case 'F':
+      key = Cursor(CursorKey::End, modifiers);
+      return true;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      key = Function(final - 'P', modifiers);
+      return true;
+    // rxvt: shifted cursor keys as lower-case finals.
+    case 'a':
+      key = Cursor(CursorKey::Up, modifiers | kShift);
+      return true;
+    case 'b':
+      key = Cursor(CursorKey::Down, modifiers | kShift);
+      return true;
+    case 'c':
+      key = Cursor(CursorKey::Right, modifiers | kShift);
+      return true;
+    case 'd':
+      key = Cursor(CursorKey::Left, modifiers | kShift);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsUtf8Continuation(uint8_t c) { return (c & 0xC0) == 0x80; }
+
+size_t Utf8Length(uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<InputEvent>& events) {
+  if (!pending_.empty() && nowMs - lastByteMs_ >= kEscTimeoutMs) Flush(nowMs, events);
+  lastByteMs_ = nowMs;
+  // One byte at a time keeps the buffer bounded whatever arrives.
+  for (char c : bytes) {
+    pending_ += c;
+    Drain(false, events);
+    if (pending_.size() >= kMaxPending) pending_.clear();
+  }
+}
+
+void KeyDecoder::Flush(int64_t nowMs, std::vector<InputEvent>& events) {
+  if (pending_.empty() || nowMs - lastByteMs_ < kEscTimeoutMs) return;
+  Drain(true, events);
+  pending_.clear();
+}
+
+int64_t KeyDecoder::Deadline() const { return pending_.empty() ? -1 : lastByteMs_ + kEscTimeoutMs; }
+
+void KeyDecoder::Drain(bool timedOut, std::vector<InputEvent>& events) {
+  while (!pending_.empty()) {
+    if (ParseOne(timedOut, events) == Parse::Incomplete) return;
+  }
+}
+
+// Decodes (and removes) the first key or report of pending_, or says that
+// it needs more bytes.
+KeyDecoder::Parse KeyDecoder::ParseOne(bool timedOut, std::vector<InputEvent>& events) {
+  const auto first = static_cast<uint8_t>(pending_[0]);
+  if (first >= 0x80) {
+    const size_t length = Utf8Length(first);
+    size_t have = 1;
+    while (have < length && have < pending_.size() &&
+           IsUtf8Continuation(static_cast<uint8_t>(pending_[have]))) {
+      ++have;
+    }
+    if (length != 0 && have == length) {
+      // Characters without a code page 437 byte are dropped.
+      const std::string converted = cp437::FromUtf8(std::string_view(pending_.data(), length));
+      if (converted.size() == 1 && converted[0] != '?') {
+        EmitKey({static_cast<uint8_t>(converted[0]), 0}, events);
+      }
+      pending_.erase(0, length);
+      return Parse::Done;
+    }
+    if (length == 0 || have < pending_.size() || timedOut) {
+      pending_.erase(0, have);  // broken or cut short
+      return Parse::Done;
+    }
+    return Parse::Incomplete;
+  }
+  if (first != kEsc) {
+    EmitKey(PlainKey(first), events);
+    pending_.erase(0, 1);
+    return Parse::Done;
+  }
+  if (pending_.size() == 1) {
+    if (!timedOut) return Parse::Incomplete;
+    EmitKey({27, 0x01}, events);
+    pending_.clear();
+    return Parse::Done;
+  }
+  const auto second = static_cast<uint8_t>(pending_[1]);
+  if (second == '[' || second == 'O') {
+    bool complete = false;
+    const size_t used = second == '[' ? ParseCsi(events, complete) : ParseSs3(events, complete);
+    if (complete) {
+      pending_.erase(0, used);
+      return Parse::Done;
+    }
+    if (!timedOut) return Parse::Incomplete;
+    // Esc and a bracket typed quickly; anything longer is a cut sequence.
+    pc::KeyStroke alt;
+    if (pending_.size() == 2 && AltKey(second, alt)) EmitKey(alt, events);
+    pending_.clear();
+    return Parse::Done;
+  }
+  pc::KeyStroke alt;
+  if (second >= 0x20 && second < 0x7F && AltKey(second, alt)) {
+    EmitKey(alt, events);
+    pending_.erase(0, 2);
+    return Parse::Done;
+  }
+  // Esc followed by a key that has no Alt form: two keys.
+  EmitKey({27, 0x01}, events);
+  pending_.erase(0, 1);
+  return Parse::Done;
+}
+
+// pending_ starts with ESC [. Returns the bytes used when complete.
+size_t KeyDecoder::ParseCsi(std::vector<InputEvent>& events, bool& complete) {
+  complete = false;
+  const std::string_view text(pending_);
+  // Linux console F1..F5: ESC [ [ A..E.
+  if (text.size() >= 3 && text[2] == '[') {
+    if (text.size() < 4) return 0;
+    complete = true;
+    if (text[3] >= 'A' && text[3] <= 'E') EmitKey(Function(text[3] - 'A', 0), events);
+    return 4;
+  }
+  // Mouse reports without SGR encoding: ESC [ M and three raw bytes.
+  if (text.size() >= 3 && text[2] == 'M') {
+    if (text.size() < 6) return 0;
+    complete = true;
+    EmitLegacyMouse(static_cast<uint8_t>(text[3]), static_cast<uint8_t>(text[4]),
+                    static_cast<uint8_t>(text[5]), events);
+    return 6;
+  }
+  size_t i = 2;
+  while (i < text.size() && text[i] >= 0x30 && text[i] <= 0x3F) ++i;
+  const size_t parametersEnd = i;
+  // rxvt ends its shifted keys with '$', an intermediate byte elsewhere.
+  while (i < text.size() && text[i] >= 0x20 && text[i] <= 0x2F && text[i] != '$') ++i;
+  if (i == text.size()) return 0;
+  const char final = text[i];
+  const size_t used = i + 1;
+  complete = true;
+  if ((final < 0x40 || final > 0x7E) && final != '$') {
+    // Not a sequence after all: drop what came before the stray byte.
+    return i;
+  }
+  std::string_view parameterText = text.substr(2, parametersEnd - 2);
+  if (!parameterText.empty() && parameterText[0] == '<') {
+    if (final == 'M' || final == 'm') ParseSgrMouse(parameterText.substr(1), final == 'm', events);
+    return used;
+  }
+  if (parametersEnd != i) return used;  // intermediates: nothing we know
+  const Parameters p = ParseParameters(parameterText);
+  if (!p.valid) return used;
+  pc::KeyStroke key;
+  int modifiers = ModifiersOf(p, 1);
+  switch (final) {
+    case '~':
+      if (TildeKey(p.values[0], modifiers, flavour_, key)) EmitKey(key, events);
+      return used;
+    case '$':
+      if (TildeKey(p.values[0], modifiers | kShift, flavour_, key)) EmitKey(key, events);
+      return used;
+    case '^':
+      if (TildeKey(p.values[0], modifiers | kCtrl, flavour_, key)) EmitKey(key, events);
+      return used;
+    case '@':
+      if (TildeKey(p.values[0], modifiers | kCtrl | kShift, flavour_, key)) EmitKey(key, events);
+      return used;
+    case 'Z':
+      EmitKey({0, 0x0F}, events);
+      return used;
+    default:
+      break;
+  }
+  if (LetterKey(final, modifiers, key)) EmitKey(key, events);
+  return used;
+}
+
+// pending_ starts with ESC O: a final letter, perhaps after a modifier digit.
+size_t KeyDecoder::ParseSs3(std::vector<InputEvent>& events, bool& complete) {
+  complete = false;
+  const std::string_view text(pending_);
+  size_t i = 2;
+  int modifiers = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    modifiers = ((text[i] - '0') - 1) & 0x0F;
+    ++i;
+  }
+  if (i == text.size()) return 0;
+  complete = true;
+  const char final = text[i];
+  if (final < 0x40 || final > 0x7E) return i;
+  pc::KeyStroke key;
+  if (final == 'M') {
+    EmitKey({13, 0xE0}, events);  // keypad Enter
+  } else if (final >= 'j' && final <= 'y') {
+    // Keypad in application mode: * + , - . / 0..9
+    const uint8_t c = static_cast<uint8_t>(final - 'j' + '*');
+    EmitKey({c, ScanCodeOf(c)}, events);
+  } else if (final >= 'a' && final <= 'd') {
+    // rxvt: Ctrl with the cursor keys.
+    if (LetterKey(static_cast<char>(final - 'a' + 'A'), modifiers | kCtrl, key)) EmitKey(key, events);
+  } else if (LetterKey(final, modifiers, key)) {
+    EmitKey(key, events);
+  }
+  return i + 1;
+}
+
+void KeyDecoder::ParseSgrMouse(std::string_view parameters, bool release,
+                               std::vector<InputEvent>& events) {
+  const Parameters p = ParseParameters(parameters);
+  if (!p.valid || p.count != 3) return;
+  EmitMouse(p.values[0], p.values[1], p.values[2], release, events);
+}
+
+void KeyDecoder::EmitLegacyMouse(uint8_t code, uint8_t x, uint8_t y, std::vector<InputEvent>& events) {
+  if (code < 32 || x < 33 || y < 33) return;
+  const int button = code - 32;
+  EmitMouse(button, x - 32, y - 32, (button & 0x43) == 3, events);
+}
+
+// buttonCode as xterm reports it: low bits the button, +32 motion, +64
+// wheel; x and y 1-based cells.
+void KeyDecoder::EmitMouse(int buttonCode, int x, int y, bool release, std::vector<InputEvent>& events) {
+  if (x < 1 || y < 1) return;
+  static constexpr std::array<uint8_t, 3> kPcButton = {0x01, 0x04, 0x02};  // left, middle, right
+  const bool wheel = (buttonCode & 64) != 0;
+  const bool motion = (buttonCode & 32) != 0;
+  const int button = buttonCode & 3;
+  if (wheel || buttonCode >= 128) {
+    // Wheel steps and extra buttons move nothing the PC knows of.
+  } else if (release) {
+    mouseButtons_ = button == 3 ? 0 : static_cast<uint8_t>(mouseButtons_ & ~kPcButton[button]);
+  } else if (motion) {
+    // Motion reports name one held button, or none (3).
+    if (button == 3) mouseButtons_ = 0;
+    else mouseButtons_ |= kPcButton[button];
+  } else if (button != 3) {
+    mouseButtons_ |= kPcButton[button];
+  }
+  InputEvent event;
+  event.kind = InputEvent::Kind::Mouse;
+  event.mouse.column = x - 1;
+  event.mouse.row = y - 1;
+  event.mouse.buttons = mouseButtons_;
+  events.push_back(event);
+}
+
+}  // namespace terminal

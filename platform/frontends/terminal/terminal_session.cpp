@@ -1,0 +1,167 @@
+#include "platform/frontends/terminal/terminal_session.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace terminal {
+namespace {
+
+// Alternate screen, no autowrap (writing the last column must not scroll),
+// button-event mouse tracking in SGR form.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?1002h\x1b[?1006h";
+// Mouse off, default colours, default cursor shape, cursor shown, autowrap
+// on, main screen.
+constexpr char kRestore[] =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+                                              SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+
+// Shared with the signal handlers, hence plain globals.
+volatile sig_atomic_t active = 0;
+int wakeWriteFd = -1;
+struct termios savedSettings;
+struct termios rawSettings;
+std::array<struct sigaction, kFatalSignals.size()> previousFatal;
+struct sigaction previousStop;
+struct sigaction previousContinue;
+struct sigaction previousResize;
+// A crash from a stack overflow still needs a stack to restore on.
+std::array<char, 64 * 1024> alternateStack;
+
+void WriteAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+void Wake(char what) {
+  if (wakeWriteFd >= 0) {
+    [[maybe_unused]] ssize_t ignored = ::write(wakeWriteFd, &what, 1);
+  }
+}
+
+void RestoreTerminal() {
+  WriteAll(kRestore, sizeof kRestore - 1);
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &savedSettings);
+}
+
+void EnterModes() {
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &rawSettings);
+  WriteAll(kEnter, sizeof kEnter - 1);
+}
+
+void OnFatalSignal(int signal) {
+  const int savedErrno = errno;
+  if (active) {
+    active = 0;
+    RestoreTerminal();
+  }
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == signal) ::sigaction(signal, &previousFatal[i], nullptr);
+  }
+  errno = savedErrno;
+  ::raise(signal);
+}
+
+void OnStop(int) {
+  const int savedErrno = errno;
+  if (active) RestoreTerminal();
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &defaultAction, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(SIGTSTP);  // stops here until continued
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  errno = savedErrno;
+}
+
+void OnContinue(int) {
+  const int savedErrno = errno;
+  if (active) {
+    EnterModes();
+    Wake('c');
+  }
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  const int savedErrno = errno;
+  Wake('w');
+  errno = savedErrno;
+}
+
+void Install(int signal, void (*handler)(int), struct sigaction* previous, int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signal, &action, previous);
+}
+
+}  // namespace
+
+bool EnterSession(int wakeFd) {
+  if (active) return true;
+  if (::tcgetattr(STDIN_FILENO, &savedSettings) != 0) return false;
+  rawSettings = savedSettings;
+  // Like cfmakeraw: Ctrl-C and Ctrl-Z reach the program as keys.
+  rawSettings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                                ICRNL | IXON);
+  rawSettings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  rawSettings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  rawSettings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  rawSettings.c_cflag |= CS8;
+  rawSettings.c_cc[VMIN] = 1;
+  rawSettings.c_cc[VTIME] = 0;
+
+  wakeWriteFd = wakeFd;
+  stack_t existing{};
+  if (::sigaltstack(nullptr, &existing) == 0 && (existing.ss_flags & SS_DISABLE) != 0) {
+    stack_t stack{};
+    stack.ss_sp = alternateStack.data();
+    stack.ss_size = alternateStack.size();
+    ::sigaltstack(&stack, nullptr);
+  }
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    Install(kFatalSignals[i], OnFatalSignal, &previousFatal[i], SA_ONSTACK | SA_NODEFER);
+  }
+  Install(SIGTSTP, OnStop, &previousStop, SA_RESTART);
+  Install(SIGCONT, OnContinue, &previousContinue, SA_RESTART);
+  Install(SIGWINCH, OnResize, &previousResize, SA_RESTART);
+
+  active = 1;
+  EnterModes();
+  return true;
+}
+
+void LeaveSession() {
+  if (!active) return;
+  active = 0;
+  RestoreTerminal();
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    ::sigaction(kFatalSignals[i], &previousFatal[i], nullptr);
+  }
+  ::sigaction(SIGTSTP, &previousStop, nullptr);
+  ::sigaction(SIGCONT, &previousContinue, nullptr);
+  ::sigaction(SIGWINCH, &previousResize, nullptr);
+  wakeWriteFd = -1;
+}
+
+bool SessionActive() { return active != 0; }
+
+}  // namespace terminal
