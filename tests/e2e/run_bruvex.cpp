@@ -1,0 +1,113 @@
+#include "tests/e2e/run_bruvex.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string out;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// Column positions in a UTF-8 row are characters, not bytes.
+std::string Columns(const std::string& row, int from, int count) {
+  std::string out;
+  int column = 0;
+  for (size_t i = 0; i < row.size();) {
+    size_t length = 1;
+    unsigned char c = static_cast<unsigned char>(row[i]);
+    if (c >= 0xF0) length = 4;
+    else if (c >= 0xE0) length = 3;
+    else if (c >= 0xC0) length = 2;
+    ++column;
+    if (column >= from && column < from + count) out += row.substr(i, length);
+    i += length;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DataDirectory() { return BRUVEX_DATA_BUILD_DIR; }
+
+std::vector<std::string> Run::Screen(const std::string& label) const {
+  std::vector<std::string> lines = SplitLines(output);
+  std::vector<std::string> screen;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("--- " + label, 0) == 0 && lines[i].find(" cursor ") != std::string::npos) {
+      screen.assign(lines.begin() + static_cast<long>(i) + 1,
+                    lines.begin() + static_cast<long>(std::min(lines.size(), i + 26)));
+    }
+  }
+  return screen;
+}
+
+std::string Run::Text(int row, int from, int count, const std::string& label) const {
+  std::vector<std::string> screen = Screen(label);
+  if (row < 1 || static_cast<size_t>(row) > screen.size()) return "";
+  return Columns(screen[static_cast<size_t>(row - 1)], from, count);
+}
+
+Run RunBruvex(const Options& options) {
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    int devNull = ::open("/dev/null", O_RDONLY);
+    ::dup2(devNull, STDIN_FILENO);
+    ::close(out[0]);
+    ::close(err[0]);
+    std::string directory = options.directory.empty() ? DataDirectory() : options.directory;
+    if (::chdir(directory.c_str()) != 0) _exit(126);
+    for (const std::string& variable : options.environment) ::putenv(const_cast<char*>(variable.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(BRUVEX_BINARY));
+    for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(BRUVEX_BINARY, argv.data());
+    _exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  Run run;
+  // Both pipes are drained in turn; the program writes little to standard error.
+  run.output = ReadAll(out[0]);
+  run.errors = ReadAll(err[0]);
+  ::close(out[0]);
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+Run RunKeys(const std::string& script, std::vector<std::string> extraArguments) {
+  Options options;
+  options.arguments = {"--keys", script};
+  options.arguments.insert(options.arguments.end(), extraArguments.begin(), extraArguments.end());
+  options.environment = {"LC_ALL=C", "LANG=C", "PATH=/nonexistent", "APPEND="};
+  return RunBruvex(options);
+}
+
+}  // namespace e2e

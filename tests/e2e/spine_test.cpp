@@ -1,0 +1,130 @@
+// The program as a whole: start-up exits, the menu, editing, Esc.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/run_bruvex.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::RunBruvex;
+using e2e::RunKeys;
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() : path_(fs::temp_directory_path() / ("bruvex-e2e-" + std::to_string(getpid()) + "-" +
+                                                          std::to_string(counter_++))) {
+    fs::create_directories(path_);
+  }
+  ~ScratchDirectory() { fs::remove_all(path_); }
+  void CopyData(const char* name) { fs::copy_file(fs::path(e2e::DataDirectory()) / name, path_ / name); }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+e2e::Options InDirectory(const ScratchDirectory& directory, const std::string& script) {
+  e2e::Options options;
+  options.directory = directory.Path();
+  options.arguments = {"--keys", script};
+  options.environment = {"LC_ALL=C", "PATH=/nonexistent", "APPEND="};
+  return options;
+}
+
+TEST(StartUpTest, MissingNamesFileEndsWithCodeOneAfterTheStartUpLine) {
+  ScratchDirectory empty;
+  e2e::Run run = RunBruvex(InDirectory(empty, "Esc"));
+  EXPECT_EQ(run.exitCode, 1);
+  std::vector<std::string> screen = run.Screen();
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_EQ(run.Text(1, 1, 15), "Auto checkup...");
+  for (size_t row = 1; row < screen.size(); ++row) EXPECT_EQ(screen[row], std::string(80, ' ')) << row;
+}
+
+TEST(StartUpTest, MissingPointsFileEndsWithCodeTwo) {
+  ScratchDirectory names;
+  names.CopyData("bruvex.xxx");
+  EXPECT_EQ(RunBruvex(InDirectory(names, "Esc")).exitCode, 2);
+  ScratchDirectory points;
+  points.CopyData("bruvex.yyy");
+  EXPECT_EQ(RunBruvex(InDirectory(points, "Esc")).exitCode, 1);
+}
+
+TEST(StartUpTest, DataFilesAreFoundAlongPathAndAppend) {
+  ScratchDirectory cwd, data;
+  data.CopyData("bruvex.xxx");
+  data.CopyData("bruvex.yyy");
+  for (const char* variable : {"PATH", "APPEND"}) {
+    e2e::Options options = InDirectory(cwd, "Esc");
+    options.environment = {"LC_ALL=C", "PATH=/nonexistent", "APPEND=/nonexistent"};
+    options.environment.push_back(std::string(variable) + "=/nonexistent:" + data.Path());
+    EXPECT_EQ(RunBruvex(options).exitCode, 0) << variable;
+  }
+}
+
+TEST(StartUpTest, AnEmptyNamesFileIsAReadErrorOnFirstUse) {
+  // Too small to hold one record: opening works, the count is 0.
+  ScratchDirectory directory;
+  std::ofstream(fs::path(directory.Path()) / "bruvex.xxx") << "short";
+  directory.CopyData("bruvex.yyy");
+  e2e::Run run = RunBruvex(InDirectory(directory, "\"roma\" F1 Esc"));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.errors.find("bruvex.xxx"), std::string::npos) << run.errors;
+}
+
+TEST(MenuTest, EscEndsWithCodeZeroAndABlankScreen) {
+  e2e::Run run = RunKeys("snap Esc");
+  EXPECT_EQ(run.exitCode, 0);
+  std::vector<std::string> final = run.Screen();
+  ASSERT_EQ(final.size(), 25u);
+  for (const std::string& row : final) EXPECT_EQ(row, std::string(80, ' '));
+  // The menu was drawn before: the frame of the form and the adapter name.
+  EXPECT_EQ(run.Text(1, 2, 1, "snap"), "┌");
+  EXPECT_EQ(run.Text(25, 79, 1, "snap"), "┘");
+  EXPECT_EQ(run.Text(24, 58, 4, "snap"), "auto");
+}
+
+TEST(MenuTest, TypingRunsFromOneInputFieldIntoTheNext) {
+  // Six locator characters fill field 16 and move on to the longitude degrees.
+  e2e::Run run = RunKeys("Tab \"jn61fv\" \"12\" snap Esc");
+  EXPECT_EQ(run.Text(13, 28, 6, "snap"), "jn61fv");
+  EXPECT_EQ(run.Text(15, 28, 3, "snap"), "12 ");
+}
+
+TEST(MenuTest, CtrlBreakAndCtrlCDoNotEndTheProgram) {
+  e2e::Run run = RunKeys("C-Break C-c \"x\" snap Esc");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.Text(12, 28, 1, "snap"), "x");
+}
+
+TEST(MenuTest, F8TogglesTheEntrySetLetter) {
+  e2e::Run run = RunKeys("snap F8 snap F8 snap Esc");
+  EXPECT_EQ(run.Text(24, 46, 1, "snap 1"), "I");
+  EXPECT_EQ(run.Text(24, 46, 1, "snap 2"), "G");
+  EXPECT_EQ(run.Text(24, 46, 1, "snap 3"), "I");
+}
+
+TEST(MenuTest, AMessageStaysUntilTheNextCommand) {
+  // F1 with an empty name box writes a message; Enter returns to the loop,
+  // which empties the message line.
+  e2e::Run run = RunKeys("F1 snap Enter snap Esc");
+  EXPECT_EQ(run.Text(17, 48, 18, "snap 1"), "Missing town name!");
+  EXPECT_EQ(run.Text(17, 48, 18, "snap 2"), std::string(18, ' '));
+}
+
+TEST(OptionsTest, HelpIsPrintedInTheLanguageOfTheLocaleAndEndsWithCodeOne) {
+  e2e::Options options;
+  options.arguments = {"--headless", "/IT/?"};
+  options.environment = {"LC_ALL=fr_FR.UTF-8", "PATH=/nonexistent"};
+  e2e::Run run = RunBruvex(options);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.Text(1, 1, 15), "Auto checkup...");
+  EXPECT_EQ(run.Text(5, 1, 11), "Paramètres:");
+}
+
+}  // namespace
