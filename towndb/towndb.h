@@ -54,11 +54,30 @@ bool EndOfPoints();  // the last record read was the file's last
 
 uint16_t FindFirstAtLatitude(uint16_t target);
 
-// Province and region tables.
+// Province and region tables, in code page 437. Row p - 1 is province p,
+// row r - 1 is region r. For a number outside 1..103 (or 1..20 for a region)
+// the accessors give the empty text and region 0, and ProvinceLine the
+// empty text.
+constexpr size_t kProvinceCount = 103;
+constexpr size_t kRegionCount = 20;
+struct ProvinceRow {
+  const char* code;  // two upper-case letters
+  const char* name;  // at most 21 characters
+  RegionNumber region;
+};
+extern const ProvinceRow ProvinceTable[kProvinceCount];
+extern const char* const RegionTable[kRegionCount];
+
 std::string ProvinceName(ProvinceNumber province);
 std::string ProvinceCode(ProvinceNumber province);
 RegionNumber RegionOfProvince(ProvinceNumber province);
 std::string RegionName(RegionNumber region);
 std::string ProvinceLine(ProvinceNumber province);
+
+// CRC-32 of the two tables as they are in memory now, and whether it is
+// still the value fixed when the tables were written (start-up checks the
+// program's own data with it).
+uint32_t ProvinceTablesChecksum();
+bool ProvinceTablesIntact();
 
 }  // namespace towndb

@@ -1,0 +1,334 @@
+#include "tools/data/data_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+
+#include "platform/text/cp437.h"
+#include "towndb/scramble_keys.h"
+#include "towndb/towndb.h"
+
+namespace datawriter {
+namespace {
+
+constexpr uint8_t kMaxProvince = 103;
+
+struct CsvRow {
+  size_t line = 0;
+  std::vector<std::string> cells;
+};
+
+// RFC 4180: fields separated by commas, optionally quoted, "" inside quotes
+// for a quote; rows end at LF or CRLF outside quotes.
+bool SplitCsv(std::string_view text, std::vector<CsvRow>& rows, size_t& badLine) {
+  size_t line = 1;
+  size_t i = 0;
+  while (i < text.size()) {
+    CsvRow row;
+    row.line = line;
+    std::string cell;
+    bool rowDone = false;
+    while (!rowDone) {
+      cell.clear();
+      if (i < text.size() && text[i] == '"') {
+        ++i;
+        for (;;) {
+          if (i >= text.size()) {
+            badLine = row.line;
+            return false;
+          }
+          char c = text[i++];
+          if (c == '"') {
+            if (i < text.size() && text[i] == '"') {
+              cell.push_back('"');
+              ++i;
+            } else {
+              break;
+            }
+          } else {
+            if (c == '\n') ++line;
+            cell.push_back(c);
+          }
+        }
+        if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+          badLine = line;
+          return false;
+        }
+      } else {
+        while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') cell.push_back(text[i++]);
+      }
+      row.cells.push_back(cell);
+      if (i < text.size() && text[i] == ',') {
+        ++i;
+        continue;
+      }
+      if (i < text.size() && text[i] == '\r') ++i;
+      if (i < text.size() && text[i] == '\n') ++i;
+      ++line;
+      rowDone = true;
+    }
+    bool blank = row.cells.size() == 1 && row.cells[0].empty();
+    if (!blank) rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+bool ParseUnsigned(std::string_view text, uint64_t& value) {
+  if (text.empty()) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// Decodes one UTF-8 sequence at text[i]; false for a malformed one.
+bool DecodeUtf8(std::string_view text, size_t& i, char32_t& codePoint) {
+  auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+  uint8_t first = byte(i);
+  size_t extra = 0;
+  char32_t value = 0;
+  if (first < 0x80) {
+    value = first;
+  } else if ((first & 0xE0) == 0xC0) {
+    extra = 1;
+    value = first & 0x1F;
+  } else if ((first & 0xF0) == 0xE0) {
+    extra = 2;
+    value = first & 0x0F;
+  } else if ((first & 0xF8) == 0xF0) {
+    extra = 3;
+    value = first & 0x07;
+  } else {
+    return false;
+  }
+  if (i + extra >= text.size()) return false;
+  for (size_t k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return false;
+    value = (value << 6) | (byte(i + k) & 0x3F);
+  }
+  static constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  i += extra + 1;
+  codePoint = value;
+  return true;
+}
+
+std::string Hex(char32_t codePoint) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(codePoint));
+  return buffer;
+}
+
+bool IsTownKind(uint8_t kind) { return kind == 1 || kind == 2 || kind == 9; }
+
+void PutWord(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value & 0xFF);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+std::string SpaceFilledName(const std::string& name) {
+  std::string filled = name;
+  filled.resize(towndb::kNameCapacity, ' ');
+  return filled;
+}
+
+}  // namespace
+
+bool ParseDegrees(std::string_view text, int32_t& arcSeconds) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (whole.empty() || whole.size() > 3 || fraction.size() > 9) return false;
+  if (point != std::string_view::npos && fraction.empty()) return false;
+  uint64_t wholeValue = 0;
+  uint64_t fractionValue = 0;
+  if (!ParseUnsigned(whole, wholeValue)) return false;
+  if (!fraction.empty() && !ParseUnsigned(fraction, fractionValue)) return false;
+  uint64_t scale = 1;
+  for (size_t k = 0; k < fraction.size(); ++k) scale *= 10;
+  // Exact: (whole + fraction / scale) * 3600, truncated.
+  uint64_t seconds = wholeValue * 3600 + fractionValue * 3600 / scale;
+  if (seconds > 1'000'000) return false;
+  arcSeconds = negative ? -static_cast<int32_t>(seconds) : static_cast<int32_t>(seconds);
+  return true;
+}
+
+bool StoredValue(uint8_t kind, uint64_t sourceValue, uint16_t& stored) {
+  if (IsTownKind(kind)) {
+    stored = static_cast<uint16_t>(std::min<uint64_t>(sourceValue / 50, 0xFFFF));
+    return true;
+  }
+  if (sourceValue > 0xFFFF) return false;
+  stored = static_cast<uint16_t>(sourceValue);
+  return true;
+}
+
+bool ConvertName(std::string_view utf8, std::string& cp437Name, std::string& fault) {
+  cp437Name.clear();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t codePoint = 0;
+    if (!DecodeUtf8(utf8, i, codePoint)) {
+      fault = "name is not valid UTF-8";
+      return false;
+    }
+    if (codePoint >= 'a' && codePoint <= 'z') {
+      fault = "name has the lower-case letter '" + std::string(1, static_cast<char>(codePoint)) + "'";
+      return false;
+    }
+    int byte = codePoint < 0x20 || codePoint == 0x7F ? -1 : cp437::FromUnicode(codePoint);
+    if (byte < 0x20 || byte == 0x7F) {
+      fault = "name has the character " + Hex(codePoint) + ", which has no code page 437 form";
+      return false;
+    }
+    cp437Name.push_back(static_cast<char>(byte));
+  }
+  if (cp437Name.empty()) {
+    fault = "name is empty";
+    return false;
+  }
+  if (cp437Name.size() > towndb::kNameCapacity) {
+    fault = "name has " + std::to_string(cp437Name.size()) + " characters, more than 35";
+    return false;
+  }
+  if (cp437Name.front() == ' ' || cp437Name.back() == ' ') {
+    fault = "name starts or ends with a space";
+    return false;
+  }
+  return true;
+}
+
+bool ReadEntries(std::string_view tableName, std::string_view csvText, std::vector<PlainEntry>& entries,
+                 std::vector<std::string>& faults) {
+  size_t faultsBefore = faults.size();
+  std::string table(tableName);
+  std::vector<CsvRow> rows;
+  size_t badLine = 0;
+  if (!SplitCsv(csvText, rows, badLine)) {
+    faults.push_back(table + ":" + std::to_string(badLine) + ": unbalanced quotes");
+    return false;
+  }
+  if (rows.empty()) {
+    faults.push_back(table + ": no header row");
+    return false;
+  }
+  const char* required[] = {"kind", "name", "province", "latitude", "longitude", "value"};
+  size_t column[6];
+  for (size_t c = 0; c < 6; ++c) {
+    const auto& header = rows[0].cells;
+    auto found = std::find(header.begin(), header.end(), required[c]);
+    if (found == header.end()) {
+      faults.push_back(table + ":1: no column \"" + required[c] + "\"");
+      return false;
+    }
+    column[c] = static_cast<size_t>(found - header.begin());
+  }
+  size_t width = rows[0].cells.size();
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const CsvRow& row = rows[r];
+    std::string where = table + ":" + std::to_string(row.line) + ": ";
+    if (row.cells.size() != width) {
+      faults.push_back(where + "has " + std::to_string(row.cells.size()) + " fields, the header " +
+                       std::to_string(width));
+      continue;
+    }
+    auto cell = [&](size_t c) -> const std::string& { return row.cells[column[c]]; };
+    PlainEntry entry;
+    entry.line = row.line;
+    bool good = true;
+    auto bad = [&](const std::string& message) {
+      faults.push_back(where + message);
+      good = false;
+    };
+    uint64_t number = 0;
+    if (!ParseUnsigned(cell(0), number) || number < 1 || number > 9) {
+      bad("kind \"" + cell(0) + "\" is not 1..9");
+    } else {
+      entry.kind = static_cast<uint8_t>(number);
+    }
+    std::string fault;
+    if (!ConvertName(cell(1), entry.name, fault)) bad(fault);
+    if (!ParseUnsigned(cell(2), number) || number < 1 || number > kMaxProvince) {
+      bad("province \"" + cell(2) + "\" is not 1..103");
+    } else {
+      entry.province = static_cast<uint8_t>(number);
+    }
+    int32_t seconds = 0;
+    if (!ParseDegrees(cell(3), seconds)) {
+      bad("latitude \"" + cell(3) + "\" is not a decimal number of degrees");
+    } else if (seconds < kStoredLatitudeOrigin || seconds - kStoredLatitudeOrigin > 0xFFFF) {
+      bad("latitude " + cell(3) + " lies outside the stored range (35 to 53.2 degrees north)");
+    } else {
+      entry.latitude = static_cast<uint16_t>(seconds - kStoredLatitudeOrigin);
+    }
+    if (!ParseDegrees(cell(4), seconds)) {
+      bad("longitude \"" + cell(4) + "\" is not a decimal number of degrees");
+    } else if (seconds < kStoredLongitudeOrigin || seconds - kStoredLongitudeOrigin > 0xFFFF) {
+      bad("longitude " + cell(4) + " lies outside the stored range (5 to 23.2 degrees east)");
+    } else {
+      entry.longitude = static_cast<uint16_t>(seconds - kStoredLongitudeOrigin);
+    }
+    if (!ParseUnsigned(cell(5), number)) {
+      bad("value \"" + cell(5) + "\" is not a whole number");
+    } else if (good && !StoredValue(entry.kind, number, entry.value)) {
+      bad("value " + cell(5) + " does not fit 16 bits");
+    }
+    if (good) entries.push_back(std::move(entry));
+  }
+  return faults.size() == faultsBefore;
+}
+
+bool BuildDataImages(const std::vector<PlainEntry>& entries, DataImages& images, std::vector<std::string>& faults) {
+  size_t count = entries.size();
+  if (count < kMinEntries || count > kMaxEntries) {
+    faults.push_back(std::to_string(count) + " entries: the data files hold 2 to 32768");
+    return false;
+  }
+  std::vector<std::string> keys(count);
+  for (size_t e = 0; e < count; ++e) keys[e] = SpaceFilledName(entries[e].name);
+
+  // byName[i] is the entry of name record i, byLatitude[j] that of point
+  // record j. Stable sorts keep the table's order among equals, so the same
+  // table always gives the same files.
+  std::vector<size_t> byName(count);
+  std::iota(byName.begin(), byName.end(), 0);
+  std::stable_sort(byName.begin(), byName.end(), [&](size_t a, size_t b) {
+    return std::memcmp(keys[a].data(), keys[b].data(), towndb::kNameCapacity) < 0;  // unsigned bytes
+  });
+  std::vector<size_t> byLatitude(count);
+  std::iota(byLatitude.begin(), byLatitude.end(), 0);
+  std::stable_sort(byLatitude.begin(), byLatitude.end(),
+                   [&](size_t a, size_t b) { return entries[a].latitude < entries[b].latitude; });
+  std::vector<uint16_t> nameIndex(count);
+  std::vector<uint16_t> pointIndex(count);
+  for (size_t i = 0; i < count; ++i) nameIndex[byName[i]] = static_cast<uint16_t>(i);
+  for (size_t j = 0; j < count; ++j) pointIndex[byLatitude[j]] = static_cast<uint16_t>(j);
+
+  images.names.assign(count * towndb::kNameRecordSize, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const PlainEntry& entry = entries[byName[i]];
+    uint8_t* record = images.names.data() + i * towndb::kNameRecordSize;
+    record[0] = entry.province;
+    PutWord(record + 1, pointIndex[byName[i]]);
+    record[3] = entry.kind;
+    record[4] = static_cast<uint8_t>(entry.name.size());
+    std::memcpy(record + 5, keys[byName[i]].data(), towndb::kNameCapacity);
+    towndb::ApplyNameKeyStream(record, towndb::kNameRecordSize);
+  }
+  images.points.assign(count * towndb::kPointRecordSize, 0);
+  for (size_t j = 0; j < count; ++j) {
+    const PlainEntry& entry = entries[byLatitude[j]];
+    uint8_t* record = images.points.data() + j * towndb::kPointRecordSize;
+    PutWord(record + 0, entry.latitude);
+    PutWord(record + 2, entry.longitude);
+    PutWord(record + 4, nameIndex[byLatitude[j]]);
+    record[6] = entry.kind;
+    PutWord(record + 7, entry.value);
+    towndb::ApplyPointMasks(record);
+  }
+  return true;
+}
+
+}  // namespace datawriter

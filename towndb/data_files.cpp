@@ -1,0 +1,97 @@
+#include "platform/dos/dos.h"
+#include "towndb/towndb.h"
+
+namespace towndb {
+namespace {
+
+// Both files stay open from start-up to shutdown; every failed read ends
+// the program inside the DOS service.
+struct DataFiles {
+  dos::RecordFile* names = nullptr;
+  dos::RecordFile* points = nullptr;
+  uint32_t nameCount = 0;
+  uint32_t pointCount = 0;
+};
+
+DataFiles& Files() {
+  static DataFiles files;
+  return files;
+}
+
+}  // namespace
+
+void OpenNamesFile(const std::string& path) {
+  DataFiles& f = Files();
+  f.names = dos::OpenRecordFile(path, kNameRecordSize);
+  f.nameCount = dos::RecordCount(f.names);
+}
+
+void OpenPointsFile(const std::string& path) {
+  DataFiles& f = Files();
+  f.points = dos::OpenRecordFile(path, kPointRecordSize);
+  f.pointCount = dos::RecordCount(f.points);
+}
+
+void CloseNamesFile() {
+  DataFiles& f = Files();
+  dos::RecordFile* file = f.names;
+  f.names = nullptr;
+  f.nameCount = 0;
+  dos::CloseRecordFile(file);
+}
+
+void ClosePointsFile() {
+  DataFiles& f = Files();
+  dos::RecordFile* file = f.points;
+  f.points = nullptr;
+  f.pointCount = 0;
+  dos::CloseRecordFile(file);
+}
+
+uint32_t NameCount() { return Files().nameCount; }
+uint32_t PointCount() { return Files().pointCount; }
+
+void SeekNameRecord(uint32_t index) { dos::SeekRecord(Files().names, index); }
+
+NameRecord ReadNextNameRecord() {
+  uint8_t raw[kNameRecordSize];
+  dos::ReadRecord(Files().names, raw);
+  return UnscrambleNameRecord(raw);
+}
+
+NameRecord ReadNameRecord(uint32_t index) {
+  SeekNameRecord(index);
+  return ReadNextNameRecord();
+}
+
+void SeekPointRecord(uint32_t index) { dos::SeekRecord(Files().points, index); }
+
+PointRecord ReadNextPointRecord() {
+  uint8_t raw[kPointRecordSize];
+  dos::ReadRecord(Files().points, raw);
+  return UnscramblePointRecord(raw);
+}
+
+PointRecord ReadPointRecord(uint32_t index) {
+  SeekPointRecord(index);
+  return ReadNextPointRecord();
+}
+
+bool EndOfPoints() { return dos::AtEnd(Files().points); }
+
+uint16_t FindFirstAtLatitude(uint16_t target) {
+  uint16_t lo = 0;
+  uint16_t hi = static_cast<uint16_t>(PointCount() - 1);
+  while (static_cast<uint16_t>(hi - lo) >= 2) {
+    uint16_t mid = static_cast<uint16_t>(static_cast<uint16_t>(lo + hi) / 2);
+    if (ReadPointRecord(mid).latitude < target) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  if (ReadPointRecord(lo).latitude >= target) return lo;
+  return static_cast<uint16_t>(lo + 1);
+}
+
+}  // namespace towndb
