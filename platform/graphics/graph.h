@@ -20,9 +20,13 @@ constexpr int kHercMonoHi = 0;  // 720 x 348, monochrome
 
 // Result codes.
 constexpr int kGrOk = 0;
+constexpr int kGrNoInitGraph = -1;
 constexpr int kGrNotDetected = -2;
+constexpr int kGrFileNotFound = -3;  // the driver was not registered
 constexpr int kGrInvalidDriver = -4;
+constexpr int kGrFontNotFound = -8;  // the stroked font was not registered
 constexpr int kGrInvalidMode = -10;
+constexpr int kGrError = -11;
 constexpr int kGrInvalidFont = -13;
 
 // Fonts and styles.
