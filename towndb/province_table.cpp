@@ -44,7 +44,7 @@ const ProvinceRow ProvinceTable[kProvinceCount] = {
     {"BO", "Bologna", 8},
     {"FE", "Ferrara", 8},
     {"RA", "Ravenna", 8},
-    {"FO", "Forl\x8D",  // 0x8D: i with grave accent 8},
+    {"FO", "Forl\x8D", 8},  // 0x8D: i with grave accent
     {"PS", "Pesaro", 11},
     {"AN", "Ancona", 11},
     {"MC", "Macerata", 11},
