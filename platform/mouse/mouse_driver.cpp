@@ -83,8 +83,10 @@ void FollowHardware() {
   if (s.awaitingWarp && !pc::Machine().pointer.warpRequested) {
     // The front end put the hardware pointer where the program asked.
     s.awaitingWarp = false;
-    s.lastHardwareX = Reported(s.x);
-    s.lastHardwareY = Reported(s.y);
+    s.x = Reported(s.x);
+    s.y = Reported(s.y);
+    s.lastHardwareX = s.x;
+    s.lastHardwareY = s.y;
   }
   s.x += hardware.x - s.lastHardwareX;
   s.y += hardware.y - s.lastHardwareY;

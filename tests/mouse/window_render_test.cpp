@@ -1,0 +1,149 @@
+#include "platform/frontends/window/window_render.h"
+
+#include <gtest/gtest.h>
+
+#include "devices/mouse.h"
+#include "platform/pc/virtual_pc.h"
+
+namespace {
+
+using window::Frame;
+using window::RenderText;
+
+constexpr uint32_t kBlack = 0x000000, kBlue = 0x0000AA, kBrown = 0xAA5500, kBrightBlue = 0x5555FF,
+                   kYellow = 0xFFFF55, kWhite = 0xFFFFFF;
+
+// 'A' of the 8x16 font: row 0 is blank, row 2 has its apex in column 3.
+constexpr int kApexRow = 2, kApexColumn = 3;
+
+uint32_t CellPixel(const Frame& frame, int column, int row, int x, int y) {
+  return frame.pixels[static_cast<size_t>((row * 16 + y) * frame.width + column * 8 + x)];
+}
+
+class WindowRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::ResetMachine();
+    m().cursorStartLine = 0x20;  // no cursor unless a test wants one
+  }
+  static pc::VirtualPc& m() { return pc::Machine(); }
+  Frame frame;
+};
+
+TEST_F(WindowRenderTest, CellShowsGlyphInForegroundOnBackground) {
+  m().text[3][7] = pc::TextCell{'A', 0x1E};
+  RenderText(m(), {}, frame);
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(frame.height, 400);
+  EXPECT_EQ(CellPixel(frame, 7, 3, kApexColumn, kApexRow), kYellow);
+  EXPECT_EQ(CellPixel(frame, 7, 3, 0, 0), kBlue);
+  EXPECT_EQ(CellPixel(frame, 7, 3, kApexColumn, 0), kBlue);
+}
+
+TEST_F(WindowRenderTest, BlinkBitHidesTextOrBrightensBackground) {
+  struct Case {
+    bool blinkEnabled;
+    bool textPhaseShown;
+    uint32_t apex, paper;
+  };
+  for (const Case& c : {Case{true, true, kYellow, kBlue}, Case{true, false, kBlue, kBlue},
+                        Case{false, false, kYellow, kBrightBlue}}) {
+    m().blinkEnabled = c.blinkEnabled;
+    m().text[0][0] = pc::TextCell{'A', 0x9E};
+    RenderText(m(), window::BlinkPhase{c.textPhaseShown, true}, frame);
+    EXPECT_EQ(CellPixel(frame, 0, 0, kApexColumn, kApexRow), c.apex) << c.blinkEnabled << c.textPhaseShown;
+    EXPECT_EQ(CellPixel(frame, 0, 0, 0, 0), c.paper) << c.blinkEnabled << c.textPhaseShown;
+  }
+}
+
+TEST_F(WindowRenderTest, TextPointerMasksTheCellUnderIt) {
+  m().text[5][10] = pc::TextCell{'A', 0x1F};
+  m().text[5][11] = pc::TextCell{'A', 0x1F};
+  pc::PointerView& pointer = m().pointer;
+  pointer.visible = true;
+  pointer.x = 80;  // cell 10 of row 5
+  pointer.y = 40;
+  pointer.textScreenMask = 0x00FF;
+  pointer.textCursorMask = 0x6000;
+  RenderText(m(), {}, frame);
+  EXPECT_EQ(CellPixel(frame, 10, 5, kApexColumn, kApexRow), kBlack);
+  EXPECT_EQ(CellPixel(frame, 10, 5, 0, 0), kBrown);
+  EXPECT_EQ(CellPixel(frame, 11, 5, kApexColumn, kApexRow), kWhite);
+
+  pointer.visible = false;
+  RenderText(m(), {}, frame);
+  EXPECT_EQ(CellPixel(frame, 10, 5, 0, 0), kBlue);
+}
+
+TEST_F(WindowRenderTest, CursorCoversItsScanLinesWhenShown) {
+  m().text[4][3] = pc::TextCell{' ', 0x1E};
+  m().cursorColumn = 3;
+  m().cursorRow = 4;
+  m().cursorStartLine = 14;
+  m().cursorEndLine = 15;
+  RenderText(m(), {}, frame);
+  EXPECT_EQ(CellPixel(frame, 3, 4, 0, 13), kBlue);
+  EXPECT_EQ(CellPixel(frame, 3, 4, 0, 14), kYellow);
+  EXPECT_EQ(CellPixel(frame, 3, 4, 7, 15), kYellow);
+
+  RenderText(m(), window::BlinkPhase{true, false}, frame);
+  EXPECT_EQ(CellPixel(frame, 3, 4, 0, 14), kBlue);
+
+  m().cursorStartLine = 0x20 | 14;
+  RenderText(m(), {}, frame);
+  EXPECT_EQ(CellPixel(frame, 3, 4, 0, 14), kBlue);
+
+  m().cursorStartLine = 0;
+  RenderText(m(), {}, frame);
+  EXPECT_EQ(CellPixel(frame, 3, 4, 0, 0), kYellow);
+}
+
+TEST_F(WindowRenderTest, BlinkWakeUpsOnlyWhenSomethingBlinks) {
+  EXPECT_FALSE(window::ScreenBlinks(m()));
+  m().text[24][79].attribute = 0x87;
+  EXPECT_TRUE(window::ScreenBlinks(m()));
+  m().blinkEnabled = false;
+  EXPECT_FALSE(window::ScreenBlinks(m()));
+  m().cursorStartLine = 14;
+  EXPECT_TRUE(window::ScreenBlinks(m()));
+  m().graphics.active = true;
+  EXPECT_FALSE(window::ScreenBlinks(m()));
+}
+
+TEST(BlinkPhaseTest, CursorTogglesEachStepTextEverySecond) {
+  struct Case {
+    int64_t ms;
+    bool text, cursor;
+  };
+  for (const Case& c : {Case{0, true, true}, Case{266, true, true}, Case{267, true, false}, Case{534, false, true},
+                        Case{801, false, false}, Case{1068, true, true}}) {
+    window::BlinkPhase p = window::PhaseAt(c.ms);
+    EXPECT_EQ(p.blinkingTextShown, c.text) << c.ms;
+    EXPECT_EQ(p.cursorShown, c.cursor) << c.ms;
+  }
+}
+
+TEST_F(WindowRenderTest, GraphicsPointerIsAndedAndXoredAtItsHotSpot) {
+  pc::GraphicsScreen& g = m().graphics;
+  g.active = true;
+  g.width = 40;
+  g.height = 30;
+  g.colours = 16;
+  g.pixels.assign(40 * 30, 1);
+  for (int i = 0; i < 16; ++i) g.palette[i] = pc::Rgb{static_cast<uint8_t>(i * 16), 0, 0};
+  m().pointer.hotSpotX = 1;
+  m().pointer.hotSpotY = 1;
+  for (int i = 0; i < 32; ++i) m().pointer.graphicsShape[i] = mouse::ArrowShape[i];
+  m().pointer.visible = true;
+  m().pointer.x = 10;
+  m().pointer.y = 10;
+  window::RenderGraphics(m(), frame);
+  ASSERT_EQ(frame.width, 40);
+  auto at = [&](int x, int y) { return frame.pixels[static_cast<size_t>(y * 40 + x)] >> 16; };
+  EXPECT_EQ(at(10, 10), 0u);        // the tip, row 1 column 1: black
+  EXPECT_EQ(at(11, 11), 15u * 16);  // row 2 column 2: white
+  EXPECT_EQ(at(9, 9), 1u * 16);     // row 0: screen shows through
+  EXPECT_EQ(at(30, 20), 1u * 16);   // away from the pointer
+}
+
+}  // namespace
