@@ -101,19 +101,18 @@ void ScreenRenderer::AppendColour(int pcColour, bool background, std::string& ou
 
 void ScreenRenderer::SetAttribute(uint8_t attribute, bool blinkEnabled, std::string& out) {
   // With blinking off, bit 7 gives the background its bright half instead.
-  auto split = [blinkEnabled](int a, int& fg, int& bg, bool& blink) {
+  auto split = [](int a, bool blinks, int& fg, int& bg, bool& blink) {
     fg = a & 0x0F;
-    bg = blinkEnabled ? (a >> 4) & 0x07 : (a >> 4) & 0x0F;
-    blink = blinkEnabled && (a & 0x80) != 0;
+    bg = blinks ? (a >> 4) & 0x07 : (a >> 4) & 0x0F;
+    blink = blinks && (a & 0x80) != 0;
   };
   int fg = 0, bg = 0;
   bool blink = false;
-  split(attribute, fg, bg, blink);
+  split(attribute, blinkEnabled, fg, bg, blink);
   if (attributeShown_ >= 0) {
     int oldFg = 0, oldBg = 0;
     bool oldBlink = false;
-    split(attributeShown_, oldFg, oldBg, oldBlink);
-    if (blinkShown_ != blinkEnabled) oldBlink = !blink;  // force the blink part
+    split(attributeShown_, blinkShown_, oldFg, oldBg, oldBlink);
     if (fg == oldFg && bg == oldBg && blink == oldBlink) return;
     out += "\x1b[";
     bool first = true;
