@@ -1,18 +1,16 @@
 #include "platform/frontends/window/window_render.h"
 
-#include "platform/frontends/window/text_glyphs.h"
+#include "platform/graphics/palette.h"
+#include "platform/graphics/text_mode_font.h"
 
 namespace window {
 namespace {
 
-constexpr uint32_t kTextPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 constexpr uint8_t kCursorHiddenBit = 0x20;
 
-uint32_t ToPixel(const pc::Rgb& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+constexpr uint32_t ToPixel(const pc::Rgb& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+
+uint32_t PaletteColour(uint8_t index) { return ToPixel(graph::kStandardPalette[index & 0x0F]); }
 
 bool CursorOnScreen(const pc::VirtualPc& m) {
   return (m.cursorStartLine & kCursorHiddenBit) == 0 && m.cursorColumn < pc::kTextColumns &&
@@ -31,9 +29,9 @@ void DrawCell(Frame& frame, int column, int row, pc::TextCell cell, bool blinkEn
   uint8_t foreground = cell.attribute & 0x0F;
   uint8_t background = blinkEnabled ? (cell.attribute >> 4) & 0x07 : cell.attribute >> 4;
   if (blinkEnabled && (cell.attribute & 0x80) != 0 && !phase.blinkingTextShown) foreground = background;
-  const uint32_t ink = kTextPalette[foreground];
-  const uint32_t paper = kTextPalette[background];
-  const uint8_t* rows = GlyphRows(cell.character);
+  const uint32_t ink = PaletteColour(foreground);
+  const uint32_t paper = PaletteColour(background);
+  const uint8_t* rows = graph::TextModeGlyph(cell.character);
   for (int y = 0; y < kCellHeight; ++y) {
     uint32_t* out = &frame.pixels[static_cast<size_t>((row * kCellHeight + y) * frame.width + column * kCellWidth)];
     for (int x = 0; x < kCellWidth; ++x) out[x] = (rows[y] & (0x80 >> x)) != 0 ? ink : paper;
@@ -44,7 +42,7 @@ void DrawCursor(Frame& frame, const pc::VirtualPc& m) {
   int first = m.cursorStartLine & 0x1F;
   int last = m.cursorEndLine & 0x1F;
   if (last >= kCellHeight) last = kCellHeight - 1;
-  const uint32_t ink = kTextPalette[m.text[m.cursorRow][m.cursorColumn].attribute & 0x0F];
+  const uint32_t ink = PaletteColour(m.text[m.cursorRow][m.cursorColumn].attribute);
   for (int y = first; y <= last; ++y) {
     uint32_t* out = &frame.pixels[static_cast<size_t>((m.cursorRow * kCellHeight + y) * frame.width +
                                                       m.cursorColumn * kCellWidth)];
@@ -60,7 +58,7 @@ void Resize(Frame& frame, int width, int height) {
 
 }  // namespace
 
-uint32_t TextColour(uint8_t index) { return kTextPalette[index & 0x0F]; }
+uint32_t TextColour(uint8_t index) { return PaletteColour(index); }
 
 BlinkPhase PhaseAt(int64_t nowMs) {
   int64_t step = nowMs / kBlinkStepMs;
