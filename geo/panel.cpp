@@ -1,0 +1,86 @@
+#include "geo/panel.h"
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "geo/integer_text.h"
+
+namespace panel {
+namespace {
+
+// The coordinate input fields in the order they are read.
+constexpr forms::FieldNumber kDmsInputFields[6] = {LonDegField, LonMinField, LonSecField,
+                                                   LatDegField, LatMinField, LatSecField};
+
+std::string PadLeft(std::string text, size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+void WriteDmsFields(const geo::Dms& latitude, const geo::Dms& longitude) {
+  forms::WriteField(LonDegField, PadLeft(std::to_string(longitude.degrees), 3));
+  forms::WriteField(LonMinField, TwoDigits(longitude.minutes));
+  forms::WriteField(LonSecField, TwoDigits(longitude.seconds));
+  forms::WriteField(EastWestField, app::MessageText(longitude.sign == '+' ? 3 : 4));
+  forms::WriteField(LatDegField, PadLeft(std::to_string(latitude.degrees), 2));
+  forms::WriteField(LatMinField, TwoDigits(latitude.minutes));
+  forms::WriteField(LatSecField, TwoDigits(latitude.seconds));
+  forms::WriteField(NorthSouthField, app::MessageText(latitude.sign == '+' ? 1 : 2));
+}
+
+DmsFields ReadDmsFields() {
+  uint8_t bytes[6] = {};
+  bool ok = true;
+  for (int i = 0; i < 6; ++i) {
+    int32_t value = 0;
+    if (geo::ParseInteger(forms::TrimSpaces(forms::ReadField(kDmsInputFields[i])), value)) {
+      bytes[i] = static_cast<uint8_t>(value);
+    } else {
+      ok = false;
+    }
+  }
+  return DmsFields{ok, bytes[3], bytes[4], bytes[5], bytes[0], bytes[1], bytes[2]};
+}
+
+void ShowValue(towndb::EntryKind kind, uint16_t value) {
+  switch (kind) {
+    case 1:
+    case 2:
+    case 9:
+      // The points file holds populations in units of fifty dwellers.
+      forms::WriteField(ValueLabelField, app::MessageText(44));
+      forms::WriteField(ValueField, FormatThousands(static_cast<uint32_t>(value) * 50u));
+      break;
+    case 3:
+      forms::WriteField(ValueLabelField, app::MessageText(42));
+      forms::WriteField(ValueField, FormatThousands(value));
+      break;
+    case 4:
+    case 5:
+      forms::WriteField(ValueLabelField, app::MessageText(43));
+      forms::WriteField(ValueField, FormatThousands(value));
+      break;
+    default:
+      break;
+  }
+}
+
+void ShowEntrySetLetter() { forms::WriteField(EntrySetField, app::MessageText(app::EntrySet == 1 ? 22 : 21)); }
+
+void ShowEntry(const towndb::NameRecord& name, const towndb::PointRecord& point, towndb::EntryKind kind) {
+  forms::WriteField(LocatorField, geo::StoredToLocator(point.latitude, point.longitude).Text());
+  geo::StoredDms dms = geo::StoredToDms(point.latitude, point.longitude);
+  WriteDmsFields(geo::Dms{'+', dms.latDegrees, dms.latMinutes, dms.latSeconds},
+                 geo::Dms{'+', dms.lonDegrees, dms.lonMinutes, dms.lonSeconds});
+  ShowValue(kind, point.value);
+  forms::WriteField(ProvinceLineField, towndb::ProvinceLine(name.province));
+  if (name.kind == 9) {
+    app::EntrySet = 1;
+  } else if (name.kind == 1) {
+    app::EntrySet = 0;
+  }
+  ShowEntrySetLetter();
+}
+
+}  // namespace panel
