@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/frontends/headless/script.h"
+#include "platform/frontends/snapshot/png_snapshot.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/text/cp437.h"
 
@@ -41,7 +42,7 @@ class HeadlessFrontEnd final : public FrontEnd {
     while (next_ < steps_.size()) {
       const ScriptStep& step = steps_[next_++];
       if (step.kind == ScriptStep::Kind::Snapshot || step.kind == ScriptStep::Kind::SnapshotWithAttributes) {
-        Write(Snapshot("snap", step.kind == ScriptStep::Kind::SnapshotWithAttributes), step.path);
+        TakeSnapshot(step);
         continue;
       }
       Deliver(step);
@@ -80,6 +81,16 @@ class HeadlessFrontEnd final : public FrontEnd {
       default:
         break;
     }
+  }
+
+  void TakeSnapshot(const ScriptStep& step) {
+    bool png = step.path.size() > 4 && step.path.compare(step.path.size() - 4, 4, ".png") == 0;
+    if (!png) {
+      Write(Snapshot("snap", step.kind == ScriptStep::Kind::SnapshotWithAttributes), step.path);
+      return;
+    }
+    ++snapshots_;
+    if (!snapshot::WritePngSnapshot(step.path)) dos::WriteStandardError("bruvex: cannot write " + step.path);
   }
 
   std::string Snapshot(const char* label, bool withAttributes) {
