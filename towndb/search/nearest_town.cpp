@@ -1,0 +1,119 @@
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "forms/forms.h"
+#include "geo/coordinates.h"
+#include "geo/panel.h"
+#include "towndb/search/searches.h"
+#include "towndb/towndb.h"
+
+namespace search {
+namespace {
+
+// Height and width of one locator subsquare, in arc-seconds.
+constexpr uint16_t kSubsquareHeight = 150;
+constexpr uint16_t kSubsquareWidth = 300;
+// Larger than any squared distance inside a window of radius 2.
+constexpr float kNoTownDistance = 1000000.0f;
+constexpr uint8_t kCommandRadius = 2;
+
+constexpr double kGreatCircleKm = 40000.0;
+constexpr double kKmPerLatitudeDegree = 111.0;
+
+struct SearchWindow {
+  uint16_t latLo, latHi, lonLo, lonHi;
+};
+
+// The bounds wrap modulo 65536 like the stored coordinates themselves.
+SearchWindow WindowAround(uint16_t latitude, uint16_t longitude, uint8_t radius) {
+  const uint16_t halfHeight = static_cast<uint16_t>(kSubsquareHeight / 2 + kSubsquareHeight * radius);
+  const uint16_t halfWidth = static_cast<uint16_t>(kSubsquareWidth / 2 + kSubsquareWidth * radius);
+  return SearchWindow{static_cast<uint16_t>(latitude - halfHeight), static_cast<uint16_t>(latitude + halfHeight),
+                      static_cast<uint16_t>(longitude - halfWidth), static_cast<uint16_t>(longitude + halfWidth)};
+}
+
+bool IsTownKind(towndb::EntryKind kind) { return kind == 1 || kind == 2 || kind == 3; }
+
+}  // namespace
+
+float LongitudeScale(uint16_t storedLatitude) {
+  const double degrees = storedLatitude / 3600.0 + 35.0;
+  const float kmPerLongitudeDegree =
+      static_cast<float>(std::cos(degrees / 180.0 * std::numbers::pi) * kGreatCircleKm / 360.0);
+  return static_cast<float>(kmPerLongitudeDegree / kKmPerLatitudeDegree);
+}
+
+void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
+  if (towndb::PointCount() == 0) return;
+  const SearchWindow window = WindowAround(latitude, longitude, radius);
+  towndb::SeekPointRecord(towndb::FindFirstAtLatitude(window.latLo));
+  float bestDistance = kNoTownDistance;
+  towndb::PointRecord best;
+  const float scale = LongitudeScale(latitude);
+
+  while (!towndb::EndOfPoints()) {
+    const towndb::PointRecord point = towndb::ReadNextPointRecord();
+    if (point.latitude >= window.latHi) break;
+    if (!IsTownKind(point.kind) || point.latitude < window.latLo || point.longitude < window.lonLo ||
+        point.longitude >= window.lonHi) {
+      continue;
+    }
+    const int32_t dLat = static_cast<int32_t>(latitude) - point.latitude;
+    const int32_t dLon = static_cast<int32_t>(longitude) - point.longitude;
+    // Any 16-bit difference squared fits an unsigned 32-bit integer exactly.
+    const uint32_t northSquared = static_cast<uint32_t>(dLat) * static_cast<uint32_t>(dLat);
+    const double east = dLon * static_cast<double>(scale);
+    const float distance = static_cast<float>(static_cast<double>(northSquared) + east * east);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = point;
+    }
+  }
+  if (bestDistance == kNoTownDistance) return;
+
+  const towndb::NameRecord name = towndb::ReadNameRecord(best.nameIndex);
+  forms::WriteField(panel::TownNameField, "~~" + name.Name());
+  forms::WriteField(panel::ProvinceLineField, towndb::ProvinceLine(name.province));
+  app::EntrySet = 0;
+  forms::WriteField(panel::EntrySetField, app::MessageText(21));
+  panel::ShowValue(best.kind, best.value);
+}
+
+void NearestFromLocator() {
+  const std::string typed = forms::ReadField(panel::LocatorField);
+  panel::ClearPanel();
+  const std::string locator = forms::UpperCaseCopy(typed);
+  forms::WriteField(panel::LocatorField, locator);
+  if (!geo::IsValidLocator(locator)) {
+    forms::WriteField(panel::MessageField, app::MessageText(5));
+    return;
+  }
+  const geo::LocatorCentre centre = geo::LocatorToCoordinates(geo::MakeLocator(locator));
+  panel::WriteDmsFields(centre.latitude, centre.longitude);
+  FindNearestTown(centre.storedLatitude, centre.storedLongitude, kCommandRadius);
+}
+
+void NearestFromCoordinates() {
+  forms::WriteField(panel::TownNameField, "");
+  forms::WriteField(panel::ProvinceLineField, "");
+  forms::WriteField(panel::ValueField, "");
+  forms::WriteField(panel::EastWestField, app::MessageText(3));
+  forms::WriteField(panel::NorthSouthField, app::MessageText(1));
+  const panel::DmsFields typed = panel::ReadDmsFields();
+  if (!typed.ok) {
+    forms::WriteField(panel::MessageField, app::MessageText(6));
+    return;
+  }
+  forms::WriteField(panel::LocatorField,
+                    geo::DmsToLocator(geo::Dms{'+', typed.latDegrees, typed.latMinutes, typed.latSeconds},
+                                      geo::Dms{'+', typed.lonDegrees, typed.lonMinutes, typed.lonSeconds})
+                        .Text());
+  const geo::StoredPoint target = geo::DmsToStored(typed.latDegrees, typed.latMinutes, typed.latSeconds,
+                                                   typed.lonDegrees, typed.lonMinutes, typed.lonSeconds);
+  FindNearestTown(target.latitude, target.longitude, kCommandRadius);
+}
+
+}  // namespace search
