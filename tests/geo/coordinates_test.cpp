@@ -91,12 +91,9 @@ TEST(LocatorToCoordinates, SouthWestOfTheGlobeIsNegative) {
   EXPECT_EQ(centre.latitude.sign, '-');
 }
 
-// Every locator of the alphabet: its centre converts back to it, its
-// south-west corner sits where its characters say, and the whole subsquare
-// from that corner to one arc-second short of the next corners belongs to
-// it. Since the subsquares tile the globe, a point one arc-second west or
-// south of a corner then belongs to the neighbour.
-TEST(Locator, EveryLocatorRoundTripsThroughItsCentreAndCorners) {
+// Every locator of the alphabet: its centre lies where its characters say,
+// converts back to it, and the locator is valid.
+TEST(Locator, EveryLocatorRoundTripsThroughItsCentre) {
   long failures = 0;
   Locator loc;
   for (char c1 = 'A'; c1 <= 'R'; ++c1)
@@ -109,16 +106,33 @@ TEST(Locator, EveryLocatorRoundTripsThroughItsCentreAndCorners) {
               geo::LocatorCentre centre = geo::LocatorToCoordinates(loc);
               ArcSeconds lat = Seconds(centre.latitude);
               ArcSeconds lon = Seconds(centre.longitude);
-              ArcSeconds cornerLon = (c1 - 'A') * 72000 + (c3 - '0') * 7200 + (c5 - 'A') * 300 - 648000;
-              ArcSeconds cornerLat = (c2 - 'A') * 36000 + (c4 - '0') * 3600 + (c6 - 'A') * 150 - 324000;
-              bool ok = lon == cornerLon + 150 && lat == cornerLat + 75 &&
+              bool ok = lon == (c1 - 'A') * 72000 + (c3 - '0') * 7200 + (c5 - 'A') * 300 - 648000 + 150 &&
+                        lat == (c2 - 'A') * 36000 + (c4 - '0') * 3600 + (c6 - 'A') * 150 - 324000 + 75 &&
                         geo::CoordinatesToLocator(lat, lon) == loc &&
-                        geo::CoordinatesToLocator(cornerLat, cornerLon) == loc &&
-                        geo::CoordinatesToLocator(cornerLat + 149, cornerLon + 299) == loc &&
-                        geo::IsValidLocator(std::string_view(loc.c.data(), 6));
+                        geo::IsValidLocator(std::string_view(loc.c.data(), loc.c.size()));
               if (!ok && ++failures <= 5) ADD_FAILURE() << loc.Text();
             }
   EXPECT_EQ(failures, 0);
+}
+
+// Longitude decides c1, c3 and c5 alone, latitude c2, c4 and c6: every
+// arc-second of each axis lands in the subsquare whose south-west corner is
+// at or just before it, so corners belong east and north.
+TEST(CoordinatesToLocator, EveryArcSecondOfEachAxis) {
+  for (ArcSeconds lon = -648000; lon < 648000; ++lon) {
+    ArcSeconds fromWest = lon + 648000;
+    Locator loc = geo::CoordinatesToLocator(0, lon);
+    ASSERT_EQ(loc.c[0], 'A' + fromWest / 72000) << lon;
+    ASSERT_EQ(loc.c[2], '0' + fromWest % 72000 / 7200) << lon;
+    ASSERT_EQ(loc.c[4], 'A' + fromWest % 7200 / 300) << lon;
+  }
+  for (ArcSeconds lat = -324000; lat < 324000; ++lat) {
+    ArcSeconds fromSouth = lat + 324000;
+    Locator loc = geo::CoordinatesToLocator(lat, 0);
+    ASSERT_EQ(loc.c[1], 'A' + fromSouth / 36000) << lat;
+    ASSERT_EQ(loc.c[3], '0' + fromSouth % 36000 / 3600) << lat;
+    ASSERT_EQ(loc.c[5], 'A' + fromSouth % 3600 / 150) << lat;
+  }
 }
 
 TEST(CoordinatesToLocator, CornerBelongsToItsSubsquareAndNotToTheNeighbours) {
