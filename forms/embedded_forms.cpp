@@ -1,0 +1,32 @@
+#include "forms/embedded_forms.h"
+
+#include "forms/embedded_form_images.h"
+#include "forms/form_image.h"
+#include "forms/form_keys.h"
+#include "forms/forms.h"
+
+namespace forms {
+
+const uint8_t* EmbeddedFormImage(std::string_view name) {
+  const std::string wanted = UpperCaseCopy(name);
+  for (size_t i = 0; i < EmbeddedImageCount; ++i) {
+    if (wanted == EmbeddedImages[i].name) return EmbeddedImages[i].bytes;
+  }
+  return nullptr;
+}
+
+uint8_t EmbeddedFormStartKey(std::string_view name) {
+  const std::string wanted = UpperCaseCopy(name);
+  for (const FormStartKey& key : FormStartKeys) {
+    if (wanted == key.name) return key.startKey;
+  }
+  return 0;
+}
+
+bool EmbeddedFormsIntact() {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < EmbeddedImageCount; ++i) crc = ImageChecksum(EmbeddedImages[i].bytes, EmbeddedImages[i].size, crc);
+  return crc == EmbeddedImagesChecksum;
+}
+
+}  // namespace forms

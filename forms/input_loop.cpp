@@ -1,0 +1,233 @@
+#include <algorithm>
+#include <cstring>
+
+#include "devices/keyboard.h"
+#include "devices/mouse.h"
+#include "forms/forms.h"
+#include "platform/bios/bios.h"
+#include "platform/text/text_screen.h"
+
+namespace forms {
+namespace {
+
+constexpr uint8_t kLeftButton = 1;
+
+FormField& Field(FieldNumber field) { return TheForm.fields[field - 1]; }
+bool InForm(FieldNumber field) { return field >= 1 && field <= TheForm.header.fieldCount; }
+
+// Position p of the cursor within the field, 1 for its first character.
+int EditPosition(const FormField& field) { return textscreen::CursorColumn() - field.column + 1; }
+
+// Some video BIOSes read the mode in AL while setting the cursor, so the
+// mode is read first and left in the request.
+void SetCursorLines(uint8_t firstLine, uint8_t lastLine) {
+  const uint8_t mode = bios::VideoMode();
+  (void)mode;
+  bios::SetCursorShape(firstLine, lastLine);
+}
+void SetUnderlineCursor() { SetCursorLines(14, 15); }
+void SetBlockCursor() { SetCursorLines(0, 15); }
+
+void RedrawField(const FormField& field) {
+  textscreen::MoveCursor(field.column, field.row);
+  textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text), field.length));
+}
+
+// Removes character p (1-based) and closes the gap with a space at the end.
+void DeleteCharacter(FormField& field, int p) {
+  if (p < 1 || p > field.length) return;
+  std::memmove(field.text + p - 1, field.text + p, static_cast<size_t>(field.length - p));
+  field.text[field.length - 1] = ' ';
+}
+
+// Puts c before character p; the last character falls off.
+void InsertCharacter(FormField& field, int p, uint8_t c) {
+  if (p < 1 || p > field.length) return;
+  std::memmove(field.text + p, field.text + p - 1, static_cast<size_t>(field.length - p));
+  field.text[p - 1] = c;
+}
+
+FieldNumber StepToInputField(FieldNumber field, int step) {
+  const uint8_t count = TheForm.header.fieldCount;
+  if (count == 0) return field;
+  FieldNumber g = field;
+  // Bounded by the field count so that a number outside the form cannot
+  // make the search run for ever; within the form it ends at the same place.
+  for (unsigned visited = 0; visited < count; ++visited) {
+    g = static_cast<FieldNumber>(g + step);
+    if (g > count) g = 1;
+    if (g == 0) g = count;
+    if (Field(g).kind == kInput || g == field) break;
+  }
+  const FormField& target = Field(g);
+  textscreen::MoveCursor(target.column, target.row);
+  textscreen::SetTextAttribute(target.colour);
+  return g;
+}
+
+struct Editor {
+  FieldNumber current;
+  bool insertMode;
+};
+
+void TypeCharacter(Editor& editor, uint8_t c) {
+  FormField& field = Field(editor.current);
+  const int column = textscreen::CursorColumn();
+  const int row = textscreen::CursorRow();
+  const int p = EditPosition(field);
+  if (!editor.insertMode) {
+    textscreen::WriteChar(c);
+    if (p >= 1 && p <= field.length) field.text[p - 1] = c;
+  } else {
+    InsertCharacter(field, p, c);
+    RedrawField(field);
+    textscreen::MoveCursor(column + 1, row);
+  }
+  if (textscreen::CursorColumn() == field.column + field.length) editor.current = NextInputField(editor.current);
+}
+
+// The keys that end the run; 0 for the others.
+uint8_t CommandOfScanCode(uint8_t scanCode) {
+  if (scanCode >= 59 && scanCode <= 68) return static_cast<uint8_t>(scanCode - 59 + 4);
+  if (scanCode >= 84 && scanCode <= 93) return static_cast<uint8_t>(scanCode - 84 + 21);
+  switch (scanCode) {
+    case 133: return 14;
+    case 134: return 15;
+    case 73: return 16;
+    case 81: return 17;
+    case 71: return 18;
+    case 79: return 19;
+    case 135: return 31;
+    case 136: return 32;
+    default: return 0;
+  }
+}
+
+uint8_t CommandOfCharacter(uint8_t key) {
+  switch (key) {
+    case 13: return 1;
+    case 3: return 2;
+    case 27: return 3;
+    default: return 0;
+  }
+}
+
+void EditByScanCode(Editor& editor, uint8_t scanCode) {
+  FormField& field = Field(editor.current);
+  const int column = textscreen::CursorColumn();
+  const int row = textscreen::CursorRow();
+  const int p = EditPosition(field);
+  switch (scanCode) {
+    case 15:
+      editor.current = PrevInputField(editor.current);
+      break;
+    case 72:
+      for (uint8_t i = 0; i < UpDownStep; ++i) editor.current = PrevInputField(editor.current);
+      break;
+    case 80:
+      for (uint8_t i = 0; i < UpDownStep; ++i) editor.current = NextInputField(editor.current);
+      break;
+    case 75:
+      if (p > 1) {
+        textscreen::MoveCursor(column - 1, row);
+      } else {
+        editor.current = PrevInputField(editor.current);
+        const FormField& previous = Field(editor.current);
+        textscreen::MoveCursor(previous.column + previous.length - 1, previous.row);
+      }
+      break;
+    case 77:
+      if (p == field.length) {
+        editor.current = NextInputField(editor.current);
+      } else {
+        textscreen::MoveCursor(column + 1, row);
+      }
+      break;
+    case 82:
+      editor.insertMode = !editor.insertMode;
+      if (editor.insertMode) {
+        SetBlockCursor();
+      } else {
+        SetUnderlineCursor();
+      }
+      break;
+    case 83:
+      DeleteCharacter(field, p);
+      RedrawField(field);
+      textscreen::MoveCursor(column, row);
+      break;
+    default:
+      break;
+  }
+}
+
+void EditByCharacter(Editor& editor, uint8_t key) {
+  if (key >= 32) {
+    TypeCharacter(editor, key);
+  } else if (key == 9) {
+    editor.current = NextInputField(editor.current);
+  } else if (key == 8) {
+    FormField& field = Field(editor.current);
+    const int column = textscreen::CursorColumn();
+    const int row = textscreen::CursorRow();
+    const int p = EditPosition(field);
+    if (p > 1) {
+      DeleteCharacter(field, p - 1);
+      RedrawField(field);
+      textscreen::MoveCursor(column - 1, row);
+    }
+  }
+}
+
+void HandleKey(Editor& editor, uint8_t key) {
+  // A form without fields still answers the command keys.
+  const bool editable = InForm(editor.current);
+  if (key == 0) {
+    const uint8_t scanCode = keyboard::ReadKeyCode();
+    CommandCode = CommandOfScanCode(scanCode);
+    if (CommandCode == 0 && editable) EditByScanCode(editor, scanCode);
+    return;
+  }
+  CommandCode = CommandOfCharacter(key);
+  if (CommandCode == 0 && editable) EditByCharacter(editor, key);
+}
+
+bool LeftButtonDown() { return !mouse::ButtonUp(kLeftButton); }
+
+}  // namespace
+
+FieldNumber NextInputField(FieldNumber field) { return StepToInputField(field, +1); }
+FieldNumber PrevInputField(FieldNumber field) { return StepToInputField(field, -1); }
+
+void RunForm() {
+  const uint8_t savedAttribute = textscreen::TextAttribute();
+  DrawForm();
+  Editor editor{0, false};
+  editor.current = NextInputField(StartField == 0 ? TheForm.header.fieldCount : StartField);
+
+  do {
+    while (!keyboard::KeyAvailable() && !(mouse::MousePresent && LeftButtonDown())) {
+    }
+    bool keyRead = false;
+    uint8_t key = 0;
+    if (keyboard::KeyAvailable()) {
+      key = keyboard::ReadKeyCode();
+      keyRead = true;
+    }
+    CommandCode = 0;
+    if (mouse::MousePresent && LeftButtonDown()) {
+      ClickColumn = static_cast<uint16_t>(mouse::MouseX() / 8);
+      ClickRow = static_cast<uint16_t>(mouse::MouseY() / 8);
+      while (LeftButtonDown()) {
+      }
+      CommandCode = 33;
+    } else if (keyRead) {
+      HandleKey(editor, key);
+    }
+  } while (CommandCode == 0);
+
+  textscreen::SetTextAttribute(savedAttribute);
+  if (editor.insertMode) SetUnderlineCursor();
+}
+
+}  // namespace forms
