@@ -16,6 +16,12 @@ KernelState& Kernel() {
   return state;
 }
 
+void ResetKernel() {
+  const bool installed = Kernel().exitHandlerInstalled;
+  Kernel() = KernelState{};
+  Kernel().exitHandlerInstalled = installed;
+}
+
 bool GraphicsActive() { return pc::Machine().graphics.active; }
 
 void FramebufferChanged() {

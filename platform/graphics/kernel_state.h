@@ -43,6 +43,8 @@ struct KernelState {
 };
 
 KernelState& Kernel();
+// Forgets registrations and settings, as at program start (for tests).
+void ResetKernel();
 
 bool GraphicsActive();
 // The pixel value a colour number of the default palette draws with.

@@ -41,7 +41,9 @@ void DrawLine(int x1, int y1, int x2, int y2, uint16_t pattern, int thickness) {
   }
   for (int64_t i = first; i <= last; ++i) {
     if ((pattern & (0x8000u >> (i & 15))) == 0) continue;
-    const int64_t offset = steps == 0 ? 0 : (2 * i * std::llabs(dMinor) + steps) / (2 * steps);
+    // Far ends of a line may lie 2^32 apart, so the product needs 128 bits.
+    const auto offset = static_cast<int64_t>(
+        steps == 0 ? 0 : (__int128{2} * i * std::llabs(dMinor) + steps) / (__int128{2} * steps));
     const int major = static_cast<int>(majorStart + majorSign * i);
     const int minor = static_cast<int>(minorStart + minorSign * offset);
     for (int side = thickness == 3 ? -1 : 0; side <= (thickness == 3 ? 1 : 0); ++side) {
