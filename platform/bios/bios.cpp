@@ -26,6 +26,7 @@ pc::KeyStroke TakeFront() {
   auto& buffer = pc::Machine().keyBuffer;
   pc::KeyStroke key = buffer.front();
   buffer.pop_front();
+  frontend::NoteInput();
   return key;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pc/virtual_pc.h"
+
 namespace frontend {
 namespace {
 
@@ -30,7 +32,8 @@ void Idle() {
   current->Present();
   // A query right after an input event answers at once; the longer nothing
   // has happened, the longer the next wait, so busy loops sleep.
-  int64_t idle = current->NowMs() - lastInputMs;
+  // Keys already in the buffer mean the program is busy, not waiting.
+  int64_t idle = pc::Machine().keyBuffer.empty() ? current->NowMs() - lastInputMs : 0;
   current->WaitForInput(std::clamp<int64_t>(idle, 0, kLongestWaitMs));
 }
 

@@ -47,7 +47,8 @@ void Install(FrontEnd* frontEnd);
 // a query made right after an input event is immediate.
 void Idle();
 
-// Front ends call this whenever they delivered an input event.
+// Front ends call this whenever they delivered an input event, and the
+// BIOS when the program takes a key: both restart the idle clock.
 void NoteInput();
 
 }  // namespace frontend
