@@ -67,6 +67,8 @@ class TerminalFrontEnd final : public FrontEnd {
       return false;
     }
     started_ = true;
+    // Mouse reports are switched on, so the driver finds a mouse at reset.
+    pc::Machine().mouse.attached = true;
     ReadTerminalSize();
     repaint_ = true;
     return true;
@@ -74,6 +76,7 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void Present() override {
     if (!started_) return;
+    HonourWarp();
     const pc::VirtualPc& machine = pc::Machine();
     if (!repaint_ && machine.version == shownVersion_ && machine.graphics.version == shownGraphics_) return;
     repaint_ = false;
@@ -182,11 +185,22 @@ class TerminalFrontEnd final : public FrontEnd {
     std::_Exit(129);
   }
 
+  // A terminal cannot move the real pointer: the hardware position simply
+  // becomes the one asked for, and the next report moves on from there.
+  static void HonourWarp() {
+    pc::VirtualPc& machine = pc::Machine();
+    if (!machine.pointer.warpRequested) return;
+    machine.pointer.warpRequested = false;
+    machine.mouse.x = machine.pointer.x;
+    machine.mouse.y = machine.pointer.y;
+  }
+
   void Deliver(const terminal::InputEvent& event) {
     pc::VirtualPc& machine = pc::Machine();
     if (event.kind == terminal::InputEvent::Kind::Key) {
       pc::PushKey(event.key);
     } else {
+      HonourWarp();
       const int column = std::clamp(event.mouse.column - renderer_.OriginColumn(), 0, pc::kTextColumns - 1);
       const int row = std::clamp(event.mouse.row - renderer_.OriginRow(), 0, pc::kTextRows - 1);
       const pc::GraphicsScreen& graphics = machine.graphics;
