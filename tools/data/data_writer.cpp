@@ -272,7 +272,7 @@ bool ReadEntries(std::string_view tableName, std::string_view csvText, std::vect
     }
     if (!ParseUnsigned(cell(5), number)) {
       bad("value \"" + cell(5) + "\" is not a whole number");
-    } else if (good && !StoredValue(entry.kind, number, entry.value)) {
+    } else if (entry.kind != 0 && !StoredValue(entry.kind, number, entry.value)) {
       bad("value " + cell(5) + " does not fit 16 bits");
     }
     if (good) entries.push_back(std::move(entry));
