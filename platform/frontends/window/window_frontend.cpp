@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 
 #include "platform/dos/dos.h"
 #include "platform/frontends/window/window.h"
@@ -17,6 +18,8 @@ namespace {
 // Text mode keeps the 640 x 400 cell grid's shape so glyphs scale evenly;
 // graphics keep the monitor's 4:3 whatever the pixel count.
 constexpr int kInitialScale = 2;
+// How long a button state lasts at least before the next change is delivered.
+constexpr int64_t kShortestPressMs = 60;
 
 struct Layout {
   SDL_Rect target{0, 0, 0, 0};  // where the screen lands, in window coordinates
@@ -70,12 +73,13 @@ class WindowFrontEnd final : public FrontEnd {
         int64_t nextStep = (now / window::kBlinkStepMs + 1) * window::kBlinkStepMs;
         wait = std::min(wait, nextStep - now);
       }
+      if (!held_.empty()) wait = std::min(wait, std::max<int64_t>(0, lastButtonMs_ + kShortestPressMs - now));
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
-        // A button change stops the batch: a press and its release must
-        // not meet in one wait, or the program's poll never sees the press.
-        bool buttons = Handle(event, delivered);
-        while (!buttons && SDL_PollEvent(&event) != 0) buttons = Handle(event, delivered);
+      if (ReleaseHeld(delivered)) {
+        // Held events went first; newer ones wait behind them.
+      } else if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
+        bool buttons = Take(event, delivered);
+        while (!buttons && SDL_PollEvent(&event) != 0) buttons = Take(event, delivered);
       }
       if (delivered) {
         NoteInput();
@@ -163,12 +167,42 @@ class WindowFrontEnd final : public FrontEnd {
     }
   }
 
-  // Sets delivered when the event was input for the machine; true when it
-  // changed the buttons.
-  bool Handle(const SDL_Event& event, bool& delivered) {
+  static bool IsButton(const SDL_Event& event) {
+    return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+  }
+
+  // A button change stops the batch, and the next one is held back for a
+  // moment: a press and its release must not reach the machine within one
+  // poll of the program, or it never sees the press (synthetic clicks and
+  // fast taps have none between them). True when the batch must stop.
+  bool Take(const SDL_Event& event, bool& delivered) {
+    if (!held_.empty() || (IsButton(event) && NowMs() - lastButtonMs_ < kShortestPressMs)) {
+      held_.push_back(event);
+      return true;
+    }
     bool input = HandleOne(event);
     delivered |= input;
-    return input && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP);
+    if (input && IsButton(event)) {
+      lastButtonMs_ = NowMs();
+      return true;
+    }
+    return false;
+  }
+
+  // Delivers held events once their moment has come; true when any went.
+  bool ReleaseHeld(bool& delivered) {
+    if (held_.empty() || NowMs() - lastButtonMs_ < kShortestPressMs) return false;
+    std::deque<SDL_Event> events;
+    events.swap(held_);
+    while (!events.empty()) {
+      SDL_Event event = events.front();
+      events.pop_front();
+      if (Take(event, delivered)) {
+        for (const SDL_Event& rest : events) held_.push_back(rest);
+        break;
+      }
+    }
+    return true;
   }
 
   // True when the event was input for the machine.
@@ -293,6 +327,8 @@ class WindowFrontEnd final : public FrontEnd {
   bool ignoreMotionTo_ = false;
   int warpX_ = 0;
   int warpY_ = 0;
+  std::deque<SDL_Event> held_;
+  int64_t lastButtonMs_ = -kShortestPressMs;
 };
 
 }  // namespace
