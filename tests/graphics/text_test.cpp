@@ -105,6 +105,22 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StrokedTextTest,
                                   std::to_string(info.param.size);
                          });
 
+TEST_F(TextTest, EveryPrintableCharacterStaysWithinItsOwnWidth) {
+  for (int font : {graph::kTriplexFont, graph::kSmallFont})
+    for (int size : {1, 4}) {
+      graph::SetTextStyle(font, graph::kHorizDir, size);
+      for (int c = 0x21; c < 0x7F; ++c) {
+        const std::string text(1, static_cast<char>(c));
+        const int width = graph::TextWidth(text);
+        const Box box = Draw(100, 100, text);
+        EXPECT_GT(width, 0) << font << " " << char(c);
+        EXPECT_GE(box.left, 100) << font << " " << char(c);
+        EXPECT_LT(box.right, 100 + width) << font << "/" << size << " " << char(c);
+        EXPECT_LE(box.right, box.left + width) << font << "/" << size << " " << char(c);
+      }
+    }
+}
+
 TEST_F(TextTest, UserCharSizeScalesTheNaturalSize) {
   graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
   const double naturalWidth = graph::TextWidth(kLettersAndDigits);

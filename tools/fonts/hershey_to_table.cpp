@@ -9,6 +9,7 @@
 // working at the U. S. National Bureau of Standards. The format of the font
 // data in this distribution was originally created by James Hurt,
 // Cognition, Inc.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,6 +36,29 @@ std::vector<std::string> Lines(const std::vector<unsigned char>& bytes) {
   return lines;
 }
 
+// Some records carry no usable bounds (the triplex J repeats its left
+// bound); those get the extent of their strokes with a margin on each side.
+// Others have strokes on their right bound (the triplex backslash); their
+// bounds are widened so that every stroke lies left of the advance.
+void FixBounds(Glyph& glyph) {
+  constexpr int kMargin = 2;
+  int low = 0, high = 0;
+  bool any = false;
+  for (auto [x, y] : glyph.points) {
+    if (x == kPenUp) continue;
+    low = any ? std::min(low, x) : x;
+    high = any ? std::max(high, x) : x;
+    any = true;
+  }
+  if (!any) return;
+  if (glyph.right <= glyph.left) {
+    glyph.left = low - kMargin;
+    glyph.right = high + kMargin;
+  }
+  glyph.left = std::min(glyph.left, low);
+  glyph.right = std::max(glyph.right, high + 1);
+}
+
 // A record whose coordinates do not fit on one line continues on the next.
 bool ParseGlyphs(const std::vector<std::string>& lines, std::vector<Glyph>& glyphs) {
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -52,6 +76,7 @@ bool ParseGlyphs(const std::vector<std::string>& lines, std::vector<Glyph>& glyp
       if (x == ' ' && y == 'R') glyph.points.emplace_back(kPenUp, 0);
       else glyph.points.emplace_back(x - 'R', y - 'R');
     }
+    FixBounds(glyph);
     glyphs.push_back(glyph);
   }
   return glyphs.size() >= static_cast<size_t>(graph::fonts::kAsciiGlyphCount);
