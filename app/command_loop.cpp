@@ -4,6 +4,7 @@
 #include "forms/colour_commands.h"
 #include "forms/forms.h"
 #include "geo/panel.h"
+#include "towndb/search/searches.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,18 @@ void MapClickToCommand() {
 
 void Dispatch(uint8_t code) {
   switch (code) {
+    case 4:
+      search::LookupByName();
+      break;
+    case 5:
+      search::ListByFragment();
+      break;
+    case 6:
+      search::NearestFromLocator();
+      break;
+    case 7:
+      search::NearestFromCoordinates();
+      break;
     case 8:
       forms::CycleTextColour();
       break;
