@@ -67,14 +67,20 @@ TEST(StartUpTest, DataFilesAreFoundAlongPathAndAppend) {
   }
 }
 
-TEST(StartUpTest, AnEmptyNamesFileIsAReadErrorOnFirstUse) {
-  // Too small to hold one record: opening works, the count is 0.
+TEST(StartUpTest, ANamesFileWithoutAWholeRecordFindsNothingAndDoesNotFail) {
   ScratchDirectory directory;
   std::ofstream(fs::path(directory.Path()) / "bruvex.xxx") << "short";
   directory.CopyData("bruvex.yyy");
-  e2e::Run run = RunBruvex(InDirectory(directory, "\"roma\" F1 Esc"));
-  EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.errors.find("bruvex.xxx"), std::string::npos) << run.errors;
+  e2e::Run run = RunBruvex(InDirectory(directory, "\"roma\" F1 snap Esc"));
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.Text(17, 48, 15, "snap"), "Town not found!");
+}
+
+TEST(StartUpTest, ADirectoryNamedLikeADataFileIsSkipped) {
+  ScratchDirectory directory;
+  fs::create_directory(fs::path(directory.Path()) / "bruvex.yyy");
+  directory.CopyData("bruvex.xxx");
+  EXPECT_EQ(RunBruvex(InDirectory(directory, "Esc")).exitCode, 2);
 }
 
 TEST(MenuTest, EscEndsWithCodeZeroAndABlankScreen) {

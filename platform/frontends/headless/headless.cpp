@@ -27,7 +27,10 @@ class HeadlessFrontEnd final : public FrontEnd {
   HeadlessFrontEnd(const HeadlessOptions& options, std::vector<ScriptStep> steps)
       : options_(options), steps_(std::move(steps)) {}
 
-  bool Start() override { return true; }
+  bool Start() override {
+    pc::Machine().mouse.attached = true;
+    return true;
+  }
   void Present() override {}
   int64_t NowMs() override { return clock_; }
   GraphicsSupport Graphics() const override { return options_.graphics ? GraphicsSupport::All : GraphicsSupport::None; }
@@ -36,6 +39,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   }
 
   bool WaitForInput(int64_t timeoutMs) override {
+    HonourWarp();
     clock_ += timeoutMs > 0 ? timeoutMs : 1;
     if (clock_ - lastDelivery_ < kSettleMs) return false;
     if (options_.snapshotEachWait) Write(Snapshot("wait", false), "");
@@ -62,6 +66,16 @@ class HeadlessFrontEnd final : public FrontEnd {
   }
 
  private:
+  // The scripted mouse is absolute: a position the driver sets becomes the
+  // hardware's, and the next move goes on from there.
+  static void HonourWarp() {
+    pc::VirtualPc& m = pc::Machine();
+    if (!m.pointer.warpRequested) return;
+    m.pointer.warpRequested = false;
+    m.mouse.x = m.pointer.x;
+    m.mouse.y = m.pointer.y;
+  }
+
   void Deliver(const ScriptStep& step) {
     pc::MouseHardware& mouse = pc::Machine().mouse;
     switch (step.kind) {
