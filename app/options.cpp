@@ -92,6 +92,8 @@ void ShowHelp() {
   line("");
   for (MessageId id = 25; id <= 34; ++id) line(MessageText(id));
   line("");
+  // Start-up never gets to report the words passed over before "/?".
+  for (const std::string& notice : Notices()) dos::WriteStandardError(notice);
   dos::Exit(1);
 }
 

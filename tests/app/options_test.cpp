@@ -132,9 +132,12 @@ void ReportHelpScreen() {
   expected.push_back("");
   std::string report = "help screen matches";
   for (size_t row = 0; row < expected.size(); ++row) {
-    if (ScreenRow(static_cast<int>(row)) != expected[row]) report = "row " + std::to_string(row) + ": " + ScreenRow(static_cast<int>(row));
+    std::string shown = ScreenRow(static_cast<int>(row));
+    if (shown != expected[row]) report = "row " + std::to_string(row) + ": " + shown;
   }
-  if (textscreen::CursorRow() != static_cast<int>(expected.size()) + 1) report += "; cursor row " + std::to_string(textscreen::CursorRow());
+  if (textscreen::CursorRow() != static_cast<int>(expected.size()) + 1) {
+    report += "; cursor row " + std::to_string(textscreen::CursorRow());
+  }
   if (!app::MouseEnabled) report += "; an option after /? was read";
   dos::WriteStandardError(report + " in " + app::MessageText(24));
 }
@@ -145,7 +148,8 @@ TEST_F(OptionsDeathTest, HelpIsInTheDosLanguageAndEndsWithExitCodeOne) {
   struct Case {
     const char* locale;
     const char* parameters;
-  } cases[] = {{"de_DE.UTF-8", "Parameters:"}, {"it_IT.UTF-8", "Parametri disponibili:"}, {"fr_CH", "Param\x8A" "tres:"}};
+  } cases[] = {
+      {"de_DE.UTF-8", "Parameters:"}, {"it_IT.UTF-8", "Parametri disponibili:"}, {"fr_CH", "Param\x8A" "tres:"}};
   for (const Case& c : cases) {
     ::setenv("LC_ALL", c.locale, 1);
     EXPECT_EXIT(
@@ -158,6 +162,10 @@ TEST_F(OptionsDeathTest, HelpIsInTheDosLanguageAndEndsWithExitCodeOne) {
         ::testing::ExitedWithCode(1), std::string("help screen matches in ") + c.parameters);
   }
   ::unsetenv("LC_ALL");
+}
+
+TEST_F(OptionsDeathTest, HelpStillReportsTheWordsPassedOverBeforeIt) {
+  EXPECT_EXIT(Parse({"CGA", "/?", "VGA"}), ::testing::ExitedWithCode(1), "ignoring 'CGA': options begin with /");
 }
 
 }  // namespace
