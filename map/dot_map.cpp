@@ -1,0 +1,39 @@
+// The dot map of the whole country: one pixel per record of the points
+// file, drawn once.
+#include "app/settings.h"
+#include "devices/mouse.h"
+#include "map/map_state.h"
+#include "platform/graphics/graph.h"
+#include "platform/text/text_screen.h"
+#include "towndb/towndb.h"
+
+namespace map {
+
+void DrawDots() {
+  const OpenMap& m = TheMap();
+  const uint32_t count = towndb::PointCount();
+  if (count == 0) return;
+  towndb::SeekPointRecord(0);
+  for (uint32_t i = 0; i < count; ++i) {
+    const towndb::PointRecord p = towndb::ReadNextPointRecord();
+    const PixelPoint at = Project(m.geometry, m.window, p.latitude, p.longitude);
+    graph::PutPixel(at.x, at.y, app::TextColour);
+  }
+}
+
+void WaitToCloseDotMap() {
+  bool key = false;
+  bool button = false;
+  while (!key && !button) {
+    key = textscreen::ConsoleKeyWaiting();
+    button = !key && mouse::MousePresent && mouse::AnyButtonDown();
+  }
+  if (key && textscreen::ConsoleReadKey() == 0) textscreen::ConsoleReadKey();
+  if (button) {
+    while (!(mouse::ButtonUp(1) && mouse::ButtonUp(2))) {
+    }
+  }
+  graph::CloseGraph();
+}
+
+}  // namespace map

@@ -1,0 +1,185 @@
+// The interaction loop of the map by locator or coordinates: one key or
+// click per pass, then a full redraw.
+#include "devices/mouse.h"
+#include "forms/forms.h"
+#include "geo/coordinates.h"
+#include "geo/panel.h"
+#include "map/map_state.h"
+#include "platform/graphics/graph.h"
+#include "platform/text/text_screen.h"
+#include "towndb/search/searches.h"
+
+namespace map {
+namespace {
+
+constexpr uint8_t kLeftButton = 1;
+constexpr uint8_t kRightButton = 2;
+constexpr uint8_t kLeftArrow = 75;
+constexpr uint8_t kRightArrow = 77;
+constexpr uint8_t kUpArrow = 72;
+constexpr uint8_t kDownArrow = 80;
+
+enum class ClickClass : uint8_t { Left = 1, NotLeft = 2, Both = 3 };
+
+uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
+
+bool IsAcceptedKey(uint8_t c) {
+  switch (c) {
+    case 0:
+    case kEsc:
+    case '+':
+    case '-':
+    case 'D':
+    case 'L':
+    case 'P':
+    case 'X':
+    case 'Z':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ButtonDown() { return mouse::MousePresent && mouse::AnyButtonDown(); }
+
+uint8_t WaitForMapInput() {
+  uint8_t command = kNoCommand;
+  if (mouse::MousePresent) mouse::ShowMouse();
+  for (;;) {
+    const bool key = textscreen::ConsoleKeyWaiting();
+    if (!key && !ButtonDown()) continue;
+    if (key) command = UpperCase(textscreen::ConsoleReadKey());
+    // An ignored key is dropped here, without a redraw.
+    if (IsAcceptedKey(command) || ButtonDown()) break;
+  }
+  if (mouse::MousePresent) mouse::HideMouse();
+  return command;
+}
+
+// Nothing is done before the buttons are released.
+ClickClass ClassifyClick() {
+  if (mouse::ButtonUp(kLeftButton)) {
+    while (!mouse::ButtonUp(kRightButton)) {
+    }
+    return ClickClass::NotLeft;
+  }
+  while (!(mouse::ButtonUp(kLeftButton) || !mouse::ButtonUp(kRightButton))) {
+  }
+  const ClickClass result = mouse::ButtonUp(kRightButton) ? ClickClass::Left : ClickClass::Both;
+  while (!(mouse::ButtonUp(kLeftButton) && mouse::ButtonUp(kRightButton))) {
+  }
+  return result;
+}
+
+void IdentifyPlace(uint16_t mx, uint16_t my) {
+  const OpenMap& m = TheMap();
+  const StoredPosition at = PositionOfClick(m.geometry.frame, m.window, mx, my);
+  forms::WriteField(panel::TownNameField, "");
+  forms::WriteField(panel::ProvinceLineField, "");
+  forms::WriteField(panel::ValueField, "");
+  search::FindNearestTown(at.latitude, at.longitude, 0);
+  forms::WriteField(panel::LocatorField, geo::StoredToLocator(at.latitude, at.longitude).Text());
+  const geo::StoredDms dms = geo::StoredToDms(at.latitude, at.longitude);
+  panel::WriteDmsFields(geo::Dms{'+', dms.latDegrees, dms.latMinutes, dms.latSeconds},
+                        geo::Dms{'+', dms.lonDegrees, dms.lonMinutes, dms.lonSeconds});
+}
+
+void Recentre(CellOffset cell, uint16_t mx, uint16_t my) {
+  OpenMap& m = TheMap();
+  const uint8_t d = GridCount(m.window);
+  m.window = ShiftWindow(m.window, cell.east, cell.north);
+  m.centreLocator = geo::ShiftLocator(m.centreLocator, cell.east, cell.north);
+  // The pointer stays over the place it clicked, now in the centre cell.
+  const PixelPoint pointer = PointerAfterRecentre(m.geometry.frame, d, mx, my, cell);
+  mouse::SetMousePosition(static_cast<uint16_t>(pointer.x), static_cast<uint16_t>(pointer.y));
+}
+
+void Pan(int east, int north) {
+  OpenMap& m = TheMap();
+  m.window = ShiftWindow(m.window, east, north);
+  m.centreLocator = geo::ShiftLocator(m.centreLocator, static_cast<int8_t>(east), static_cast<int8_t>(north));
+}
+
+}  // namespace
+
+uint8_t HandleClick(uint8_t command) {
+  const OpenMap& m = TheMap();
+  const uint16_t mx = mouse::MouseX();
+  const uint16_t my = mouse::MouseY();
+  const ClickClass click = ClassifyClick();
+  const MapFrame& frame = m.geometry.frame;
+  const uint8_t d = GridCount(m.window);
+  const CellOffset cell = CellOfClick(frame, d, mx, my);
+  const bool inside = InsideFrame(frame, mx, my);
+
+  switch (click) {
+    case ClickClass::Left:
+      // On CGA the help line overlaps the frame's lowest rows: both tests
+      // apply, and a map click's zoom replaces the help key.
+      if (OnHelpLine(m.geometry.screenHeight, m.geometry.driver, my)) command = HelpKeyAt(m.geometry.screenWidth, mx);
+      if (inside) {
+        if (cell.east == 0 && cell.north == 0) command = 'Z';
+        else Recentre(cell, mx, my);
+      }
+      break;
+    case ClickClass::NotLeft:
+      if (inside) command = 'X';
+      break;
+    case ClickClass::Both:
+      if (inside) {
+        IdentifyPlace(mx, my);
+        command = kEsc;
+      }
+      break;
+  }
+  return command;
+}
+
+uint8_t CarryOutMapCommand(uint8_t command) {
+  OpenMap& m = TheMap();
+  const int d = GridCount(m.window);
+  switch (command) {
+    case 'Z':
+      m.window = ZoomIn(m.window);
+      break;
+    case 'X':
+      m.window = ZoomOut(m.window);
+      break;
+    case 'L':
+      m.locatorLabels = !m.locatorLabels;
+      break;
+    case '+':
+      m.minPopStep = NextMinPopStep(m.minPopStep);
+      break;
+    case '-':
+      m.minPopStep = PreviousMinPopStep(m.minPopStep);
+      break;
+    case 'D':
+    case 'P':
+      m.dotsMode = !m.dotsMode;
+      break;
+    case 0:
+      command = textscreen::ConsoleReadKey();
+      if (command == kLeftArrow) Pan(-d, 0);
+      else if (command == kRightArrow) Pan(d, 0);
+      else if (command == kUpArrow) Pan(0, d);
+      else if (command == kDownArrow) Pan(0, -d);
+      break;
+    default:
+      break;
+  }
+  return command;
+}
+
+void RunMapLoop() {
+  for (;;) {
+    DrawMap();
+    uint8_t command = WaitForMapInput();
+    if (ButtonDown()) command = HandleClick(command);
+    command = CarryOutMapCommand(command);
+    if (command == kEsc) break;
+  }
+  graph::CloseGraph();
+}
+
+}  // namespace map

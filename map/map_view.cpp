@@ -1,0 +1,147 @@
+// Entering the map: the checks of the typed input, the graphics start with
+// its failure screen, the window and frame, and the mouse opening.
+#include "map/map_view.h"
+
+#include <string>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "devices/mouse.h"
+#include "forms/forms.h"
+#include "geo/coordinates.h"
+#include "geo/panel.h"
+#include "map/map_state.h"
+#include "platform/graphics/graph.h"
+#include "platform/text/text_screen.h"
+
+namespace map {
+namespace {
+
+constexpr size_t kLocatorLength = 6;
+constexpr uint8_t kWrongLocatorMessage = 5;
+constexpr uint8_t kWrongCoordinatesMessage = 6;
+
+void ChooseAdapter(const std::string& name, int& driver, int& mode) {
+  driver = graph::kDetect;
+  mode = 0;
+  if (name == "CGA") {
+    driver = graph::kCga;
+    mode = graph::kCgaHi;
+  } else if (name == "EGA") {
+    driver = graph::kEga;
+    mode = graph::kEgaHi;
+  } else if (name == "VGA") {
+    driver = graph::kVga;
+    mode = graph::kVgaHi;
+  } else if (name == "HERCULES") {
+    driver = graph::kHercMono;
+    mode = graph::kHercMonoHi;
+  }
+}
+
+void WriteLine(const std::string& text) {
+  textscreen::WriteText(text);
+  textscreen::EndLine();
+}
+
+void ShowGraphicsFailure(int result) {
+  textscreen::SetForeground(15);
+  textscreen::SetBackground(0);
+  textscreen::ClearWindow();
+  textscreen::EndLine();
+  WriteLine(graph::GraphErrorMsg(result));
+  textscreen::EndLine();
+  for (uint8_t id = 14; id <= 17; ++id) WriteLine(app::MessageText(id));
+  textscreen::EndLine();
+  WriteLine(app::MessageText(18));
+  WriteLine(app::MessageText(19));
+  textscreen::EndLine();
+  textscreen::WriteText(app::MessageText(20));
+  if (textscreen::ConsoleReadKey() == 0) textscreen::ConsoleReadKey();
+}
+
+void OpenMouse(uint16_t width, uint16_t height) {
+  if (!mouse::MousePresent) return;
+  // A Hercules card in graphics still reports the text mode to the driver.
+  mouse::EnableHerculesTweak();
+  mouse::ResetMouse();
+  mouse::SetMouseWindow(0, 0, width, height);
+  mouse::SetMousePosition(width / 2, height / 2);
+}
+
+}  // namespace
+
+OpenMap& TheMap() {
+  static OpenMap state;
+  return state;
+}
+
+void OpenMapAt(uint8_t mode, const geo::Locator& centre, uint16_t typedLatitude, uint16_t typedLongitude,
+               uint16_t screenWidth, uint16_t screenHeight, int driver) {
+  OpenMap& m = TheMap();
+  m = OpenMap{};
+  m.mode = mode;
+  m.centreLocator = centre;
+  m.typedLatitude = typedLatitude;
+  m.typedLongitude = typedLongitude;
+  if (mode == kDotMap) {
+    m.window = kCountryWindow;
+    m.aspectLatitude = kCountryAspectLatitude;
+  } else {
+    const geo::LocatorCentre c = geo::LocatorToCoordinates(centre);
+    m.window = WindowAround(c.storedLatitude, c.storedLongitude);
+    m.aspectLatitude = c.storedLatitude;
+  }
+  m.geometry = ComputeGeometry(screenWidth, screenHeight, driver, m.aspectLatitude);
+}
+
+void ShowMap(uint8_t mapMode) {
+  if (mapMode != kMapByLocator && mapMode != kMapByCoordinates && mapMode != kDotMap) return;
+  geo::Locator centre = geo::MakeLocator("");
+  geo::StoredPoint typed{0, 0};
+  if (mapMode == kMapByLocator) {
+    std::string text = forms::UpperCaseCopy(forms::ReadField(panel::LocatorField)).substr(0, kLocatorLength);
+    text.resize(kLocatorLength, ' ');
+    centre = geo::MakeLocator(text);
+    forms::WriteField(panel::LocatorField, text);
+    if (!geo::IsValidLocator(text)) {
+      panel::ClearPanel();
+      forms::WriteField(panel::LocatorField, text);
+      forms::WriteField(panel::MessageField, app::MessageText(kWrongLocatorMessage));
+      return;
+    }
+  } else if (mapMode == kMapByCoordinates) {
+    const panel::DmsFields f = panel::ReadDmsFields();
+    if (!f.ok) {
+      forms::WriteField(panel::MessageField, app::MessageText(kWrongCoordinatesMessage));
+      return;
+    }
+    // Italy lies north and east whatever the hemisphere fields say.
+    centre = geo::DmsToLocator(geo::Dms{'+', f.latDegrees, f.latMinutes, f.latSeconds},
+                               geo::Dms{'+', f.lonDegrees, f.lonMinutes, f.lonSeconds});
+    typed = geo::DmsToStored(f.latDegrees, f.latMinutes, f.latSeconds, f.lonDegrees, f.lonMinutes, f.lonSeconds);
+  }
+
+  int driver = graph::kDetect;
+  int mode = 0;
+  ChooseAdapter(app::AdapterName, driver, mode);
+  graph::InitGraph(driver, mode, "");
+  const int result = graph::GraphResult();
+  if (result != graph::kGrOk) {
+    ShowGraphicsFailure(result);
+    return;
+  }
+  const auto width = static_cast<uint16_t>(graph::GetMaxX() + 1);
+  const auto height = static_cast<uint16_t>(graph::GetMaxY() + 1);
+  OpenMapAt(mapMode, centre, typed.latitude, typed.longitude, width, height, driver);
+  OpenMouse(width, height);
+
+  if (mapMode == kDotMap) {
+    DrawMap();
+    WaitToCloseDotMap();
+  } else {
+    RunMapLoop();
+  }
+}
+
+}  // namespace map
