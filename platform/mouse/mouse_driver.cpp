@@ -77,19 +77,20 @@ void PublishPointer(bool requestWarp) {
   if (changed) pc::Touch();
 }
 
+// Every front end reports an absolute pointer, so the driver's position is
+// the hardware's, held inside the ranges. Counting motion by deltas instead
+// would let the two drift apart for good once a range has clamped it.
 void FollowHardware() {
   DriverState& s = S();
   const pc::MouseHardware& hardware = pc::Machine().mouse;
-  if (s.awaitingWarp && !pc::Machine().pointer.warpRequested) {
-    // The front end put the hardware pointer where the program asked.
+  if (s.awaitingWarp) {
+    // Until the front end has moved the hardware pointer where the program
+    // asked, the asked-for position stands.
+    if (pc::Machine().pointer.warpRequested) return;
     s.awaitingWarp = false;
-    s.x = Reported(s.x);
-    s.y = Reported(s.y);
-    s.lastHardwareX = s.x;
-    s.lastHardwareY = s.y;
   }
-  s.x += hardware.x - s.lastHardwareX;
-  s.y += hardware.y - s.lastHardwareY;
+  s.x = hardware.x;
+  s.y = hardware.y;
   s.lastHardwareX = hardware.x;
   s.lastHardwareY = hardware.y;
   ClampPosition();

@@ -20,8 +20,15 @@ class MouseDriverTest : public ::testing::Test {
     ASSERT_NE(mousedriver::Reset(), 0);
   }
 
-  // Moves the hardware pointer by a delta, as a front end would report it.
+  // Moves the hardware pointer by a delta, as a front end would report it,
+  // after putting it where the driver last asked, as front ends do.
   static void MoveHardware(int32_t dx, int32_t dy) {
+    pc::VirtualPc& m = pc::Machine();
+    if (m.pointer.warpRequested) {
+      m.pointer.warpRequested = false;
+      m.mouse.x = m.pointer.x;
+      m.mouse.y = m.pointer.y;
+    }
     pc::Machine().mouse.x += dx;
     pc::Machine().mouse.y += dy;
   }
@@ -114,21 +121,31 @@ TEST_F(MouseDriverTest, ShowingThePointerMarksAChange) {
   EXPECT_GT(pc::Machine().version, before);
 }
 
-TEST_F(MouseDriverTest, PositionFollowsHardwareDeltasAndSnapsToCellsInText) {
-  MoveHardware(17, 9);
+TEST_F(MouseDriverTest, PositionIsTheHardwarePositionSnappedToCellsInText) {
+  MoveHardware(17, 9);  // from the centre the reset asked for, 320, 96
   mousedriver::Status s = PositionAndButtons();
   EXPECT_EQ(s.x, 336);  // 337 snapped
-  EXPECT_EQ(s.y, 104);  // 109 snapped
+  EXPECT_EQ(s.y, 104);  // 105 snapped
   MoveHardware(-1, -5);
   s = PositionAndButtons();
   EXPECT_EQ(s.x, 336);
-  EXPECT_EQ(s.y, 104);
+  EXPECT_EQ(s.y, 96);
   MoveHardware(-1, -1);
   s = PositionAndButtons();
   EXPECT_EQ(s.x, 328);
   EXPECT_EQ(s.y, 96);
   EXPECT_EQ(pc::Machine().pointer.x, 328);
   EXPECT_EQ(pc::Machine().pointer.y, 96);
+}
+
+TEST_F(MouseDriverTest, AClampedPositionDoesNotDriftFromTheHardware) {
+  mousedriver::SetVerticalRange(144, 184);
+  MoveHardware(0, -90);  // far above the range: held at its top
+  EXPECT_EQ(PositionAndButtons().y, 144);
+  MoveHardware(0, 60);   // the real pointer is now at 66, still above
+  EXPECT_EQ(PositionAndButtons().y, 144);
+  pc::Machine().mouse.y = 160;
+  EXPECT_EQ(PositionAndButtons().y, 160);
 }
 
 TEST_F(MouseDriverTest, ButtonsAreTheHardwareBits) {

@@ -22,7 +22,15 @@ class MouseServicesTest : public ::testing::Test {
     ASSERT_TRUE(mouse::MousePresent);
   }
 
+  // Moves the hardware pointer by a delta after putting it where the driver
+  // last asked, as front ends do.
   static void PushHardware(int32_t dx, int32_t dy) {
+    pc::VirtualPc& m = pc::Machine();
+    if (m.pointer.warpRequested) {
+      m.pointer.warpRequested = false;
+      m.mouse.x = m.pointer.x;
+      m.mouse.y = m.pointer.y;
+    }
     pc::Machine().mouse.x += dx;
     pc::Machine().mouse.y += dy;
   }
