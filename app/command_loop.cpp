@@ -4,6 +4,7 @@
 #include "forms/colour_commands.h"
 #include "forms/forms.h"
 #include "geo/panel.h"
+#include "map/map_view.h"
 #include "towndb/search/searches.h"
 
 namespace app {
@@ -49,8 +50,17 @@ void Dispatch(uint8_t code) {
     case 9:
       forms::CycleBackgroundColour();
       break;
+    case 10:
+      map::ShowMap(map::kDotMap);
+      break;
     case 11:
       panel::ToggleEntrySet();
+      break;
+    case 12:
+      map::ShowMap(map::kMapByCoordinates);
+      break;
+    case 13:
+      map::ShowMap(map::kMapByLocator);
       break;
     default:
       break;
