@@ -15,6 +15,10 @@ constexpr uint8_t kLeftButton = 1;
 FormField& Field(FieldNumber field) { return TheForm.fields[field - 1]; }
 bool InForm(FieldNumber field) { return field >= 1 && field <= TheForm.header.fieldCount; }
 
+// Characters of the field's text the editor may touch: its length, but never
+// more than the text holds, whatever length a loaded image claims.
+int TextLength(const FormField& field) { return std::min<int>(field.length, sizeof field.text); }
+
 // Position p of the cursor within the field, 1 for its first character.
 int EditPosition(const FormField& field) { return textscreen::CursorColumn() - field.column + 1; }
 
@@ -30,20 +34,23 @@ void SetBlockCursor() { SetCursorLines(0, 15); }
 
 void RedrawField(const FormField& field) {
   textscreen::MoveCursor(field.column, field.row);
-  textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text), field.length));
+  textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text),
+                                         static_cast<size_t>(TextLength(field))));
 }
 
 // Removes character p (1-based) and closes the gap with a space at the end.
 void DeleteCharacter(FormField& field, int p) {
-  if (p < 1 || p > field.length) return;
-  std::memmove(field.text + p - 1, field.text + p, static_cast<size_t>(field.length - p));
-  field.text[field.length - 1] = ' ';
+  const int length = TextLength(field);
+  if (p < 1 || p > length) return;
+  std::memmove(field.text + p - 1, field.text + p, static_cast<size_t>(length - p));
+  field.text[length - 1] = ' ';
 }
 
 // Puts c before character p; the last character falls off.
 void InsertCharacter(FormField& field, int p, uint8_t c) {
-  if (p < 1 || p > field.length) return;
-  std::memmove(field.text + p, field.text + p - 1, static_cast<size_t>(field.length - p));
+  const int length = TextLength(field);
+  if (p < 1 || p > length) return;
+  std::memmove(field.text + p, field.text + p - 1, static_cast<size_t>(length - p));
   field.text[p - 1] = c;
 }
 
@@ -77,7 +84,7 @@ void TypeCharacter(Editor& editor, uint8_t c) {
   const int p = EditPosition(field);
   if (!editor.insertMode) {
     textscreen::WriteChar(c);
-    if (p >= 1 && p <= field.length) field.text[p - 1] = c;
+    if (p >= 1 && p <= TextLength(field)) field.text[p - 1] = c;
   } else {
     InsertCharacter(field, p, c);
     RedrawField(field);

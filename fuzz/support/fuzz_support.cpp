@@ -1,0 +1,99 @@
+#include "fuzz/support/fuzz_support.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
+#include "app/settings.h"
+#include "devices/keyboard.h"
+#include "devices/mouse.h"
+#include "forms/embedded_forms.h"
+#include "forms/forms.h"
+#include "geo/panel.h"
+#include "platform/graphics/graph.h"
+#include "platform/text/text_screen.h"
+
+namespace fuzzsupport {
+
+bool FuzzFrontEnd::WaitForInput(int64_t) {
+  if (!pc::Machine().keyBuffer.empty()) return false;
+  if (!keys_.empty()) {
+    pc::PushKey(keys_.front());
+    keys_.pop_front();
+  } else if (fallbackLeft_ > 0) {
+    --fallbackLeft_;
+    pc::PushKey(fallback_);
+  } else {
+    throw OutOfInput{};
+  }
+  frontend::NoteInput();
+  return true;
+}
+
+void FuzzFrontEnd::Script(std::deque<pc::KeyStroke> keys, pc::KeyStroke fallback, int fallbackBudget) {
+  keys_ = std::move(keys);
+  fallback_ = fallback;
+  fallbackLeft_ = fallbackBudget;
+}
+
+FuzzFrontEnd& FrontEnd() {
+  static FuzzFrontEnd* frontEnd = [] {
+    auto* f = new FuzzFrontEnd;
+    frontend::Install(f);
+    return f;
+  }();
+  return *frontEnd;
+}
+
+void StartMenu() {
+  FrontEnd();
+  pc::ResetMachine();
+  textscreen::InitTextScreen();
+  keyboard::InitKeyboard();
+  forms::InitFormRuntime();
+  mouse::MousePresent = false;
+  app::CountryCode = 1;
+  app::EntrySet = 0;
+  app::AdapterName = "VGA";
+  forms::LoadForm("bruvex2", forms::EmbeddedFormImage("bruvex2"));
+  forms::ToggleFormScramble(forms::EmbeddedFormStartKey("bruvex2"));
+  panel::ClearPanel();
+  graph::RegisterBGIdriver(graph::BuiltInDriver::Cga);
+  graph::RegisterBGIdriver(graph::BuiltInDriver::Herc);
+  graph::RegisterBGIdriver(graph::BuiltInDriver::EgaVga);
+  graph::RegisterBGIfont(graph::BuiltInFont::Litt);
+  graph::RegisterBGIfont(graph::BuiltInFont::Trip);
+}
+
+namespace {
+std::vector<int>& OpenFds() {
+  static std::vector<int> fds;
+  return fds;
+}
+}  // namespace
+
+std::string MemoryFile(std::string_view name, const uint8_t* data, size_t size) {
+  int fd = ::memfd_create(std::string(name).c_str(), MFD_CLOEXEC);
+  if (fd < 0) return "/nonexistent";
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  OpenFds().push_back(fd);
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+void CloseMemoryFiles() {
+  for (int fd : OpenFds()) ::close(fd);
+  OpenFds().clear();
+}
+
+void LeaveGraphics() {
+  if (pc::Machine().graphics.active) graph::CloseGraph();
+}
+
+}  // namespace fuzzsupport

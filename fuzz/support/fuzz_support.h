@@ -1,0 +1,62 @@
+// What every fuzz target shares: the end of the program turned into a C++
+// exception the target catches (so one process runs many inputs), and a
+// front end that feeds keys and never blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/frontends/frontend.h"
+#include "platform/pc/virtual_pc.h"
+
+namespace fuzzsupport {
+
+// Thrown by dos::Exit in the fuzz build: the program ended with this code.
+struct ProgramEnded {
+  int code;
+};
+
+// Thrown by the front end when the program keeps waiting after its script
+// and the fallback keys ran out.
+struct OutOfInput {};
+
+class FuzzFrontEnd : public frontend::FrontEnd {
+ public:
+  bool Start() override { return true; }
+  void Present() override {}
+  bool WaitForInput(int64_t timeoutMs) override;
+  int64_t NowMs() override { return ++clock_; }
+  void Stop() override {}
+  frontend::GraphicsSupport Graphics() const override { return frontend::GraphicsSupport::All; }
+
+  // Keys handed out one per wait; then the fallback key, at most
+  // fallbackBudget times; then OutOfInput.
+  void Script(std::deque<pc::KeyStroke> keys, pc::KeyStroke fallback, int fallbackBudget);
+
+ private:
+  std::deque<pc::KeyStroke> keys_;
+  pc::KeyStroke fallback_{27, 0x01};
+  int fallbackLeft_ = 0;
+  int64_t clock_ = 0;
+};
+
+FuzzFrontEnd& FrontEnd();  // installed on first use
+
+constexpr pc::KeyStroke kEnter{13, 0x1C};
+constexpr pc::KeyStroke kEsc{27, 0x01};
+
+// Power-on machine, text screen, form runtime and the English menu form,
+// graphics drivers and fonts registered, no mouse.
+void StartMenu();
+
+// Writes bytes to an anonymous in-memory file; the path opens it.
+std::string MemoryFile(std::string_view name, const uint8_t* data, size_t size);
+void CloseMemoryFiles();
+
+// Leaves graphics if a thrown end left them on.
+void LeaveGraphics();
+
+}  // namespace fuzzsupport
