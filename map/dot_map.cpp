@@ -29,8 +29,9 @@ void WaitToCloseDotMap() {
     button = !key && mouse::MousePresent && mouse::AnyButtonDown();
   }
   if (key && textscreen::ConsoleReadKey() == 0) textscreen::ConsoleReadKey();
+  // The middle button too: the menu must not see a button still held.
   if (button) {
-    while (!(mouse::ButtonUp(1) && mouse::ButtonUp(2))) {
+    while (!(mouse::ButtonUp(1) && mouse::ButtonUp(2) && mouse::ButtonUp(4))) {
     }
   }
   graph::CloseGraph();

@@ -14,6 +14,11 @@ namespace {
 
 constexpr uint8_t kLeftButton = 1;
 constexpr uint8_t kRightButton = 2;
+constexpr uint8_t kMiddleButton = 4;
+// A click acts once, when it is over: besides the buttons the click is
+// classified by, a held middle button is waited for too, or it would count
+// as a new click on every pass and zoom out again and again.
+constexpr uint8_t kOtherButtons = kRightButton | kMiddleButton;
 constexpr uint8_t kLeftArrow = 75;
 constexpr uint8_t kRightArrow = 77;
 constexpr uint8_t kUpArrow = 72;
@@ -59,14 +64,14 @@ uint8_t WaitForMapInput() {
 // Nothing is done before the buttons are released.
 ClickClass ClassifyClick() {
   if (mouse::ButtonUp(kLeftButton)) {
-    while (!mouse::ButtonUp(kRightButton)) {
+    while (!mouse::ButtonUp(kOtherButtons)) {
     }
     return ClickClass::NotLeft;
   }
   while (!(mouse::ButtonUp(kLeftButton) || !mouse::ButtonUp(kRightButton))) {
   }
   const ClickClass result = mouse::ButtonUp(kRightButton) ? ClickClass::Left : ClickClass::Both;
-  while (!(mouse::ButtonUp(kLeftButton) && mouse::ButtonUp(kRightButton))) {
+  while (!(mouse::ButtonUp(kLeftButton) && mouse::ButtonUp(kOtherButtons))) {
   }
   return result;
 }
