@@ -128,6 +128,13 @@ void EmitKey(pc::KeyStroke key, std::vector<InputEvent>& events) {
   events.push_back(event);
 }
 
+void EmitReply(const TerminalReply& reply, std::vector<InputEvent>& events) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Reply;
+  event.reply = reply;
+  events.push_back(event);
+}
+
 // Numeric parameters of a CSI sequence; missing ones are 0.
 struct Parameters {
   std::array<int, 4> values{};
@@ -377,6 +384,7 @@ size_t KeyDecoder::ParseCsi(std::vector<InputEvent>& events, bool& complete) {
                     static_cast<uint8_t>(text[5]), events);
     return 6;
   }
+  if (text.size() >= 3 && text[2] == '<') return ParseSgrMouse(events, complete);
   size_t i = 2;
   while (i < text.size() && text[i] >= 0x30 && text[i] <= 0x3F) ++i;
   const size_t parametersEnd = i;
@@ -385,17 +393,29 @@ size_t KeyDecoder::ParseCsi(std::vector<InputEvent>& events, bool& complete) {
   if (i == text.size()) return 0;
   const char final = text[i];
   const size_t used = i + 1;
+  std::string_view parameterText = text.substr(2, parametersEnd - 2);
+  const bool isPrivate = !parameterText.empty() && parameterText[0] == '?';
+  if (isPrivate) parameterText.remove_prefix(1);
+  if (isPrivate && final == '$') {
+    // The state of a private mode: CSI ? mode ; state $ y.
+    if (used == text.size()) return 0;
+    complete = true;
+    TerminalReply reply;
+    if (ParseTerminalReply('?', parameterText, "$", text[used], reply)) EmitReply(reply, events);
+    return used + 1;
+  }
   complete = true;
   if ((final < 0x40 || final > 0x7E) && final != '$') {
     // Not a sequence after all: drop what came before the stray byte.
     return i;
   }
-  std::string_view parameterText = text.substr(2, parametersEnd - 2);
-  if (!parameterText.empty() && parameterText[0] == '<') {
-    if (final == 'M' || final == 'm') ParseSgrMouse(parameterText.substr(1), final == 'm', events);
+  if (parametersEnd != i) return used;  // intermediates: nothing we know
+  TerminalReply reply;
+  if (ParseTerminalReply(isPrivate ? '?' : 0, parameterText, "", final, reply)) {
+    EmitReply(reply, events);
     return used;
   }
-  if (parametersEnd != i) return used;  // intermediates: nothing we know
+  if (isPrivate) return used;
   const Parameters p = ParseParameters(parameterText);
   if (!p.valid) return used;
   pc::KeyStroke key;
@@ -453,11 +473,41 @@ size_t KeyDecoder::ParseSs3(std::vector<InputEvent>& events, bool& complete) {
   return i + 1;
 }
 
-void KeyDecoder::ParseSgrMouse(std::string_view parameters, bool release,
-                               std::vector<InputEvent>& events) {
-  const Parameters p = ParseParameters(parameters);
-  if (!p.valid || p.count != 3) return;
-  EmitMouse(p.values[0], p.values[1], p.values[2], release, events);
+// pending_ starts with ESC [ <: button ; x ; y, then M (press, motion) or
+// m (release). Pixel positions may be negative.
+size_t KeyDecoder::ParseSgrMouse(std::vector<InputEvent>& events, bool& complete) {
+  complete = false;
+  const std::string_view text(pending_);
+  std::array<int, 3> values{};
+  std::array<bool, 3> negative{};
+  size_t count = 1;
+  bool valid = true;
+  size_t i = 3;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      int& value = values[count - 1];
+      if (value < 100000) value = value * 10 + (c - '0');
+    } else if (c == '-') {
+      negative[count - 1] = true;
+    } else if (c == ';') {
+      if (count == values.size()) valid = false;
+      else ++count;
+    } else {
+      break;
+    }
+  }
+  if (i == text.size()) return 0;
+  complete = true;
+  const char final = text[i];
+  if (final != 'M' && final != 'm') return i;  // a stray byte ends it
+  if (valid && count == 3) {
+    for (size_t v = 0; v < values.size(); ++v) {
+      if (negative[v]) values[v] = -values[v];
+    }
+    EmitMouse(values[0], values[1], values[2], final == 'm', events);
+  }
+  return i + 1;
 }
 
 void KeyDecoder::EmitLegacyMouse(uint8_t code, uint8_t x, uint8_t y, std::vector<InputEvent>& events) {
@@ -469,6 +519,10 @@ void KeyDecoder::EmitLegacyMouse(uint8_t code, uint8_t x, uint8_t y, std::vector
 // buttonCode as xterm reports it: low bits the button, +32 motion, +64
 // wheel; x and y 1-based cells.
 void KeyDecoder::EmitMouse(int buttonCode, int x, int y, bool release, std::vector<InputEvent>& events) {
+  if (pixelMouse_) {
+    x = x < 1 ? 1 : x;
+    y = y < 1 ? 1 : y;
+  }
   if (x < 1 || y < 1) return;
   static constexpr std::array<uint8_t, 3> kPcButton = {0x01, 0x04, 0x02};  // left, middle, right
   const bool wheel = (buttonCode & 64) != 0;
@@ -489,6 +543,7 @@ void KeyDecoder::EmitMouse(int buttonCode, int x, int y, bool release, std::vect
   event.kind = InputEvent::Kind::Mouse;
   event.mouse.column = x - 1;
   event.mouse.row = y - 1;
+  event.mouse.inPixels = pixelMouse_;
   event.mouse.buttons = mouseButtons_;
   events.push_back(event);
 }

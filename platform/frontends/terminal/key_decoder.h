@@ -9,20 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frontends/terminal/terminal_reply.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace terminal {
 
 struct MouseReport {
-  int column = 0;       // 0-based cell
+  int column = 0;       // 0-based cell, or pixel of the text area when inPixels
   int row = 0;
+  bool inPixels = false;
   uint8_t buttons = 0;  // held after the report: bit 0 left, 1 right, 2 middle
 };
 
 struct InputEvent {
-  enum class Kind : uint8_t { Key, Mouse } kind = Kind::Key;
+  enum class Kind : uint8_t { Key, Mouse, Reply } kind = Kind::Key;
   pc::KeyStroke key;
   MouseReport mouse;
+  TerminalReply reply;
 };
 
 class KeyDecoder {
@@ -46,12 +49,17 @@ class KeyDecoder {
 
   size_t PendingBytes() const { return pending_.size(); }
 
+  // Whether the terminal was asked for mouse positions in pixels (SGR
+  // reports then count pixels of the text area, from 1, and may be
+  // negative over the window's border).
+  void SetPixelMouse(bool on) { pixelMouse_ = on; }
+
  private:
   enum class Parse : uint8_t { Done, Incomplete };
   Parse ParseOne(bool timedOut, std::vector<InputEvent>& events);
   size_t ParseCsi(std::vector<InputEvent>& events, bool& complete);
   size_t ParseSs3(std::vector<InputEvent>& events, bool& complete);
-  void ParseSgrMouse(std::string_view parameters, bool release, std::vector<InputEvent>& events);
+  size_t ParseSgrMouse(std::vector<InputEvent>& events, bool& complete);
   void EmitLegacyMouse(uint8_t code, uint8_t x, uint8_t y, std::vector<InputEvent>& events);
   void EmitMouse(int buttonCode, int x, int y, bool release, std::vector<InputEvent>& events);
   void Drain(bool timedOut, std::vector<InputEvent>& events);
@@ -60,6 +68,7 @@ class KeyDecoder {
   std::string pending_;
   int64_t lastByteMs_ = 0;
   uint8_t mouseButtons_ = 0;
+  bool pixelMouse_ = false;
 };
 
 }  // namespace terminal

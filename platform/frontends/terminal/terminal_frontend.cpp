@@ -15,6 +15,8 @@
 #include "platform/frontends/terminal/final_screen.h"
 #include "platform/frontends/terminal/key_decoder.h"
 #include "platform/frontends/terminal/screen_renderer.h"
+#include "platform/frontends/terminal/sixel_picture.h"
+#include "platform/frontends/terminal/terminal_capabilities.h"
 #include "platform/frontends/terminal/terminal.h"
 #include "platform/frontends/terminal/terminal_session.h"
 #include "platform/pc/virtual_pc.h"
@@ -22,8 +24,18 @@
 namespace frontend {
 namespace {
 
-constexpr char kGraphicsReason[] =
-    "this terminal cannot show graphics; run bruvex --window on a desktop";
+// The failure screen shows these after "graphics hardware not detected: ".
+constexpr char kNoSixelReason[] = "needs a sixel terminal or bruvex --window";
+constexpr char kSixelOffReason[] = "sixel is off (--no-sixel); or bruvex --window";
+constexpr char kNoEncoderReason[] = "built without libsixel; try bruvex --window";
+
+// How long start-up waits for the terminal to describe itself. Over a slow
+// link a later answer still counts: replies are recognised at any time.
+constexpr int64_t kCapabilityTimeoutMs = 200;
+
+// Pixel mouse reports replace the cell reports while graphics are shown.
+constexpr char kPixelMouseOn[] = "\x1b[?1016h";
+constexpr char kPixelMouseOff[] = "\x1b[?1016l\x1b[?1006h";
 
 terminal::ColourMode ColourModeFromEnvironment() {
   const char* colourTerm = std::getenv("COLORTERM");
@@ -70,6 +82,7 @@ class TerminalFrontEnd final : public FrontEnd {
     // Mouse reports are switched on, so the driver finds a mouse at reset.
     pc::Machine().mouse.attached = true;
     ReadTerminalSize();
+    if (options_.sixel != TerminalOptions::Sixel::Off) AskCapabilities();
     repaint_ = true;
     return true;
   }
@@ -78,6 +91,11 @@ class TerminalFrontEnd final : public FrontEnd {
     if (!started_) return;
     HonourWarp();
     const pc::VirtualPc& machine = pc::Machine();
+    if (machine.graphics.active && ShowsSixel()) {
+      PresentImage();
+      return;
+    }
+    if (imageShown_) LeaveImage();
     if (!repaint_ && machine.version == shownVersion_ && machine.graphics.version == shownGraphics_) return;
     repaint_ = false;
     shownVersion_ = machine.version;
@@ -86,7 +104,6 @@ class TerminalFrontEnd final : public FrontEnd {
     if (columns_ < pc::kTextColumns || rows_ < pc::kTextRows) {
       renderer_.RenderNotice(SizeNotice(), out_);
     } else if (machine.graphics.active) {
-      // Graphics would be drawn here once a terminal can show them.
       renderer_.RenderNotice("The map is drawn in graphics, which this terminal cannot show.\n"
                              "Run bruvex --window on a desktop to see it.",
                              out_);
@@ -114,8 +131,9 @@ class TerminalFrontEnd final : public FrontEnd {
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) HandleWakeUps();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput(events);
     decoder_.Flush(NowMs(), events);
-    for (const terminal::InputEvent& event : events) Deliver(event);
-    return !events.empty();
+    bool delivered = false;
+    for (const terminal::InputEvent& event : events) delivered = Deliver(event) || delivered;
+    return delivered;
   }
 
   int64_t NowMs() override {
@@ -134,10 +152,90 @@ class TerminalFrontEnd final : public FrontEnd {
     WriteAll(STDOUT_FILENO, terminal::FinalScreenText(pc::Machine()));
   }
 
-  GraphicsSupport Graphics() const override { return GraphicsSupport::None; }
-  const char* GraphicsUnavailableReason() const override { return kGraphicsReason; }
+  GraphicsSupport Graphics() const override {
+    return ShowsSixel() ? GraphicsSupport::All : GraphicsSupport::None;
+  }
+  const char* GraphicsUnavailableReason() const override {
+    if (ShowsSixel()) return "";
+    if (!terminal::SixelEncoderBuilt()) return kNoEncoderReason;
+    return options_.sixel == TerminalOptions::Sixel::Off ? kSixelOffReason : kNoSixelReason;
+  }
 
  private:
+  bool ShowsSixel() const {
+    if (!terminal::SixelEncoderBuilt()) return false;
+    switch (options_.sixel) {
+      case TerminalOptions::Sixel::On: return true;
+      case TerminalOptions::Sixel::Off: return false;
+      case TerminalOptions::Sixel::Auto: break;
+    }
+    return capabilities_.sixel;
+  }
+
+  // Sends the queries and waits briefly for the answers. Keys typed in the
+  // meantime are decoded and kept like any others.
+  void AskCapabilities() {
+    WriteAll(STDOUT_FILENO, terminal::kCapabilityQueries);
+    const int64_t deadline = NowMs() + kCapabilityTimeoutMs;
+    std::vector<terminal::InputEvent> events;
+    while (!capabilities_.answered) {
+      const int64_t left = deadline - NowMs();
+      if (left <= 0) break;
+      pollfd fd = {STDIN_FILENO, POLLIN, 0};
+      const int ready = ::poll(&fd, 1, static_cast<int>(left));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0 || (fd.revents & POLLIN) == 0) break;
+      char buffer[1024];
+      const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got <= 0) break;
+      events.clear();
+      decoder_.Feed(std::string_view(buffer, static_cast<size_t>(got)), NowMs(), events);
+      for (const terminal::InputEvent& event : events) Deliver(event);
+    }
+    cell_ = terminal::CellGeometryOf(capabilities_, columns_, rows_, windowXPixels_, windowYPixels_);
+  }
+
+  void PresentImage() {
+    const pc::VirtualPc& machine = pc::Machine();
+    const pc::GraphicsScreen& graphics = machine.graphics;
+    if (!imageShown_) repaint_ = true;
+    if (!repaint_ && graphics.version == shownGraphics_) return;
+    out_.clear();
+    if (repaint_) {
+      image_ = terminal::PlaceImage(columns_, rows_, cell_, capabilities_.maxImageWidth,
+                                    capabilities_.maxImageHeight);
+      out_ += "\x1b[?25l\x1b[0m\x1b[2J";
+      if (capabilities_.pixelMouse) out_ += kPixelMouseOn;
+      decoder_.SetPixelMouse(capabilities_.pixelMouse);
+    }
+    imageShown_ = true;
+    repaint_ = false;
+    shownVersion_ = machine.version;
+    shownGraphics_ = graphics.version;
+    out_ += "\x1b[" + std::to_string(image_.row + 1) + ";" + std::to_string(image_.column + 1) + "H";
+    const std::vector<uint8_t> frame = terminal::ScaleFrame(graphics, image_.width, image_.height);
+    terminal::EncodeSixel(frame, image_.width, image_.height, graphics.palette, graphics.colours, out_);
+    WriteAll(STDOUT_FILENO, out_);
+  }
+
+  // Back to text: the image goes, and the text screen is drawn afresh.
+  void LeaveImage() {
+    imageShown_ = false;
+    if (capabilities_.pixelMouse) WriteAll(STDOUT_FILENO, kPixelMouseOff);
+    decoder_.SetPixelMouse(false);
+    renderer_.Invalidate();
+    repaint_ = true;
+  }
+
+  void OnReply(const terminal::TerminalReply& reply) {
+    const int oldWidth = capabilities_.maxImageWidth;
+    const int oldHeight = capabilities_.maxImageHeight;
+    terminal::NoteReply(reply, columns_, rows_, capabilities_);
+    cell_ = terminal::CellGeometryOf(capabilities_, columns_, rows_, windowXPixels_, windowYPixels_);
+    if (capabilities_.maxImageWidth != oldWidth || capabilities_.maxImageHeight != oldHeight) repaint_ = true;
+  }
+
   void CloseWakePipe() {
     if (wakeRead_ >= 0) ::close(wakeRead_);
     if (wakeWrite_ >= 0) ::close(wakeWrite_);
@@ -149,8 +247,11 @@ class TerminalFrontEnd final : public FrontEnd {
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
       columns_ = size.ws_col;
       rows_ = size.ws_row;
+      windowXPixels_ = size.ws_xpixel;
+      windowYPixels_ = size.ws_ypixel;
     }
     renderer_.SetTerminalSize(columns_, rows_);
+    cell_ = terminal::CellGeometryOf(capabilities_, columns_, rows_, windowXPixels_, windowYPixels_);
   }
 
   std::string SizeNotice() const {
@@ -164,7 +265,11 @@ class TerminalFrontEnd final : public FrontEnd {
     ssize_t got;
     while ((got = ::read(wakeRead_, buffer, sizeof buffer)) > 0) {
       for (ssize_t i = 0; i < got; ++i) {
-        if (buffer[i] == 'w') ReadTerminalSize();
+        if (buffer[i] == 'w') {
+          ReadTerminalSize();
+          // The largest image may have grown with the window.
+          if (capabilities_.maxImageWidth > 0) WriteAll(STDOUT_FILENO, terminal::kGraphicsGeometryQuery);
+        }
         renderer_.Invalidate();
         repaint_ = true;
       }
@@ -195,10 +300,31 @@ class TerminalFrontEnd final : public FrontEnd {
     machine.mouse.y = machine.pointer.y;
   }
 
-  void Deliver(const terminal::InputEvent& event) {
+  // False for what is not input: the terminal's replies.
+  bool Deliver(const terminal::InputEvent& event) {
     pc::VirtualPc& machine = pc::Machine();
+    if (event.kind == terminal::InputEvent::Kind::Reply) {
+      OnReply(event.reply);
+      return false;
+    }
     if (event.kind == terminal::InputEvent::Kind::Key) {
       pc::PushKey(event.key);
+    } else if (imageShown_ && machine.graphics.active) {
+      HonourWarp();
+      const pc::GraphicsScreen& graphics = machine.graphics;
+      const terminal::FramePoint at =
+          event.mouse.inPixels
+              ? terminal::FramePointAtPixel(image_, event.mouse.column, event.mouse.row, graphics.width,
+                                            graphics.height)
+              : terminal::FramePointAtCell(image_, cell_, event.mouse.column, event.mouse.row,
+                                           graphics.width, graphics.height);
+      machine.mouse.attached = true;
+      machine.mouse.x = at.x;
+      machine.mouse.y = at.y;
+      machine.mouse.buttons = event.mouse.buttons;
+    } else if (event.mouse.inPixels) {
+      // A pixel report still on its way from the graphics: its buttons count.
+      machine.mouse.buttons = event.mouse.buttons;
     } else {
       HonourWarp();
       const int column = std::clamp(event.mouse.column - renderer_.OriginColumn(), 0, pc::kTextColumns - 1);
@@ -215,9 +341,16 @@ class TerminalFrontEnd final : public FrontEnd {
       machine.mouse.buttons = event.mouse.buttons;
     }
     NoteInput();
+    return true;
   }
 
-  TerminalOptions options_;  // the sixel choice, for when graphics can be shown
+  TerminalOptions options_;
+  terminal::TerminalCapabilities capabilities_;
+  terminal::CellGeometry cell_ = terminal::kFallbackCell;
+  terminal::ImagePlacement image_;
+  bool imageShown_ = false;
+  int windowXPixels_ = 0;
+  int windowYPixels_ = 0;
   terminal::ScreenRenderer renderer_;
   terminal::KeyDecoder decoder_;
   bool started_ = false;

@@ -14,10 +14,10 @@ namespace {
 // Alternate screen, no autowrap (writing the last column must not scroll),
 // button-event mouse tracking in SGR form.
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?1002h\x1b[?1006h";
-// Mouse off, default colours, default cursor shape, cursor shown, autowrap
-// on, main screen.
+// Mouse off (pixel reports too), default colours, default cursor shape,
+// cursor shown, autowrap on, main screen.
 constexpr char kRestore[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+    "\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
                                               SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
