@@ -1,0 +1,104 @@
+# Installation of everything beside the program and its data (the man pages,
+# the desktop entry, the licence and notices), an uninstall target, and the
+# Debian package built by CPack. Included at the end of the top-level
+# CMakeLists.txt.
+
+include(GNUInstallDirs)
+
+set(BRUVEX_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+
+# Man pages: English, Italian and French. The build writes each with the
+# configured data directory in its FILES section and compresses it as Debian
+# installs them (man reads the .gz files directly, `man -l` too).
+find_program(BRUVEX_GZIP gzip)
+set(manPages "")
+foreach(lang en it fr)
+  if(lang STREQUAL "en")
+    set(source ${BRUVEX_PACKAGING_DIR}/man/bruvex.1)
+    set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    set(source ${BRUVEX_PACKAGING_DIR}/man/${lang}/bruvex.1)
+    set(destination ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} page)
+  string(REPLACE "/usr/share/bruvex/" "${BRUVEX_DATA_DIR}/" page "${page}")
+  string(REPLACE "/usr/share/doc/bruvex/" "${CMAKE_INSTALL_FULL_DOCDIR}/" page "${page}")
+  set(plain ${CMAKE_BINARY_DIR}/man/${lang}/bruvex.1)
+  file(WRITE ${plain}.new "${page}")
+  file(COPY_FILE ${plain}.new ${plain} ONLY_IF_DIFFERENT)
+  file(REMOVE ${plain}.new)
+  if(BRUVEX_GZIP)
+    add_custom_command(OUTPUT ${plain}.gz
+      # -n leaves the name and time stamp out: the same page, the same bytes.
+      COMMAND ${BRUVEX_GZIP} -9 -n -f -k ${plain}
+      DEPENDS ${plain}
+      COMMENT "Compressing the ${lang} man page")
+    list(APPEND manPages ${plain}.gz)
+    install(FILES ${plain}.gz DESTINATION ${destination})
+  else()
+    install(FILES ${plain} DESTINATION ${destination})
+  endif()
+endforeach()
+add_custom_target(bruvex_man ALL DEPENDS ${manPages})
+
+install(FILES ${BRUVEX_PACKAGING_DIR}/bruvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${BRUVEX_PACKAGING_DIR}/bruvex.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pictures of the user guide, where README.md finds them.
+foreach(picture menu-en menu-it menu-fr nearest listing map dotmap)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/guide-${picture}.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+endforeach()
+# Debian looks for the licences of a package in doc/<package>/copyright.
+install(FILES ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+# The data directory is compiled into the program when the build is
+# configured; an install under another prefix (cmake --install --prefix)
+# puts the data where the program will not look for it, so say so.
+install(CODE "
+  set(wanted \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bruvex\")
+  if(NOT \"${BRUVEX_DATA_DIR}\" STREQUAL wanted AND NOT \"${CMAKE_INSTALL_DATADIR}\" MATCHES \"^/\")
+    message(WARNING \"bruvex looks for its data in ${BRUVEX_DATA_DIR}, not in \${wanted}: \"
+      \"configure a new build directory with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX} \"
+      \"(or -DBRUVEX_DATA_DIR=\${wanted}), or put the data directory on PATH\")
+  endif()")
+
+# `cmake --build BUILD --target uninstall` removes every file that the last
+# `cmake --install` wrote (install_manifest.txt), then every directory left
+# empty between those files and the prefix; the prefix itself stays.
+if(NOT TARGET uninstall)
+  configure_file(${BRUVEX_PACKAGING_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/bruvex_uninstall.cmake @ONLY)
+  add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/bruvex_uninstall.cmake)
+endif()
+
+# The Debian package: `cpack -G DEB` in the build directory.
+set(CPACK_PACKAGE_NAME bruvex)
+set(CPACK_PACKAGE_VENDOR "Bruvex contributors")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "towns of Italy, coordinates and Maidenhead locators")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Bruvex locates the towns (comuni) of Italy and converts between geographic\n coordinates and six-character Maidenhead locators, in a full-screen menu\n for the terminal or a desktop window, with zoomable locator maps. Its\n texts are in Italian, French or English.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_CONTACT "Bruvex contributors <bruvex@localhost>")
+# The package installs under the configured prefix, the one whose data
+# directory is compiled into the program: configure with
+# -DCMAKE_INSTALL_PREFIX=/usr for a package of the usual kind.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEBIAN_PACKAGE_NAME bruvex)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n ${CPACK_PACKAGE_DESCRIPTION}")
+find_program(BRUVEX_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(BRUVEX_DPKG_SHLIBDEPS)
+  # The dependencies are read from the libraries the program links.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16")
+  if(BRUVEX_WINDOW)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
+  endif()
+endif()
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db")
+set(CPACK_GENERATOR DEB)
+include(CPack)
