@@ -1,0 +1,72 @@
+// The maps in the real program, driven headless on the data of Italy.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_bruvex.h"
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+TEST(MapEndToEnd, BothButtonsOnRomeIdentifyItInThePanel) {
+  const e2e::Run run = e2e::RunKeys(
+      "Tab \"jn61fv\" F10 move:437,240 press:left press:right release:right release:left snap Esc", {"/V", "/EN"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(Trim(run.Text(12, 28, 35, "snap")), "~~ROMA");
+  EXPECT_EQ(run.Text(13, 28, 6, "snap"), "JN61GV");
+  EXPECT_EQ(Trim(run.Text(14, 28, 50, "snap")), "Roma (RM) Lazio");
+}
+
+TEST(MapEndToEnd, KeysAndClicksThenEscBringTheMenuBack) {
+  const e2e::Run run = e2e::RunKeys(
+      "Tab \"JN61FV\" F10 \"x\" \"l\" \"+\" \"d\" Right Left move:320,240 click:left click:right move:600,470 "
+      "click:left snap",
+      {"/V", "/EN"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  // Panning and zooming leave the locator field as typed.
+  EXPECT_EQ(run.Text(13, 28, 6, "snap"), "JN61FV");
+  EXPECT_NE(run.Text(24, 1, 80, "snap").find("Video: VGA"), std::string::npos);
+}
+
+TEST(MapEndToEnd, WrongLocatorStaysInTextMode) {
+  const e2e::Run run = e2e::RunKeys("Tab \"jn61\" F10 snap Esc", {"/EN"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(Trim(run.Text(13, 28, 6, "snap")), "JN61");
+  EXPECT_EQ(Trim(run.Text(17, 48, 30, "snap")), "Missing or wrong locator!");
+  EXPECT_EQ(run.output.find("graphics"), std::string::npos);
+}
+
+TEST(MapEndToEnd, FailureScreenWithoutGraphicsThenTheMenu) {
+  const e2e::Run run = e2e::RunKeys("Tab \"JN61FV\" F10 snap F1 snap Esc", {"--no-graphics", "/V", "/EN"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::vector<std::string> failure = run.Screen("snap 1");
+  ASSERT_GE(failure.size(), 12u);
+  // Under an empty first line, the kernel's reason (which may wrap), then
+  // the catalogue's lines.
+  EXPECT_EQ(Trim(failure[0]), "");
+  EXPECT_NE(Trim(failure[1]), "");
+  size_t first = 0;
+  while (first < failure.size() && Trim(failure[first]) != "Error in graphics initialization") ++first;
+  ASSERT_LT(first + 8, failure.size());
+  EXPECT_EQ(Trim(failure[first - 1]), "");
+  EXPECT_EQ(Trim(failure[first + 3]), "present, and in the same directory");
+  EXPECT_EQ(Trim(failure[first + 4]), "");
+  EXPECT_EQ(Trim(failure[first + 5]), "Try running the program with: BRUVEX card");
+  EXPECT_EQ(Trim(failure[first + 7]), "");
+  EXPECT_EQ(Trim(failure[first + 8]), "Hit a key to continue");
+  EXPECT_EQ(run.Text(13, 28, 6, "snap 2"), "JN61FV");
+}
+
+TEST(MapEndToEnd, DotMapClosesOnAnyKey) {
+  const e2e::Run run = e2e::RunKeys("F7 snap F2 snap Esc", {"/V", "/EN"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.output.find("--- snap 1 graphics 640x480 ---"), std::string::npos);
+  // The function key's second code did not reach the menu.
+  EXPECT_EQ(run.Screen("snap 2").size(), 25u);
+  EXPECT_EQ(Trim(run.Text(17, 48, 30, "snap 2")), "");
+}
+
+}  // namespace
