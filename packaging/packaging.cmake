@@ -77,7 +77,10 @@ set(CPACK_PACKAGE_VENDOR "Bruvex contributors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "towns of Italy, coordinates and Maidenhead locators")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Bruvex locates the towns (comuni) of Italy and converts between geographic\n coordinates and six-character Maidenhead locators, in a full-screen menu\n for the terminal or a desktop window, with zoomable locator maps. Its\n texts are in Italian, French or English.")
+  "Bruvex locates the towns (comuni) of Italy and converts between geographic
+coordinates and six-character Maidenhead locators, in a full-screen menu
+for the terminal or a desktop window, with zoomable locator maps. Its
+texts are in Italian, French or English.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "Bruvex contributors <bruvex@localhost>")
 # The package installs under the configured prefix, the one whose data
@@ -88,7 +91,6 @@ set(CPACK_DEBIAN_PACKAGE_NAME bruvex)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n ${CPACK_PACKAGE_DESCRIPTION}")
 find_program(BRUVEX_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(BRUVEX_DPKG_SHLIBDEPS)
   # The dependencies are read from the libraries the program links.
@@ -97,6 +99,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16")
   if(BRUVEX_WINDOW)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
+  endif()
+  find_library(BRUVEX_HAVE_SIXEL sixel)
+  if(BRUVEX_HAVE_SIXEL)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsixel1")
   endif()
 endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db")
