@@ -288,6 +288,56 @@ TEST_F(MapTest, DotsModeAndTheMinimumPopulation) {
   EXPECT_GT(min800.LitIn(494, 124, 540, 136), 0);
 }
 
+// Rows and columns holding lit pixels in a rectangle.
+struct Extent {
+  int rows = 0;
+  int right = -1;
+};
+Extent ExtentIn(const Shot& s, int x1, int y1, int x2, int y2) {
+  Extent e;
+  for (int y = y1; y <= y2; ++y) {
+    bool any = false;
+    for (int x = x1; x <= x2; ++x)
+      if (s.Pixel(x, y) != 0) {
+        any = true;
+        e.right = std::max(e.right, x);
+      }
+    e.rows += any;
+  }
+  return e;
+}
+
+TEST_F(MapTest, NamesShrinkToTwoThirdsAboveFiveCells) {
+  searchtest::FixtureFiles files(TownsAroundRome());
+  ShowMapAt("JN61FV", {Key('x'), Capture(), Key('x'), Capture(), EscKey()});
+  ASSERT_EQ(frontEnd_.shots.size(), 2u);
+  // CENTRO's name starts at (320, 242) on both; its rectangle ends before x 330.
+  const Extent d5 = ExtentIn(frontEnd_.shots[0], 330, 242, 420, 262);
+  const Extent d7 = ExtentIn(frontEnd_.shots[1], 330, 242, 420, 262);
+  ASSERT_GT(d5.rows, 0);
+  ASSERT_GT(d7.rows, 0);
+  EXPECT_LT(d7.rows, d5.rows);
+  EXPECT_LT(d7.right, d5.right);
+}
+
+TEST_F(MapTest, TownScanStopsAtTheFirstRecordNorthOfTheWindow) {
+  // The last record claims a place inside the window although it comes
+  // after a record north of it: the scan never reaches it.
+  searchtest::FixtureFiles files(
+      {Entry(1, "LONTANO", 10000, 10000, 500), Entry(1, "CENTRO", 24825, 26850, 100),
+       Entry(2, "NORD", 40000, 30000, 500), Entry(1, "INTRUSO", 41000, 30000, 100)},
+      [](datawriter::DataImages& images) {
+        searchtest::PlainPoint last = searchtest::GetPoint(images.points, 3);
+        last.latitude = 24825;
+        last.longitude = 26500;  // drawn at (106, 239) if it were read
+        searchtest::SetPoint(images.points, 3, last);
+      });
+  ShowMapAt("JN61FV", {Capture(), EscKey()});
+  const Shot& s = frontEnd_.shots.at(0);
+  EXPECT_EQ(s.LitIn(307, 226, 307, 252), 27);  // CENTRO is drawn
+  EXPECT_EQ(s.LitIn(60, 200, 200, 280), 0);
+}
+
 TEST_F(MapTest, SecondEntrySetShowsKindNineAndHidesKindOne) {
   searchtest::FixtureFiles files(TownsAroundRome());
   app::EntrySet = 1;
