@@ -500,7 +500,8 @@ size_t KeyDecoder::ParseSgrMouse(std::vector<InputEvent>& events, bool& complete
   if (i == text.size()) return 0;
   complete = true;
   const char final = text[i];
-  if (final != 'M' && final != 'm') return i;  // a stray byte ends it
+  if (final < 0x40 || final > 0x7E) return i;  // a stray byte ends it
+  if (final != 'M' && final != 'm') return i + 1;
   if (valid && count == 3) {
     for (size_t v = 0; v < values.size(); ++v) {
       if (negative[v]) values[v] = -values[v];

@@ -32,8 +32,9 @@ class KeyDecoder {
  public:
   // How long a lone Esc waits for the rest of a sequence.
   static constexpr int64_t kEscTimeoutMs = 50;
-  // A sequence that grows beyond this is dropped.
-  static constexpr size_t kMaxPending = 48;
+  // A sequence that grows beyond this is dropped. Device attributes of a
+  // terminal with many features run to some 60 bytes.
+  static constexpr size_t kMaxPending = 128;
 
   // The linux console numbers its shifted function keys differently.
   enum class Flavour : uint8_t { Xterm, LinuxConsole };
