@@ -20,7 +20,7 @@ bool TakeMark(std::string_view& text, size_t component) {
   static constexpr std::string_view kMarks[3][4] = {
       {"d", "D", "\xC2\xB0", ":"},           // d, degree sign
       {"m", "M", "'", "\xE2\x80\xB2"},       // m, apostrophe, prime
-      {"s", "S", "\"", "\xE2\x80\xB3"},      // s, quote, double prime
+      {"s", "\"", "\xE2\x80\xB3", "\""},     // s, quote, double prime (a capital S is south)
   };
   for (std::string_view mark : kMarks[component]) {
     if (text.starts_with(mark)) {
@@ -55,33 +55,8 @@ bool TakeNumber(std::string_view& text, double& value, bool& hasFraction) {
   return true;
 }
 
-}  // namespace
-
-std::optional<geo::ArcSeconds> ParseAngle(std::string_view text, char positive, char negative, int maxDegrees) {
-  int sign = 1;
-  bool signed_ = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    sign = text.front() == '-' ? -1 : 1;
-    signed_ = true;
-    text.remove_prefix(1);
-  }
-  // A hemisphere letter, before or after the number, but not with a sign.
-  auto hemisphere = [&](char c) -> int {
-    if (Upper(c) == positive) return 1;
-    if (Upper(c) == negative) return -1;
-    return 0;
-  };
-  int letter = 0;
-  if (!text.empty() && (letter = hemisphere(text.back())) != 0) {
-    text.remove_suffix(1);
-  } else if (!text.empty() && (letter = hemisphere(text.front())) != 0) {
-    text.remove_prefix(1);
-  }
-  if (letter != 0) {
-    if (signed_) return std::nullopt;
-    sign = letter;
-  }
-
+// The number alone, without sign or hemisphere letter.
+std::optional<geo::ArcSeconds> ParseMagnitude(std::string_view text, int maxDegrees) {
   double parts[3] = {0, 0, 0};
   size_t count = 0;
   bool lastHadFraction = false;
@@ -92,13 +67,37 @@ std::optional<geo::ArcSeconds> ParseAngle(std::string_view text, char positive, 
     ++count;
     if (!mark && !text.empty()) return std::nullopt;
   }
-  if (count == 0) return std::nullopt;
-  if (parts[1] >= 60 || parts[2] >= 60) return std::nullopt;
-
-  const double seconds = parts[0] * kSecondsPerDegree + parts[1] * 60 + parts[2];
-  const long long rounded = std::llround(seconds);
+  if (count == 0 || parts[1] >= 60 || parts[2] >= 60) return std::nullopt;
+  const long long rounded = std::llround(parts[0] * kSecondsPerDegree + parts[1] * 60 + parts[2]);
   if (rounded > static_cast<long long>(maxDegrees) * kSecondsPerDegree) return std::nullopt;
-  return static_cast<geo::ArcSeconds>(sign * rounded);
+  return static_cast<geo::ArcSeconds>(rounded);
+}
+
+}  // namespace
+
+std::optional<geo::ArcSeconds> ParseAngle(std::string_view text, char positive, char negative, int maxDegrees) {
+  int sign = 1;
+  bool signGiven = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    sign = text.front() == '-' ? -1 : 1;
+    signGiven = true;
+    text.remove_prefix(1);
+  }
+  std::optional<geo::ArcSeconds> magnitude = ParseMagnitude(text, maxDegrees);
+  // Else a hemisphere letter before or after the number, but not with a
+  // sign; "45s" is 45 degrees south, "41d53m45s" ends in seconds.
+  if (!magnitude && !signGiven && !text.empty()) {
+    auto hemisphere = [&](char c) { return Upper(c) == positive ? 1 : Upper(c) == negative ? -1 : 0; };
+    if (const int last = hemisphere(text.back()); last != 0) {
+      magnitude = ParseMagnitude(text.substr(0, text.size() - 1), maxDegrees);
+      sign = last;
+    } else if (const int first = hemisphere(text.front()); first != 0) {
+      magnitude = ParseMagnitude(text.substr(1), maxDegrees);
+      sign = first;
+    }
+  }
+  if (!magnitude) return std::nullopt;
+  return sign * *magnitude;
 }
 
 geo::ArcSeconds DmsToSeconds(const geo::Dms& angle) {

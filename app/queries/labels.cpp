@@ -82,7 +82,7 @@ std::string LabelText(Label label) {
 std::string KindName(towndb::EntryKind kind) {
   switch (kind) {
     case 1:
-      return InLanguage({"comune (nome italiano)", "commune (nom italien)", "town (Italian name)"});
+      return InLanguage({"comune, nome italiano", "commune, nom italien", "town, Italian name"});
     case 2:
       return InLanguage({"comune", "commune", "town"});
     case 3:
@@ -94,7 +94,7 @@ std::string KindName(towndb::EntryKind kind) {
     case 6:
       return InLanguage({"località", "localité", "locality"});
     case 9:
-      return InLanguage({"comune (nome tedesco)", "commune (nom allemand)", "town (German name)"});
+      return InLanguage({"comune, nome tedesco", "commune, nom allemand", "town, German name"});
     default:
       break;
   }
