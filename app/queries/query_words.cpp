@@ -51,6 +51,7 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
   QueryWords result;
   const QueryName* query = nullptr;
   bool help = false;
+  bool menuHelp = false;
   bool formatGiven = false;
   std::string firstError;
   auto fail = [&](const std::string& message) {
@@ -61,7 +62,7 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
     const std::string& word = words[i];
     if (word.starts_with("/")) {
       result.optionWords.push_back(word);
-      if (AsksMenuHelp(word)) help = true;
+      if (AsksMenuHelp(word)) menuHelp = true;
     } else if (word == "--help") {
       help = true;
     } else if (word == "--json" || word == "--csv") {
@@ -81,7 +82,8 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
     }
   }
 
-  if (help) {
+  // Without a query, "/?" is the menu's own help screen.
+  if (help || (menuHelp && query != nullptr)) {
     result.kind = QueryKind::Help;
     return result;
   }

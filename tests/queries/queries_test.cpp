@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WordsCase{{"--headless", "--keys", "F1"}, QueryKind::None, false},
                       WordsCase{{"--help"}, QueryKind::Help, false},
                       WordsCase{{"--find", "roma", "/?"}, QueryKind::Help, false},
+                      // Without a query, "/?" is the menu's help screen.
+                      WordsCase{{"/IT/?"}, QueryKind::None, false},
                       WordsCase{{"--find", "roma"}, QueryKind::Find, false},
                       WordsCase{{"--find", "reggio", "emilia", "/IT"}, QueryKind::Find, false},
                       WordsCase{{"--find"}, QueryKind::Find, true}, WordsCase{{"--find", "--json"}, QueryKind::Find, true},
