@@ -12,5 +12,5 @@ run() {
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
 run build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run build-test-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRUVEX_SANITIZE=ON

@@ -95,7 +95,9 @@ TEST_F(WindowSmokeTest, KeysClicksAndScreenReachTheProbe) {
   const std::string output = dir_ + "/probe.out";
   // The X and D-Bus client libraries that SDL loads keep a few blocks to
   // the end; leak checking of our own code is the unit tests' job.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string options = asan != nullptr && *asan != '\0' ? std::string(asan) + ":detect_leaks=0" : "detect_leaks=0";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
   probe_ = Spawn(display_, WINDOW_PROBE_PATH, output);
   ASSERT_TRUE(WaitFor([&] { return Slurp(output).find("ready") != std::string::npos; })) << Slurp(output);
   std::string id = RunWithDisplay(display_, "xdotool search --sync --name Bruvex | head -1");
