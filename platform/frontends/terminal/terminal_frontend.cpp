@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ constexpr char kNoEncoderReason[] = "built without libsixel; try bruvex --window
 // How long start-up waits for the terminal to describe itself. Over a slow
 // link a later answer still counts: replies are recognised at any time.
 constexpr int64_t kCapabilityTimeoutMs = 200;
+
+// The shortest time one state of the buttons is shown to the program.
+constexpr int64_t kShortestPressMs = 60;
 
 // Pixel mouse reports replace the cell reports while graphics are shown.
 constexpr char kPixelMouseOn[] = "\x1b[?1016h";
@@ -115,9 +119,14 @@ class TerminalFrontEnd final : public FrontEnd {
 
   bool WaitForInput(int64_t timeoutMs) override {
     if (!started_) return false;
+    if (!queued_.empty() && DeliverQueued()) return true;
     std::vector<terminal::InputEvent> events;
     const int64_t start = NowMs();
     int64_t wait = timeoutMs;  // negative: no limit
+    if (!queued_.empty()) {
+      const int64_t untilDue = std::max<int64_t>(0, lastButtonMs_ + kShortestPressMs - start);
+      wait = wait < 0 ? untilDue : std::min(wait, untilDue);
+    }
     const int64_t deadline = decoder_.Deadline();
     if (deadline >= 0) {
       // A lone Esc is only known as such once its time-out has passed.
@@ -131,9 +140,8 @@ class TerminalFrontEnd final : public FrontEnd {
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) HandleWakeUps();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput(events);
     decoder_.Flush(NowMs(), events);
-    bool delivered = false;
-    for (const terminal::InputEvent& event : events) delivered = Deliver(event) || delivered;
-    return delivered;
+    queued_.insert(queued_.end(), events.begin(), events.end());
+    return DeliverQueued();
   }
 
   int64_t NowMs() override {
@@ -191,7 +199,7 @@ class TerminalFrontEnd final : public FrontEnd {
       if (got <= 0) break;
       events.clear();
       decoder_.Feed(std::string_view(buffer, static_cast<size_t>(got)), NowMs(), events);
-      for (const terminal::InputEvent& event : events) Deliver(event);
+      queued_.insert(queued_.end(), events.begin(), events.end());
     }
     cell_ = terminal::CellGeometryOf(capabilities_, columns_, rows_, windowXPixels_, windowYPixels_);
   }
@@ -300,6 +308,25 @@ class TerminalFrontEnd final : public FrontEnd {
     machine.mouse.y = machine.pointer.y;
   }
 
+  // Reports that arrive together (a quick click, both buttons pressed at
+  // once, a burst over a slow link) would change the buttons several times
+  // before the program's polling loops have looked: a change of the buttons
+  // is held back until the previous one has stood for a short while, and
+  // whatever came after it waits with it.
+  bool DeliverQueued() {
+    bool delivered = false;
+    while (!queued_.empty()) {
+      const terminal::InputEvent event = queued_.front();
+      const bool buttonChange =
+          event.kind == terminal::InputEvent::Kind::Mouse && event.mouse.buttons != pc::Machine().mouse.buttons;
+      if (buttonChange && NowMs() - lastButtonMs_ < kShortestPressMs) break;
+      queued_.pop_front();
+      delivered = Deliver(event) || delivered;
+      if (buttonChange) lastButtonMs_ = NowMs();
+    }
+    return delivered;
+  }
+
   // False for what is not input: the terminal's replies.
   bool Deliver(const terminal::InputEvent& event) {
     pc::VirtualPc& machine = pc::Machine();
@@ -362,6 +389,8 @@ class TerminalFrontEnd final : public FrontEnd {
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
   std::string out_;
+  std::deque<terminal::InputEvent> queued_;
+  int64_t lastButtonMs_ = -kShortestPressMs;
 };
 
 }  // namespace
