@@ -182,4 +182,25 @@ TEST_F(TmuxSmoke, TooSmallTerminalShowsANoticeUntilEnlarged) {
   ASSERT_TRUE(WaitForPromptCount(1));
 }
 
+TEST_F(TmuxSmoke, MapWithoutSixelShowsTheFailureScreenAndAKeyGoesBack) {
+  StartProgram();
+  Keys("Tab");
+  Keys("-l JN61FV");
+  ASSERT_TRUE(WaitFor("JN61FV"));
+  const std::string menu = Screen();
+  Keys("F10");
+  // tmux answers the device attributes itself, without sixel.
+  ASSERT_TRUE(WaitFor("needs a sixel terminal or bruvex --window"));
+  const std::string failure = Screen();
+  EXPECT_NE(failure.find("graphics hardware not detected"), std::string::npos) << failure;
+  EXPECT_FALSE(MenuShown(failure)) << failure;
+  Keys("-l q");
+  ASSERT_TRUE(WaitUntil([&](const std::string& screen) { return MenuShown(screen); }));
+  // The key was taken by the failure screen: the form is as it was.
+  ASSERT_TRUE(WaitUntil([&](const std::string& screen) { return screen == menu; }));
+  Keys("Escape");
+  ASSERT_TRUE(WaitForPromptCount(1));
+  ExpectTerminalRestored();
+}
+
 }  // namespace
