@@ -1,5 +1,6 @@
 // The terminal front end: the text screen on the terminal's alternate
-// screen, keys decoded from the terminal's byte stream.
+// screen, the graphics modes as sixel images where the terminal shows them,
+// keys and mouse decoded from the terminal's byte stream.
 #pragma once
 
 #include "platform/frontends/frontend.h"
@@ -7,6 +8,7 @@
 namespace frontend {
 
 struct TerminalOptions {
+  // Auto: sixel when the terminal's device attributes list it.
   enum class Sixel : uint8_t { Auto, On, Off } sixel = Sixel::Auto;
 };
 
