@@ -71,6 +71,14 @@ if(NOT TARGET uninstall)
   add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/bruvex_uninstall.cmake)
 endif()
 
+if(BRUVEX_TESTS)
+  add_test(NAME packaging_install_uninstall
+    COMMAND ${BRUVEX_PACKAGING_DIR}/check-install.sh ${CMAKE_BINARY_DIR} ${BRUVEX_DATA_DIR} ${CMAKE_INSTALL_PREFIX})
+  # It installs into a scratch directory and rewrites install_manifest.txt
+  # for a moment, so it must not run beside another install.
+  set_tests_properties(packaging_install_uninstall PROPERTIES RUN_SERIAL TRUE)
+endif()
+
 # The Debian package: `cpack -G DEB` in the build directory.
 set(CPACK_PACKAGE_NAME bruvex)
 set(CPACK_PACKAGE_VENDOR "Bruvex contributors")

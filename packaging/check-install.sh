@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR and checks what a user relies on:
+# the data files land in the directory compiled into the program, the
+# installed program answers from another directory with them, the man pages
+# and the desktop entry are valid, and the uninstall target leaves nothing.
+#   packaging/check-install.sh BUILD_DIR DATA_DIR PREFIX
+set -euo pipefail
+build=$1 data_dir=$2 prefix=$3
+scratch=$(mktemp -d)
+manifest=$build/install_manifest.txt
+# A real install's manifest is what the uninstall target reads: keep it.
+saved=""
+if [ -f "$manifest" ]; then saved=$scratch/manifest.saved; cp "$manifest" "$saved"; fi
+restore() {
+  if [ -n "$saved" ]; then cp "$saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$scratch"
+}
+trap restore EXIT
+fail() { echo "check-install: $*" >&2; exit 1; }
+
+root=$scratch/root
+DESTDIR=$root cmake --install "$build" >/dev/null
+for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$prefix/bin/bruvex" \
+         "$prefix/share/applications/bruvex.desktop"; do
+  [ -f "$root$f" ] || fail "$f was not installed"
+done
+
+# The installed program and data, run from elsewhere with nothing else on PATH.
+mkdir "$scratch/elsewhere"
+answer=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" --find roma /EN)
+grep -q 'Locator: *JN61GV' <<<"$answer" || fail "the installed program did not find ROMA: $answer"
+
+for page in man1/bruvex.1 it/man1/bruvex.1 fr/man1/bruvex.1; do
+  file=$(ls "$root$prefix/share/man/$page"* 2>/dev/null | head -n1)
+  [ -n "$file" ] || fail "man page $page was not installed"
+  if command -v groff >/dev/null; then
+    text=$( (zcat -f "$file" | groff -man -Tutf8 -ww) 2>&1 >/dev/null)
+    [ -z "$text" ] || fail "groff warns about $page: $text"
+  fi
+  zcat -f "$file" | grep -q "$data_dir/" || fail "$page does not name the data directory $data_dir"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root$prefix/share/applications/bruvex.desktop" || fail "invalid desktop entry"
+fi
+
+DESTDIR=$root cmake --build "$build" --target uninstall >/dev/null
+left=$(find "$root" -mindepth 1 ! -type d; find "$root$prefix" -mindepth 1 -type d)
+[ -z "$left" ] || fail "left behind by the uninstall: $left"
+echo "check-install: installed, ran and uninstalled cleanly"
