@@ -74,6 +74,9 @@ uint32_t RecordCount(const RecordFile* file) { return file->count; }
 void SeekRecord(RecordFile* file, uint32_t index) {
   file->position = index;
   file->sought = true;
+  // Nothing read before a seek is used after it: every search reads its
+  // records from the file, so a file that changed is seen as it now is.
+  file->bufferCount = 0;
 }
 
 void ReadRecord(RecordFile* file, void* out) {

@@ -122,5 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
                     Shrink{"NearestScansIntoTheEnd", false, 97 * kPointRecordSize + 2, NearestInTheLostBand}),
     [](const testing::TestParamInfo<Shrink>& info) { return std::string(info.param.label); });
 
+// Records read before the file shrank are not served again after a seek:
+// the read goes to the file and finds it cut.
+TEST(ShrinksWhileOpenAfterReading, SeekBackIntoRecordsAlreadyReadRereadsTheFile) {
+  EXPECT_EXIT(
+      {
+        StartMenu();
+        OpenedFiles files(100, 100 * kNameRecordSize, 100 * kPointRecordSize);
+        towndb::SeekPointRecord(0);
+        for (int i = 0; i < 20; ++i) towndb::ReadNextPointRecord();  // a run: the buffer holds them all
+        if (::truncate(files.Points().c_str(), 10 * kPointRecordSize) != 0) _exit(99);
+        towndb::ReadPointRecord(50);
+        _exit(0);
+      },
+      testing::ExitedWithCode(100), "I/O error 100 on .*bruvex\\.yyy: read past the end");
+}
+
 }  // namespace
 }  // namespace faults

@@ -84,7 +84,8 @@ void ListByFragment() {
   textscreen::ClearWindow();
   while (!page.chosen && scanned < towndb::NameCount()) {
     const towndb::NameRecord record = towndb::ReadNextNameRecord();
-    if (record.Name().find(fragment) != std::string::npos) {
+    // The 35 characters as they lie in the record: no copy per record read.
+    if (std::string_view(record.name, towndb::kNameCapacity).find(fragment) != std::string_view::npos) {
       ++page.count;
       page.slots[page.count] = record;
       const bool secondOnLine = page.count % 2 == 0;

@@ -1,0 +1,51 @@
+// Start-up to the first form, the whole process, headless with an
+// immediate Esc, beside a trivial program that opens the two data files.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "bench/bench_support.h"
+
+namespace bench {
+namespace {
+
+int RunToEnd(const std::string& binary, const char* const* arguments) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(RealDataDirectory().c_str()) != 0) _exit(126);
+    const int devNull = ::open("/dev/null", O_RDWR);
+    ::dup2(devNull, STDIN_FILENO);
+    ::dup2(devNull, STDOUT_FILENO);
+    ::dup2(devNull, STDERR_FILENO);
+    ::execv(binary.c_str(), const_cast<char* const*>(arguments));
+    _exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_Startup_Ours(benchmark::State& state) {
+  const std::string binary = ProgramBinary();
+  const char* arguments[] = {binary.c_str(), "--keys", "Esc", nullptr};
+  for (auto _ : state) {
+    if (RunToEnd(binary, arguments) != 0) state.SkipWithError("the program did not end with 0");
+  }
+}
+
+void BM_Startup_Floor(benchmark::State& state) {
+  const std::string binary = TrivialOpenBinary();
+  const char* arguments[] = {binary.c_str(), nullptr};
+  for (auto _ : state) {
+    if (RunToEnd(binary, arguments) != 0) state.SkipWithError("the trivial program failed");
+  }
+}
+
+BENCHMARK(BM_Startup_Ours)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Startup_Floor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bench
