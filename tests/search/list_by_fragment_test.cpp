@@ -59,11 +59,12 @@ std::string NumberedName(size_t i) {
   return name;
 }
 
-// An entry as the listing writes it: number, name cut to 29, province code.
+// An entry as the listing writes it: number, the trimmed name cut to 29,
+// province code.
 std::string ListedEntry(int number, const std::string& name, const std::string& code) {
   char prefix[4];
   std::snprintf(prefix, sizeof prefix, "%2d ", number);
-  return prefix + forms::TrimSpaces(name.substr(0, 29)) + " (" + code + ")";
+  return prefix + forms::TrimSpaces(name).substr(0, 29) + " (" + code + ")";
 }
 
 void ExpectWholeScreenWindow() {
@@ -112,6 +113,32 @@ TEST_F(ListByFragmentTest, ListsEveryMatchInOrderTwoToALineThenPrompts) {
   EXPECT_EQ(Trimmed(MessageField), "");
   ExpectWholeScreenWindow();
 }
+
+struct ListedName {
+  const char* stored;
+  const char* listed;  // as it stands on the screen after the number
+};
+void PrintTo(const ListedName& c, std::ostream* os) { *os << '"' << c.stored << '"'; }
+
+class ListedNameTest : public ListByFragmentTest, public ::testing::WithParamInterface<ListedName> {};
+
+TEST_P(ListedNameTest, NameIsTrimmedThenCutTo29) {
+  FixtureFiles files({Entry(2, GetParam().stored, 100, 100, 1, 58), Entry(2, "ZZZ", 200, 200)});
+  Type(TownNameField, "tt");
+  PushLine("");
+  RunCommand(search::ListByFragment);
+  const std::string expected = std::string(" 1 ") + GetParam().listed + " (RM)";
+  EXPECT_EQ(ScreenText(kTop, kLeft, kLeft + static_cast<int>(expected.size())), expected + " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ListedNameTest,
+    ::testing::Values(
+        ListedName{"TT", "TT"},
+        ListedName{"CASTROCARO TERME E TTRRA DEL SOLE", "CASTROCARO TERME E TTRRA DEL "},  // space on the 29th
+        ListedName{"ABCDEFGHIJKLMNOPQRSTUVWXYZATTXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZATT"},
+        ListedName{"   ABCDEFGHIJKLMNOPQRSTUVWXYZATTXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZATT"},  // leading spaces
+        ListedName{"ABCDEFGHIJKLMNOPQRSTUVWXYZATT", "ABCDEFGHIJKLMNOPQRSTUVWXYZATT"}));
 
 struct Choice {
   const char* typed;

@@ -27,7 +27,8 @@ struct Page {
 void WriteListLine(const Page& page) {
   const towndb::NameRecord& record = page.slots[page.count];
   std::string line;
-  line += forms::TrimSpaces(record.Name().substr(0, kListedNameLength));
+  // Trimmed first, then cut: a space that falls on the 29th character stays.
+  line += forms::TrimSpaces(record.Name()).substr(0, kListedNameLength);
   line += " (";
   line += towndb::ProvinceCode(record.province);
   line += ")";
