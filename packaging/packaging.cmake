@@ -45,9 +45,13 @@ add_custom_target(bruvex_man ALL DEPENDS ${manPages})
 install(FILES ${BRUVEX_PACKAGING_DIR}/bruvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${BRUVEX_PACKAGING_DIR}/bruvex.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The pictures of the user guide, where README.md finds them.
-foreach(picture menu-en menu-it menu-fr nearest listing map dotmap)
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/guide-${picture}.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The pictures and pages that README.md links to, where it finds them.
+foreach(file guide-menu-en.png guide-menu-it.png guide-menu-fr.png guide-nearest.png guide-listing.png
+        guide-map.png guide-dotmap.png map-cga-jn61fv.png window-menu.png terminal-map.png
+        queries.md terminal-graphics.md benchmarks.md)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/docs/${file})
+    install(FILES ${CMAKE_SOURCE_DIR}/docs/${file} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  endif()
 endforeach()
 # Debian looks for the licences of a package in doc/<package>/copyright.
 install(FILES ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
