@@ -72,6 +72,9 @@ BENCHMARK(BM_Map_Dots);
 void Band(benchmark::State& state, const map::MapWindow& w) {
   RawFiles files(RealNames(), RealPoints());
   for (auto _ : state) benchmark::DoNotOptimize(FloorBand(files, w.latLow, w.latHigh, w.lonLow, w.lonHigh));
+  // Entries inside the window: each one drawn costs the map a positioned
+  // read of its name.
+  state.counters["inside"] = FloorBand(files, w.latLow, w.latHigh, w.lonLow, w.lonHigh);
 }
 void BM_MapBand_D3(benchmark::State& state) { Band(state, WindowOfGridCount(3)); }
 void BM_MapBand_D15(benchmark::State& state) { Band(state, WindowOfGridCount(15)); }
@@ -93,6 +96,9 @@ void BM_Growth_Map(benchmark::State& state) {
   map::OpenMapAt(map::kMapByLocator, geo::StoredToLocator(22000, 32000), 22000, 32000,
                  static_cast<uint16_t>(graph::GetMaxX() + 1), static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
   map::TheMap().window = map::ZoomOut(map::ZoomOut(map::TheMap().window));
+  const map::MapWindow w = map::TheMap().window;
+  RawFiles raw((data / "bruvex.xxx").string(), (data / "bruvex.yyy").string());
+  state.counters["band"] = FloorBand(raw, w.latLow, w.latHigh, 0, 65535);
   for (auto _ : state) map::DrawMap();
   graph::CloseGraph();
   state.SetComplexityN(n);

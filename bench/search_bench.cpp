@@ -67,6 +67,15 @@ void BM_F2_Listing_Floor(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * files.nameCount);
 }
 
+// The listing's reads alone, through the record service, without the test.
+void BM_F2_RecordReads(benchmark::State& state) {
+  OpenFiles files(RealNames(), RealPoints());
+  for (auto _ : state) {
+    towndb::SeekNameRecord(0);
+    for (uint32_t i = 0; i < towndb::NameCount(); ++i) benchmark::DoNotOptimize(towndb::ReadNextNameRecord().name[0]);
+  }
+}
+
 // F3/F4 ------------------------------------------------------------------
 
 void NearestOurs(benchmark::State& state, const std::string& names, const std::string& points,
@@ -113,7 +122,16 @@ void BM_Growth_Listing(benchmark::State& state) {
 void BM_Growth_Nearest(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));
   const std::vector<towndb::PointRecord> points = AllPoints(GenPoints(n));
-  NearestOurs(state, GenNames(n), GenPoints(n), SampleTowns(points, kSamples));
+  const std::vector<towndb::PointRecord> targets = SampleTowns(points, kSamples);
+  // The records of the latitude band each search reads, on average.
+  RawFiles raw(GenNames(n), GenPoints(n));
+  double band = 0;
+  for (const towndb::PointRecord& t : targets) {
+    const auto lat = static_cast<uint16_t>(t.latitude + 40);
+    band += FloorBand(raw, static_cast<uint16_t>(lat - 375), static_cast<uint16_t>(lat + 375), 0, 65535);
+  }
+  state.counters["band"] = targets.empty() ? 0 : band / static_cast<double>(targets.size());
+  NearestOurs(state, GenNames(n), GenPoints(n), targets);
   // The band of latitude the search reads grows with the density.
   state.SetComplexityN(n);
 }
@@ -122,6 +140,7 @@ BENCHMARK(BM_F1_Lookup_Ours);
 BENCHMARK(BM_F1_Lookup_Floor);
 BENCHMARK(BM_F2_Listing_Ours);
 BENCHMARK(BM_F2_Listing_Floor);
+BENCHMARK(BM_F2_RecordReads);
 BENCHMARK(BM_F3_Nearest_Ours);
 BENCHMARK(BM_F3_Nearest_Floor);
 BENCHMARK(BM_Growth_Lookup)->RangeMultiplier(8)->Range(2, 32768)->Complexity(benchmark::oLogN);

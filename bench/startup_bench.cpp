@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "bench/bench_support.h"
@@ -44,7 +45,22 @@ void BM_Startup_Floor(benchmark::State& state) {
   }
 }
 
+// The same program built without the desktop window front end, when the
+// benchmark command provides one: the share of the window's libraries.
+void BM_Startup_NoWindow(benchmark::State& state) {
+  const char* other = std::getenv("BRUVEX_BENCH_NO_WINDOW_BINARY");
+  const std::string binary = other != nullptr ? other : "";
+  const char* arguments[] = {binary.c_str(), "--keys", "Esc", nullptr};
+  for (auto _ : state) {
+    if (binary.empty() || RunToEnd(binary, arguments) != 0) {
+      state.SkipWithError("no program built without the window front end");
+      break;
+    }
+  }
+}
+
 BENCHMARK(BM_Startup_Ours)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Startup_NoWindow)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Startup_Floor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace dos {
 // Sequential reads come from this many bytes read at once; a read right
 // after a seek fetches just its record, so bisections stay cheap.
 constexpr size_t kBufferBytes = 16384;
+constexpr uint32_t kFirstRefillBytes = 4096;
 
 struct RecordFile {
   int fd = -1;
@@ -42,8 +43,11 @@ void ReadAt(RecordFile* file, void* out, size_t size, off_t offset) {
 }
 
 void FillBuffer(RecordFile* file) {
+  // A run that has just begun may be a bisection's second probe: its first
+  // refill is one page, and each next one twice the last, up to the buffer.
   uint32_t wanted = std::min<uint32_t>(static_cast<uint32_t>(file->buffer.size() / file->recordSize),
                                        file->count - file->position);
+  wanted = std::min<uint32_t>(wanted, std::max<uint32_t>(kFirstRefillBytes / file->recordSize, file->bufferCount * 2));
   size_t bytes = static_cast<size_t>(wanted) * file->recordSize;
   ReadAt(file, file->buffer.data(), bytes, static_cast<off_t>(file->position) * file->recordSize);
   file->bufferFirst = file->position;

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and prints one table: each measure on the
+# real data beside its floor and its alternative, the cost growth on
+# generated files, and the machine. The raw results stay in build-bench/.
+#   bench/run-benchmarks.sh            (BENCH_REPETITIONS, BENCH_MIN_TIME)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BENCH_BUILD_DIR:-build-bench}
+jobs=$(nproc)
+repetitions=${BENCH_REPETITIONS:-5}
+min_time=${BENCH_MIN_TIME:-0.2}
+
+# The build's own output goes to a log, shown only when it fails.
+quietly() {
+  mkdir -p "$build"
+  "$@" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
+}
+quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRUVEX_BENCH=ON -DBRUVEX_TESTS=OFF
+quietly cmake --build "$build" -j"$jobs" --target bruvex bruvex_bench bruvex_bench_drawing
+# The program once more without the desktop window front end, for the
+# start-up row that shows what its libraries cost.
+quietly cmake -S . -B "$build/no-window" -DCMAKE_BUILD_TYPE=Release -DBRUVEX_TESTS=OFF -DBRUVEX_WINDOW=OFF
+quietly cmake --build "$build/no-window" -j"$jobs" --target bruvex
+
+common=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
+        --benchmark_min_time="$min_time" --benchmark_format=console)
+BRUVEX_BENCH_NO_WINDOW_BINARY="$PWD/$build/no-window/bruvex" \
+  "$build/bench/bruvex_bench" "${common[@]}" --benchmark_out="$build/bench.json" --benchmark_out_format=json \
+  >"$build/bench.txt"
+"$build/bench/bruvex_bench_drawing" "${common[@]}" --benchmark_out="$build/drawing.json" \
+  --benchmark_out_format=json >"$build/drawing.txt"
+
+# Idle wake-ups: the program at a terminal (tmux, its own server), watched
+# by strace for ten seconds after it has been left alone for two.
+idle="$build/idle.txt"
+rm -f "$idle"
+if command -v tmux >/dev/null && command -v strace >/dev/null; then
+  socket="bruvex-bench-$$"
+  work=$(mktemp -d)
+  tmux -L "$socket" new-session -d -s idle -x 80 -y 25 \
+    "cd '$PWD/$build' && echo \$\$ > '$work/pid' && exec ./bruvex --terminal"
+  for _ in $(seq 100); do
+    tmux -L "$socket" capture-pane -p -t idle 2>/dev/null | grep -q F10 && break
+    sleep 0.1
+  done
+  sleep 2
+  seconds=10
+  timeout -s INT "$seconds" strace -f -qq -e trace=poll,ppoll,select,pselect6,epoll_wait,epoll_pwait,nanosleep,clock_nanosleep,read \
+    -p "$(cat "$work/pid")" -o "$work/trace" || true
+  # Each return from a wait is one wake-up.
+  wakeups=$(grep -cE '^[0-9]+ +(poll|ppoll|select|pselect6|epoll_wait|epoll_pwait|nanosleep|clock_nanosleep)\(' "$work/trace" || true)
+  echo "$wakeups $seconds" >"$idle"
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+fi
+
+python3 bench/make_table.py "$build/bench.json" "$build/drawing.json" "$idle"
+echo
+echo "CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads available"
