@@ -48,7 +48,9 @@ class UnderStrace : public testing::Test {
   void Run(const std::string& script) {
     const fs::path log = scratch_.Path() / "trace";
     const std::string command = "cd '" + BuiltDataDirectory() + "' && env LC_ALL=C PATH=/nonexistent APPEND= " +
-                                "/usr/bin/strace -f -qq -e trace=%file,%process,write,writev,pwrite64,socket,connect " +
+                                // The leak checker cannot run under ptrace (sanitizer builds).
+                                "ASAN_OPTIONS=detect_leaks=0 " +
+                                "/usr/bin/strace -f -qq -e trace=%file,%process,write,writev,pwrite64,socket,connect,pipe,pipe2,close " +
                                 "-o '" + log.string() + "' '" + Binary() + "' --keys '" + script +
                                 "' > /dev/null 2> '" + (scratch_.Path() / "stderr").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -70,7 +72,15 @@ TEST_F(UnderStrace, OpensOnlyItsDataAndWritesOnlyWhatItIsAsked) {
 
   const std::regex openCall(R"re(^\d+ +(?:open|openat|creat)\((?:AT_FDCWD, )?"([^"]*)", ([A-Z_|]+)[^=]*= (-?\d+))re");
   const std::regex writeCall(R"re(^\d+ +(?:write|writev|pwrite64)\((\d+),)re");
-  std::map<int, std::string> writable;  // fd -> snapshot file
+  const std::regex callName(R"re(^\d+ +(\w+)\()re");
+  const std::regex closeCall(R"re(close\((\d+)\))re");
+  const std::regex pipeCall(R"re(pipe2?\(\[(\d+), (\d+)\])re");
+  const std::set<std::string> kForbidden = {
+      "clone",  "clone3",  "fork",    "vfork",    "socket",    "connect", "unlink",   "unlinkat", "rename",
+      "renameat", "renameat2", "mkdir", "mkdirat", "rmdir",   "symlink",   "symlinkat", "link",    "linkat",
+      "chmod",  "fchmod",  "fchmodat", "chown",   "fchown",   "lchown",    "fchownat", "truncate", "ftruncate",
+      "utime",  "utimes",  "utimensat"};
+  std::map<int, std::string> writable;  // fd -> snapshot file or own pipe
   std::set<std::string> dataOpened;
   int execs = 0;
   for (const std::string& line : trace_.lines) {
@@ -98,14 +108,16 @@ TEST_F(UnderStrace, OpensOnlyItsDataAndWritesOnlyWhatItIsAsked) {
       EXPECT_TRUE(fd == 1 || fd == 2 || writable.count(fd) == 1) << "wrote to descriptor " << fd;
       continue;
     }
-    if (line.find("execve(") != std::string::npos) ++execs;
-    for (const char* call : {"clone(", "clone3(", "fork(", "vfork(", "socket(", "connect(", "unlink", "rename",
-                             "mkdir", "rmdir", "symlink", "link(", "chmod", "chown", "truncate", "utime"}) {
-      EXPECT_EQ(line.find(call), std::string::npos) << "made a " << call << ")";
-    }
-    if (line.find("close(") != std::string::npos) {
-      std::smatch c;
-      if (std::regex_search(line, c, std::regex(R"(close\((\d+)\))"))) writable.erase(std::stoi(c[1]));
+    if (!std::regex_search(line, m, callName)) continue;
+    const std::string call = m[1];
+    if (call == "execve") ++execs;
+    EXPECT_EQ(kForbidden.count(call), 0u) << "made a " << call << " call";
+    if (call == "close" && std::regex_search(line, m, closeCall)) writable.erase(std::stoi(m[1]));
+    // A pipe of its own (the sanitizers probe memory through one) is not
+    // the system's.
+    if ((call == "pipe" || call == "pipe2") && std::regex_search(line, m, pipeCall)) {
+      writable[std::stoi(m[1])] = "pipe";
+      writable[std::stoi(m[2])] = "pipe";
     }
   }
   EXPECT_EQ(execs, 1) << "the program itself and nothing else";
