@@ -151,6 +151,33 @@ TEST_F(MapMouseTest, OpeningCentresThePointer) {
   EXPECT_TRUE(mouse::MousePresent);
 }
 
+// The opening resets the driver with the Hercules tweak on, confines the
+// pointer to 0..W and 0..H (both included) and puts it in the middle of the
+// screen, on every adapter.
+TEST_F(MapMouseTest, OpeningConfinesThePointerToTheScreenAndCentresIt) {
+  struct Case {
+    const char* adapter;
+    int32_t width, height;
+  };
+  const Case cases[] = {{"CGA", 640, 200}, {"EGA", 640, 350}, {"VGA", 640, 480}, {"HERCULES", 720, 348}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adapter);
+    searchtest::FixtureFiles files(Towns());
+    app::AdapterName = c.adapter;
+    frontEnd_.shots.clear();
+    ShowMapAt("JN61FV", {Capture(), Move(5000, 5000), Key('A'), Capture(), Move(-50, -50), Key('A'), Capture(),
+                         EscKey()});
+    ASSERT_EQ(frontEnd_.shots.size(), 3u);
+    EXPECT_EQ(frontEnd_.shots[0].pointerX, c.width / 2);
+    EXPECT_EQ(frontEnd_.shots[0].pointerY, c.height / 2);
+    EXPECT_EQ(frontEnd_.shots[1].pointerX, c.width);
+    EXPECT_EQ(frontEnd_.shots[1].pointerY, c.height);
+    EXPECT_EQ(frontEnd_.shots[2].pointerX, 0);
+    EXPECT_EQ(frontEnd_.shots[2].pointerY, 0);
+    EXPECT_TRUE(mouse::MousePresent);
+  }
+}
+
 TEST_F(MapMouseTest, LeftClickOnTheCentreCellZoomsIn) {
   searchtest::FixtureFiles files(Towns());
   ShowMapAt("JN61FV", Join({Click(320, 240, kLeft), {Capture(), EscKey()}}));
