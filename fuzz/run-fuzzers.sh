@@ -12,10 +12,13 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=$(nproc)
 targets=(data_files_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer script_fuzzer)
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DBRUVEX_FUZZ=ON -DBRUVEX_SANITIZE=ON -DBRUVEX_TESTS=OFF \
+# The build's own output goes to a log, shown only when it fails.
+mkdir -p "$build"
+quietly() { "$@" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }; }
+quietly env CC=clang CXX=clang++ cmake -S . -B "$build" -DBRUVEX_FUZZ=ON -DBRUVEX_SANITIZE=ON -DBRUVEX_TESTS=OFF \
   -DBRUVEX_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+quietly cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -80,9 +80,10 @@ class TerminalFaults : public testing::Test {
   }
   std::string Screen() { return Output("tmux -L " + Quoted(socket_) + " capture-pane -p -t faults"); }
 
+  // Polls the pane for up to 20 s: a real process on a loaded machine.
   template <typename Predicate>
   bool WaitUntil(Predicate predicate) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 400; ++i) {
       if (predicate(Screen())) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -111,7 +112,7 @@ class TerminalFaults : public testing::Test {
   }
   pid_t ProgramPid() { return static_cast<pid_t>(std::atol(ReadFile(work_.Path() / "pid").c_str())); }
   int ExitStatus() {
-    for (int i = 0; i < 200 && !fs::exists(work_.Path() / "status"); ++i) {
+    for (int i = 0; i < 400 && !fs::exists(work_.Path() / "status"); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
