@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, then builds and runs every
-# test twice, once plainly and once under AddressSanitizer and UBSan.
+# test twice, once plainly and once under AddressSanitizer and UBSan, and
+# runs every fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -14,3 +15,5 @@ run() {
 run build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run build-test-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRUVEX_SANITIZE=ON
+# A bounded run of every fuzzer on its corpus.
+fuzz/run-fuzzers.sh 45
