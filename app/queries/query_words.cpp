@@ -129,6 +129,10 @@ looks for them: the current directory, PATH, APPEND, the installed directory.
 
 Exit codes: 0 found, 1 nothing found, 2 a malformed query or a data file that
 cannot be found (a one-line message on standard error).
+
+The menu runs in the terminal (--terminal), in a desktop window (--window) or
+headless from a script (--headless, --keys SCRIPT, --script FILE); bruvex /?
+lists its options, and man bruvex tells the rest.
 )";
 }
 
