@@ -16,36 +16,17 @@
 
 #include "tests/faults/fault_support.h"
 
+#include "tests/support/shell.h"
+
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CommandOutput;
+using testsupport::ReadWholeFile;
+using testsupport::ShellQuoted;
 
 constexpr const char* kPromptMarker = "READY>";
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  ::pclose(pipe);
-  return out;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 class TerminalFaults : public testing::Test {
  protected:
@@ -59,10 +40,10 @@ class TerminalFaults : public testing::Test {
               testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string shell = "env -i PATH=/usr/bin:/bin TERM=xterm-256color LC_ALL=C HOME=" +
                               work_.Path().string() + " PS1='READY> ' sh";
-    ASSERT_EQ(Tmux("new-session -d -s faults -x 80 -y 25 " + Quoted(shell)), 0);
+    ASSERT_EQ(Tmux("new-session -d -s faults -x 80 -y 25 " + ShellQuoted(shell)), 0);
     started_ = true;
     ASSERT_TRUE(WaitFor(kPromptMarker));
-    Type("cd " + Quoted(work_.Path().string()) + " && stty -a > before");
+    Type("cd " + ShellQuoted(work_.Path().string()) + " && stty -a > before");
     ASSERT_TRUE(WaitForPromptCount(2));
   }
 
@@ -71,14 +52,14 @@ class TerminalFaults : public testing::Test {
   }
 
   int Tmux(const std::string& arguments) {
-    return std::system(("tmux -L " + Quoted(socket_) + " " + arguments + " > /dev/null 2>&1").c_str());
+    return std::system(("tmux -L " + ShellQuoted(socket_) + " " + arguments + " > /dev/null 2>&1").c_str());
   }
   void Keys(const std::string& keys) { Tmux("send-keys -t faults " + keys); }
   void Type(const std::string& line) {
-    Keys("-l " + Quoted(line));
+    Keys("-l " + ShellQuoted(line));
     Keys("Enter");
   }
-  std::string Screen() { return Output("tmux -L " + Quoted(socket_) + " capture-pane -p -t faults"); }
+  std::string Screen() { return CommandOutput("tmux -L " + ShellQuoted(socket_) + " capture-pane -p -t faults"); }
 
   // Polls the pane for up to 20 s: a real process on a loaded machine.
   template <typename Predicate>
@@ -110,20 +91,20 @@ class TerminalFaults : public testing::Test {
     Type("clear; sh -c 'echo $$ > pid; exec " + Binary() + " --terminal' 2> errors; echo $? > status");
     ASSERT_TRUE(WaitUntil([](const std::string& screen) { return MenuShown(screen); }));
   }
-  pid_t ProgramPid() { return static_cast<pid_t>(std::atol(ReadFile(work_.Path() / "pid").c_str())); }
+  pid_t ProgramPid() { return static_cast<pid_t>(std::atol(ReadWholeFile(work_.Path() / "pid").c_str())); }
   int ExitStatus() {
     for (int i = 0; i < 400 && !fs::exists(work_.Path() / "status"); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return std::atoi(ReadFile(work_.Path() / "status").c_str());
+    return std::atoi(ReadWholeFile(work_.Path() / "status").c_str());
   }
   void ExpectTerminalRestored() {
     Type("clear; stty -a > after; echo saved");
     ASSERT_TRUE(WaitFor("saved"));
-    EXPECT_EQ(ReadFile(work_.Path() / "after"), ReadFile(work_.Path() / "before"));
+    EXPECT_EQ(ReadWholeFile(work_.Path() / "after"), ReadWholeFile(work_.Path() / "before"));
     EXPECT_FALSE(MenuShown(Screen()));
-    EXPECT_EQ(Output("tmux -L " + Quoted(socket_) + " display -p -t faults '#{alternate_on}'"), "0\n")
+    EXPECT_EQ(CommandOutput("tmux -L " + ShellQuoted(socket_) + " display -p -t faults '#{alternate_on}'"), "0\n")
         << "still on the alternate screen";
   }
 
@@ -185,7 +166,7 @@ TEST_F(TerminalFaults, ShrinkingNamesFileGivesTheReportAndCode) {
   Keys("F1");
   EXPECT_EQ(ExitStatus(), 100);
   ExpectTerminalRestored();
-  EXPECT_EQ(ReadFile(work_.Path() / "errors"), "bruvex: I/O error 100 on bruvex.xxx: read past the end of the file\n");
+  EXPECT_EQ(ReadWholeFile(work_.Path() / "errors"), "bruvex: I/O error 100 on bruvex.xxx: read past the end of the file\n");
 }
 
 }  // namespace

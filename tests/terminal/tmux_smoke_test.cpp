@@ -13,9 +13,14 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/shell.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CommandOutput;
+using testsupport::ReadWholeFile;
+using testsupport::ShellQuoted;
 
 #ifdef BRUVEX_BINARY
 constexpr const char* kBinary = BRUVEX_BINARY;
@@ -29,30 +34,6 @@ constexpr const char* kDataDir = "";
 constexpr const char* kPromptMarker = "READY>";
 constexpr const char* kPrompt = "READY> ";
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  ::pclose(pipe);
-  return out;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 class TmuxSmoke : public testing::Test {
  protected:
   void SetUp() override {
@@ -65,10 +46,10 @@ class TmuxSmoke : public testing::Test {
     work_ = fs::temp_directory_path() / socket_;
     fs::create_directories(work_);
     const std::string shell = "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=" + work_.string() +
-                              " PS1=" + Quoted(kPrompt) + " sh";
-    ASSERT_EQ(Tmux("new-session -d -s smoke -x 80 -y 25 " + Quoted(shell)), 0);
+                              " PS1=" + ShellQuoted(kPrompt) + " sh";
+    ASSERT_EQ(Tmux("new-session -d -s smoke -x 80 -y 25 " + ShellQuoted(shell)), 0);
     ASSERT_TRUE(WaitFor(kPromptMarker));
-    Type("cd " + Quoted(kDataDir) + " && stty -a > " + Quoted((work_ / "before").string()));
+    Type("cd " + ShellQuoted(kDataDir) + " && stty -a > " + ShellQuoted((work_ / "before").string()));
     ASSERT_TRUE(WaitForPromptCount(2));
   }
 
@@ -84,8 +65,8 @@ class TmuxSmoke : public testing::Test {
     return std::system(("tmux -L " + socket_ + " " + arguments + " > /dev/null 2>&1").c_str());
   }
   void Keys(const std::string& keys) { Tmux("send-keys -t smoke " + keys); }
-  void Type(const std::string& line) { Keys("-l " + Quoted(line) + " && tmux -L " + socket_ + " send-keys -t smoke Enter"); }
-  std::string Screen() { return Output("tmux -L " + socket_ + " capture-pane -p -t smoke"); }
+  void Type(const std::string& line) { Keys("-l " + ShellQuoted(line) + " && tmux -L " + socket_ + " send-keys -t smoke Enter"); }
+  std::string Screen() { return CommandOutput("tmux -L " + socket_ + " capture-pane -p -t smoke"); }
 
   // Polls the pane; a smoke test of a real process has no clock to inject.
   template <typename Predicate>
@@ -119,12 +100,12 @@ class TmuxSmoke : public testing::Test {
     Type("clear; sh -c 'echo $$ > " + (work_ / "pid").string() + "; exec " + kBinary + "'");
     ASSERT_TRUE(WaitUntil([&](const std::string& screen) { return MenuShown(screen); }));
   }
-  pid_t ProgramPid() { return static_cast<pid_t>(std::atol(ReadFile(work_ / "pid").c_str())); }
+  pid_t ProgramPid() { return static_cast<pid_t>(std::atol(ReadWholeFile(work_ / "pid").c_str())); }
   void ExpectTerminalRestored() {
-    Type("clear; stty -a > " + Quoted((work_ / "after").string()) + "; echo saved");
+    Type("clear; stty -a > " + ShellQuoted((work_ / "after").string()) + "; echo saved");
     ASSERT_TRUE(WaitFor("saved"));
     ASSERT_TRUE(WaitForPromptCount(1));
-    EXPECT_EQ(ReadFile(work_ / "after"), ReadFile(work_ / "before"));
+    EXPECT_EQ(ReadWholeFile(work_ / "after"), ReadWholeFile(work_ / "before"));
     EXPECT_FALSE(MenuShown(Screen()));
   }
 
@@ -159,9 +140,9 @@ TEST_F(TmuxSmoke, SuspendRestoresAndResumeRepaints) {
   ASSERT_TRUE(WaitFor("abc"));
   ASSERT_EQ(::kill(ProgramPid(), SIGTSTP), 0);
   ASSERT_TRUE(WaitForPromptCount(1));
-  Type("stty -a > " + Quoted((work_ / "after").string()) + "; echo stopped");
+  Type("stty -a > " + ShellQuoted((work_ / "after").string()) + "; echo stopped");
   ASSERT_TRUE(WaitFor("stopped"));
-  EXPECT_EQ(ReadFile(work_ / "after"), ReadFile(work_ / "before"));
+  EXPECT_EQ(ReadWholeFile(work_ / "after"), ReadWholeFile(work_ / "before"));
   Type("fg");
   ASSERT_TRUE(WaitUntil([&](const std::string& screen) {
     return MenuShown(screen) && screen.find("abc") != std::string::npos;

@@ -12,9 +12,12 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/shell.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CommandOutput;
 
 #ifdef BRUVEX_BINARY
 constexpr const char* kBinary = BRUVEX_BINARY;
@@ -23,17 +26,6 @@ constexpr const char* kDataDir = BRUVEX_BUILD_DIR;
 constexpr const char* kBinary = "";
 constexpr const char* kDataDir = "";
 #endif
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  ::pclose(pipe);
-  return out;
-}
 
 bool Installed(const char* program) {
   return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
@@ -80,7 +72,7 @@ class XtermSixel : public testing::Test {
     display_ = ":" + std::string(number, static_cast<size_t>(got - (number[got - 1] == '\n' ? 1 : 0)));
     title_ = "bruvex-sixel-" + std::to_string(::getpid());
     xterm_ = Spawn({"xterm", "-ti", "vt340", "-geometry", "100x40", "-title", title_, "-e", kBinary}, display_);
-    window_ = Output(X("xdotool search --sync --name " + title_));
+    window_ = CommandOutput(X("xdotool search --sync --name " + title_));
     while (!window_.empty() && (window_.back() == '\n')) window_.pop_back();
     ASSERT_FALSE(window_.empty());
     std::system(X("xdotool mousemove --window " + window_ + " 590 510 windowfocus --sync " + window_).c_str());
@@ -103,7 +95,7 @@ class XtermSixel : public testing::Test {
 
   // The colour of one pixel of the xterm window, as #RRGGBB.
   std::string PixelAt(int x, int y) {
-    const std::string text = Output(X("import -window " + window_ + " -crop 1x1+" + std::to_string(x) + "+" +
+    const std::string text = CommandOutput(X("import -window " + window_ + " -crop 1x1+" + std::to_string(x) + "+" +
                                       std::to_string(y) + " -depth 8 txt:-"));
     // Past the header line, which starts with '#' too.
     const size_t pixel = text.find("0,0:");
