@@ -2,10 +2,11 @@
 # Installs the build into a scratch DESTDIR and checks what a user relies on:
 # the data files land in the directory compiled into the program, the
 # installed program answers from another directory with them, the man pages
-# and the desktop entry are valid, and the uninstall target leaves nothing.
-#   packaging/check-install.sh BUILD_DIR DATA_DIR PREFIX
+# and the desktop entry are valid, the window module (if built) is where the
+# program looks for it, and the uninstall target leaves nothing.
+#   packaging/check-install.sh BUILD_DIR DATA_DIR PREFIX [WINDOW_MODULE|none]
 set -euo pipefail
-build=$1 data_dir=$2 prefix=$3
+build=$1 data_dir=$2 prefix=$3 window_module=${4:-none}
 scratch=$(mktemp -d)
 manifest=$build/install_manifest.txt
 # A real install's manifest is what the uninstall target reads: keep it.
@@ -24,6 +25,10 @@ for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$prefix/bin/bruvex" \
          "$prefix/share/applications/bruvex.desktop"; do
   [ -f "$root$f" ] || fail "$f was not installed"
 done
+if [ "$window_module" != none ]; then
+  [ -f "$root$window_module" ] || fail "the window module $window_module was not installed"
+  ! ldd "$root$prefix/bin/bruvex" | grep -q libSDL2 || fail "the installed program links SDL2"
+fi
 
 # The installed program and data, run from elsewhere with nothing else on PATH.
 mkdir "$scratch/elsewhere"

@@ -66,6 +66,16 @@ install(CODE "
       \"configure a new build directory with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX} \"
       \"(or -DBRUVEX_DATA_DIR=\${wanted}), or put the data directory on PATH\")
   endif()")
+# So is the directory of the window module, with no way around it: it is
+# code, and the program loads code only from where its build put it.
+if(TARGET bruvex-window)
+  install(CODE "
+    set(wanted \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/bruvex\")
+    if(NOT \"${CMAKE_INSTALL_FULL_LIBDIR}/bruvex\" STREQUAL wanted AND NOT \"${CMAKE_INSTALL_LIBDIR}\" MATCHES \"^/\")
+      message(WARNING \"bruvex looks for its window module in ${CMAKE_INSTALL_FULL_LIBDIR}/bruvex, not in \${wanted}: \"
+        \"configure a new build directory with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX}\")
+    endif()")
+endif()
 
 # `cmake --build BUILD --target uninstall` removes every file that the last
 # `cmake --install` wrote (install_manifest.txt), then every directory left
@@ -76,8 +86,15 @@ if(NOT TARGET uninstall)
 endif()
 
 if(BRUVEX_TESTS)
+  # The window module, when there is one, is looked for where it is installed.
+  if(TARGET bruvex-window)
+    set(windowModule "${CMAKE_INSTALL_FULL_LIBDIR}/bruvex/$<TARGET_FILE_NAME:bruvex-window>")
+  else()
+    set(windowModule none)
+  endif()
   add_test(NAME packaging_install_uninstall
-    COMMAND ${BRUVEX_PACKAGING_DIR}/check-install.sh ${CMAKE_BINARY_DIR} ${BRUVEX_DATA_DIR} ${CMAKE_INSTALL_PREFIX})
+    COMMAND ${BRUVEX_PACKAGING_DIR}/check-install.sh ${CMAKE_BINARY_DIR} ${BRUVEX_DATA_DIR} ${CMAKE_INSTALL_PREFIX}
+            ${windowModule})
   # It installs into a scratch directory and rewrites install_manifest.txt
   # for a moment, so it must not run beside another install.
   set_tests_properties(packaging_install_uninstall PROPERTIES RUN_SERIAL TRUE)
@@ -105,7 +122,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 find_program(BRUVEX_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(BRUVEX_DPKG_SHLIBDEPS)
-  # The dependencies are read from the libraries the program links.
+  # The dependencies are read from the libraries the program and the window
+  # module link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16")

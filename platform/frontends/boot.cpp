@@ -97,16 +97,21 @@ void Boot(int argc, char** argv) {
       chosen = MakeTerminalFrontEnd(terminal);
       if (chosen == nullptr) Usage("--terminal needs standard input and output on a terminal");
       break;
-    case Choice::Window:
+    case Choice::Window: {
       if (!WindowFrontEndBuilt()) Usage("this bruvex was built without the window front end");
-      chosen = MakeWindowFrontEnd();
-      if (chosen == nullptr) Usage("cannot open a window (is DISPLAY set?)");
+      std::string error;
+      chosen = MakeWindowFrontEnd(error);
+      if (chosen == nullptr) Usage(error);
       break;
-    case Choice::Default:
+    }
+    case Choice::Default: {
       if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) chosen = MakeTerminalFrontEnd(terminal);
-      if (chosen == nullptr && HasDisplay() && WindowFrontEndBuilt()) chosen = MakeWindowFrontEnd();
+      std::string error;
+      if (chosen == nullptr && HasDisplay() && WindowFrontEndBuilt()) chosen = MakeWindowFrontEnd(error);
+      if (chosen == nullptr && !error.empty()) Usage("no terminal and no window (" + error + "): use --headless with --keys or --script");
       if (chosen == nullptr) Usage("no terminal and no display: use --headless with --keys or --script");
       break;
+    }
   }
   if (!chosen->Start()) Usage("the front end could not start");
   Install(chosen);

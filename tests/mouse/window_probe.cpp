@@ -1,4 +1,5 @@
-// A small program for the window smoke test: opens the window front end,
+// A small program for the window smoke test: opens the window front end
+// (loading its module as the program does),
 // shows a text screen with the mouse pointer and prints every keystroke
 // and left click it receives. Esc ends it through the exit handlers.
 #include <cstdio>
@@ -22,8 +23,12 @@ void WriteRow(int row, const std::string& text, uint8_t attribute) {
 }  // namespace
 
 int main() {
-  frontend::FrontEnd* window = frontend::MakeWindowFrontEnd();
-  if (window == nullptr) return 77;
+  std::string error;
+  frontend::FrontEnd* window = frontend::MakeWindowFrontEnd(error);
+  if (window == nullptr) {
+    std::printf("%s\n", error.c_str());
+    return 77;
+  }
   if (!window->Start()) return 78;
   frontend::Install(window);
   for (auto& row : pc::Machine().text) row.fill(pc::TextCell{' ', 0x1F});

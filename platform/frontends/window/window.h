@@ -1,12 +1,15 @@
 // The desktop window front end.
 #pragma once
 
+#include <string>
+
 #include "platform/frontends/frontend.h"
 
 namespace frontend {
 
-// Null when the program was built without it or no display can be opened.
-FrontEnd* MakeWindowFrontEnd();
+// Null when the program was built without it, its module cannot be loaded
+// or no display can be opened; error then says which.
+FrontEnd* MakeWindowFrontEnd(std::string& error);
 bool WindowFrontEndBuilt();
 
 }  // namespace frontend

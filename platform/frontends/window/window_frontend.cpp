@@ -1,5 +1,6 @@
 // The desktop window: the virtual PC's screen scaled into an SDL window,
-// keys and mouse fed back into the machine.
+// keys and mouse fed back into the machine. Built as a module of its own
+// (bruvex-window.so) that the program loads only when a window is wanted.
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <deque>
 
 #include "platform/dos/dos.h"
-#include "platform/frontends/window/window.h"
+#include "platform/frontends/window/window_module.h"
 #include "platform/frontends/window/window_keys.h"
 #include "platform/frontends/window/window_render.h"
 #include "platform/pc/virtual_pc.h"
@@ -332,13 +333,13 @@ class WindowFrontEnd final : public FrontEnd {
 };
 
 }  // namespace
+}  // namespace frontend
 
-FrontEnd* MakeWindowFrontEnd() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-  static WindowFrontEnd frontEnd;
+extern "C" frontend::FrontEnd* BruvexWindowFrontEnd(const char** error) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    *error = SDL_GetError();
+    return nullptr;
+  }
+  static frontend::WindowFrontEnd frontEnd;
   return &frontEnd;
 }
-
-bool WindowFrontEndBuilt() { return true; }
-
-}  // namespace frontend
