@@ -8,6 +8,7 @@ packages=(
   hershey-fonts-data kbd console-data
   clang libclang-rt-dev
   tmux xvfb xterm xdotool imagemagick strace
+  dpkg-dev man-db groff-base desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
