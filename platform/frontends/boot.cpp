@@ -99,6 +99,9 @@ void Boot(int argc, char** argv) {
       break;
     case Choice::Window: {
       if (!WindowFrontEndBuilt()) Usage("this bruvex was built without the window front end");
+      // Without a display the window library would try other video back ends
+      // and may wait for ever.
+      if (!HasDisplay()) Usage("--window needs a display: DISPLAY or WAYLAND_DISPLAY is not set");
       std::string error;
       chosen = MakeWindowFrontEnd(error);
       if (chosen == nullptr) Usage(error);

@@ -134,3 +134,22 @@ TEST(OptionsTest, HelpIsPrintedInTheLanguageOfTheLocaleAndEndsWithCodeOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrontEndTest, WindowWithoutADisplayEndsAtOnceWithAMessage) {
+  e2e::Options options;
+  options.arguments = {"--window"};
+  options.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "LC_ALL=C"};
+  e2e::Run run = RunBruvex(options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("window"), std::string::npos) << run.errors;
+}
+
+TEST(FrontEndTest, AMalformedScriptNamesTheWordAndEndsWithCodeTwo) {
+  e2e::Run run = RunKeys("\"roma\" F13 Esc");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("F13"), std::string::npos) << run.errors;
+}
+
+}  // namespace
