@@ -59,6 +59,12 @@ void CloseDataFilesAtExit() {
   towndb::ClosePointsFile();
 }
 
+// The searches take every data file to hold at least two records; a
+// shorter one is damaged, and reading it would run past its end.
+void RequireTwoRecords(const std::string& path, uint32_t count) {
+  if (count < 2) dos::FatalIoError(path, dos::kReadPastEndError, "holds fewer than two records");
+}
+
 void OpenDataFiles() {
   std::string names = dos::FindDataFile("bruvex.xxx");
   if (names.empty()) dos::Exit(1);
@@ -70,6 +76,8 @@ void OpenDataFiles() {
     dos::Exit(2);
   }
   towndb::OpenPointsFile(points);
+  RequireTwoRecords(names, towndb::NameCount());
+  RequireTwoRecords(points, towndb::PointCount());
 }
 
 void RegisterGraphics() {

@@ -33,6 +33,6 @@ void Exit(int code) {
   throw fuzzsupport::ProgramEnded{code};
 }
 
-void FatalIoError(std::string_view, int errorNumber) { Exit(errorNumber); }
+void FatalIoError(std::string_view, int errorNumber, std::string_view) { Exit(errorNumber); }
 
 }  // namespace dos

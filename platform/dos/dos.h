@@ -42,9 +42,10 @@ using ExitHandler = void (*)();
 void InstallExitHandler(ExitHandler handler);
 [[noreturn]] void Exit(int code);
 
-// Ends the program with a one-line report naming the file and the error;
-// the exit code is the error number.
-[[noreturn]] void FatalIoError(std::string_view path, int errorNumber);
+// Ends the program with a one-line report naming the file and the error
+// (the system's text for it unless a reason is given); the exit code is
+// the error number.
+[[noreturn]] void FatalIoError(std::string_view path, int errorNumber, std::string_view reason = {});
 
 // Directory search for a data file: the bare name, then PATH, then APPEND
 // (entries split at ':' and joined with '/'), then the installed data

@@ -66,8 +66,10 @@ void Exit(int code) {
   std::exit(code);
 }
 
-void FatalIoError(std::string_view path, int errorNumber) {
-  std::string reason = errorNumber == kReadPastEndError ? "read past the end of the file" : std::strerror(errorNumber);
+void FatalIoError(std::string_view path, int errorNumber, std::string_view givenReason) {
+  std::string reason = !givenReason.empty()                ? std::string(givenReason)
+                       : errorNumber == kReadPastEndError ? "read past the end of the file"
+                                                           : std::strerror(errorNumber);
   std::string line = "bruvex: I/O error " + std::to_string(errorNumber) + " on " + std::string(path) + ": " + reason;
   WriteStandardError(line);
   Exit(errorNumber);

@@ -67,13 +67,26 @@ TEST(StartUpTest, DataFilesAreFoundAlongPathAndAppend) {
   }
 }
 
-TEST(StartUpTest, ANamesFileWithoutAWholeRecordFindsNothingAndDoesNotFail) {
-  ScratchDirectory directory;
-  std::ofstream(fs::path(directory.Path()) / "bruvex.xxx") << "short";
-  directory.CopyData("bruvex.yyy");
-  e2e::Run run = RunBruvex(InDirectory(directory, "\"roma\" F1 snap Esc"));
-  EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(run.Text(17, 48, 15, "snap"), "Town not found!");
+TEST(StartUpTest, ADataFileOfFewerThanTwoRecordsEndsWithTheReport) {
+  // Too short to hold two records: opening works, the file is damaged.
+  struct Case {
+    const char* shortFile;
+    const char* otherFile;
+    std::string content;
+  } cases[] = {
+      {"bruvex.xxx", "bruvex.yyy", ""},
+      {"bruvex.xxx", "bruvex.yyy", std::string(40 + 39, 'x')},
+      {"bruvex.yyy", "bruvex.xxx", std::string(9 + 8, 'x')},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory directory;
+    std::ofstream(fs::path(directory.Path()) / c.shortFile) << c.content;
+    directory.CopyData(c.otherFile);
+    e2e::Run run = RunBruvex(InDirectory(directory, "\"roma\" F1 Esc"));
+    EXPECT_EQ(run.exitCode, 100) << c.shortFile << " " << c.content.size();
+    EXPECT_NE(run.errors.find(std::string(c.shortFile) + ": holds fewer than two records"), std::string::npos)
+        << run.errors;
+  }
 }
 
 TEST(StartUpTest, ADirectoryNamedLikeADataFileIsSkipped) {
