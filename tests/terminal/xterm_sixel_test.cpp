@@ -133,7 +133,7 @@ bool White(const std::string& c) { return c == "#FFFFFF"; }
 
 TEST_F(XtermSixel, MapAppearsAsAnImageAndEscGivesTheMenuBack) {
   ASSERT_TRUE(WaitForPixel(300, 262, Blue, "blue")) << "no menu";
-  ASSERT_TRUE(White(PixelAt(kOutsideMenuX, kOutsideMenuY)));
+  ASSERT_TRUE(WaitForPixel(kOutsideMenuX, kOutsideMenuY, White, "white")) << "the menu does not leave xterm's background";
   Keys("Tab");
   Type("JN61FV");
   Keys("F10");
