@@ -29,11 +29,8 @@ struct DriverState {
   int32_t minX = 0, maxX = kTextWidth - 1;
   int32_t minY = 0, maxY = kTextHeight - 1;
   bool textMode = true;  // decided at reset from the BIOS video mode
-  int32_t lastHardwareX = 0;
-  int32_t lastHardwareY = 0;
-  // A position set by the program waits for the front end to move the real
-  // pointer there; until then hardware motion keeps counting from the old
-  // hardware position.
+  // A position set by the program stands until the front end has moved the
+  // hardware pointer there.
   bool awaitingWarp = false;
   uint64_t calls = 0;
 };
@@ -91,8 +88,6 @@ void FollowHardware() {
   }
   s.x = hardware.x;
   s.y = hardware.y;
-  s.lastHardwareX = hardware.x;
-  s.lastHardwareY = hardware.y;
   ClampPosition();
 }
 
@@ -124,8 +119,6 @@ uint16_t Reset() {
   s.maxY = height - 1;
   s.x = width / 2;
   s.y = height / 2;
-  s.lastHardwareX = m.mouse.x;
-  s.lastHardwareY = m.mouse.y;
   pc::PointerView& view = m.pointer;
   view.textScreenMask = kDefaultTextScreenMask;
   view.textCursorMask = kDefaultTextCursorMask;
