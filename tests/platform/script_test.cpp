@@ -78,7 +78,8 @@ TEST(ScriptTest, SnapshotsKeepTheirFileName) {
 }
 
 TEST(ScriptTest, FaultsNameTheWord) {
-  for (const char* bad : {"F13", "frobnicate", "\"open", "move:1", "click:nose", "key:100,1", "S-F0", "f"}) {
+  for (const char* bad : {"F13", "frobnicate", "\"open", "move:1", "click:nose", "key:100,1", "S-F0", "f",
+                          "cell:2147483647,1", "move:1,-2147483648", "cell:100001,1"}) {
     std::vector<ScriptStep> steps;
     std::string error;
     EXPECT_FALSE(ParseScript(bad, steps, error)) << bad;

@@ -113,7 +113,11 @@ bool AddWord(std::vector<ScriptStep>& steps, std::string_view original, std::str
     AddKey(steps, static_cast<uint8_t>(a), static_cast<uint8_t>(b));
     return true;
   }
-  if ((verb == "move" || verb == "cell") && ParsePair(argument, a, b)) {
+  // Positions beyond any screen are refused, so the cell arithmetic stays
+  // far from overflow.
+  constexpr int32_t kFarthest = 100000;
+  if ((verb == "move" || verb == "cell") && ParsePair(argument, a, b) && a >= -kFarthest && a <= kFarthest &&
+      b >= -kFarthest && b <= kFarthest) {
     step.kind = ScriptStep::Kind::MoveTo;
     step.x = verb == "cell" ? (a - 1) * 8 + 4 : a;
     step.y = verb == "cell" ? (b - 1) * 8 + 4 : b;
