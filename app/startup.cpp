@@ -21,24 +21,6 @@ uint8_t StartAttribute = 0x07;
 
 namespace {
 
-const char* FormNameOfLanguage() {
-  switch (CurrentLanguage()) {
-    case Language::Italian:
-      return "bruvex1";
-    case Language::French:
-      return "bruvex3";
-    case Language::English:
-      break;
-  }
-  return "bruvex2";
-}
-
-void LoadMenuForm() {
-  const char* name = FormNameOfLanguage();
-  forms::LoadForm(name, forms::EmbeddedFormImage(name));
-  forms::ToggleFormScramble(forms::EmbeddedFormStartKey(name));
-}
-
 void VerifyOwnTables() {
   if (forms::EmbeddedFormsIntact() && towndb::ProvinceTablesIntact()) return;
   dos::WriteStandardError("bruvex: the program's built-in tables are damaged; reinstall it");
@@ -101,7 +83,7 @@ void StartUp() {
   ParseOptions();
   for (const std::string& notice : OptionNotices()) dos::WriteStandardError(notice);
   if (CountryCode == 0) QueryCountry();
-  LoadMenuForm();
+  forms::LoadMenuForm();
   VerifyOwnTables();
   TextColour |= 8;
   textscreen::SetForeground(TextColour);

@@ -1,5 +1,7 @@
 #include "forms/embedded_forms.h"
 
+#include "app/settings.h"
+
 #include "forms/embedded_form_images.h"
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
@@ -27,6 +29,24 @@ bool EmbeddedFormsIntact() {
   uint32_t crc = 0;
   for (size_t i = 0; i < EmbeddedImageCount; ++i) crc = ImageChecksum(EmbeddedImages[i].bytes, EmbeddedImages[i].size, crc);
   return crc == EmbeddedImagesChecksum;
+}
+
+const char* MenuFormOfLanguage() {
+  switch (app::CurrentLanguage()) {
+    case app::Language::Italian:
+      return "bruvex1";
+    case app::Language::French:
+      return "bruvex3";
+    case app::Language::English:
+      break;
+  }
+  return "bruvex2";
+}
+
+void LoadMenuForm() {
+  const char* name = MenuFormOfLanguage();
+  LoadForm(name, EmbeddedFormImage(name));
+  ToggleFormScramble(EmbeddedFormStartKey(name));
 }
 
 }  // namespace forms

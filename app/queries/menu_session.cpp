@@ -29,18 +29,6 @@ constexpr const char* kPointsFile = "bruvex.yyy";
 // The nearest town's name follows this mark in the name field.
 constexpr size_t kNearMarkLength = 2;
 
-const char* FormOfLanguage() {
-  switch (app::CurrentLanguage()) {
-    case app::Language::Italian:
-      return "bruvex1";
-    case app::Language::French:
-      return "bruvex3";
-    case app::Language::English:
-      break;
-  }
-  return "bruvex2";
-}
-
 std::string Message(app::MessageId id) { return cp437::ToUtf8(app::MessageText(id)); }
 
 std::string TrimmedField(forms::FieldNumber field) { return forms::TrimSpaces(forms::ReadField(field)); }
@@ -212,9 +200,7 @@ void StartMenuSession(const std::vector<std::string>& optionWords) {
   app::ParseOptions();
   if (app::CountryCode == 0) app::QueryCountry();
   app::EntrySet = 0;
-  const char* form = FormOfLanguage();
-  forms::LoadForm(form, forms::EmbeddedFormImage(form));
-  forms::ToggleFormScramble(forms::EmbeddedFormStartKey(form));
+  forms::LoadMenuForm();
   panel::ClearPanel();
 }
 

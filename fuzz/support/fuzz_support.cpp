@@ -57,8 +57,7 @@ void StartMenu() {
   app::CountryCode = 1;
   app::EntrySet = 0;
   app::AdapterName = "VGA";
-  forms::LoadForm("bruvex2", forms::EmbeddedFormImage("bruvex2"));
-  forms::ToggleFormScramble(forms::EmbeddedFormStartKey("bruvex2"));
+  forms::LoadMenuForm();
   panel::ClearPanel();
   graph::RegisterBGIdriver(graph::BuiltInDriver::Cga);
   graph::RegisterBGIdriver(graph::BuiltInDriver::Herc);

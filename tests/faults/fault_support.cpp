@@ -78,8 +78,7 @@ void StartMenu() {
   mouse::MousePresent = false;
   app::CountryCode = 44;
   app::EntrySet = 0;
-  forms::LoadForm("bruvex2", forms::EmbeddedFormImage("bruvex2"));
-  forms::ToggleFormScramble(forms::EmbeddedFormStartKey("bruvex2"));
+  forms::LoadMenuForm();
   panel::ClearPanel();
 }
 

@@ -19,20 +19,6 @@
 namespace searchtest {
 namespace {
 
-const char* FormOfCountry(uint16_t countryCode) {
-  switch (countryCode) {
-    case 39:
-      return "bruvex1";
-    case 32:
-    case 33:
-    case 41:
-    case 352:
-      return "bruvex3";
-    default:
-      return "bruvex2";
-  }
-}
-
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -54,11 +40,8 @@ void StartMenu(uint16_t countryCode) {
   mouse::MousePresent = false;
   app::CountryCode = countryCode;
   app::EntrySet = 0;
-  const char* form = FormOfCountry(countryCode);
-  const uint8_t* image = forms::EmbeddedFormImage(form);
-  ASSERT_NE(image, nullptr);
-  forms::LoadForm(form, image);
-  forms::ToggleFormScramble(forms::EmbeddedFormStartKey(form));
+  forms::LoadMenuForm();
+  ASSERT_TRUE(forms::FormLoaded);
   panel::ClearPanel();
 }
 
