@@ -95,8 +95,12 @@ struct VirtualPc {
   uint64_t version = 0;
 };
 
-// The machine. One per process.
-VirtualPc& Machine();
+// The machine. One per process; inline because every character written
+// reaches it.
+inline VirtualPc& Machine() {
+  static VirtualPc machine;
+  return machine;
+}
 
 // Puts the machine in its power-on state (colour text mode, blank screen).
 void ResetMachine();
