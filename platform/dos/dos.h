@@ -49,13 +49,22 @@ void InstallExitHandler(ExitHandler handler);
 
 // Directory search for a data file: the bare name, then PATH, then APPEND
 // (entries split at ':' and joined with '/'), then the installed data
-// directory. Directories are skipped. Empty when not found.
+// directories. Only regular files count: directories, FIFOs, devices and
+// sockets are skipped. Empty when not found.
 std::string FindDataFile(std::string_view name);
-// The installed data directory fixed at build time.
-std::string_view InstalledDataDirectory();
+// The installed data directories: the one beside the program
+// (<bindir>/../share/bruvex), then the one fixed at build time.
+std::vector<std::string> InstalledDataDirectories();
+// Where FindDataFile looks, for a message: "the current directory, PATH,
+// APPEND and /usr/share/bruvex".
+std::string DataSearchPlaces();
+// The directory of the running program (symbolic links resolved); empty
+// when the system does not say.
+std::string ExecutableDirectory();
 
 // A file opened read-only with a fixed record size. Every failure ends the
-// program through FatalIoError.
+// program through FatalIoError; so does a file that is not a regular file
+// (the open itself never waits on one).
 struct RecordFile;
 RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize);
 uint32_t RecordCount(const RecordFile* file);  // whole records; a partial tail is ignored
