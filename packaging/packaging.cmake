@@ -56,26 +56,9 @@ endforeach()
 # Debian looks for the licences of a package in doc/<package>/copyright.
 install(FILES ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
-# The data directory is compiled into the program when the build is
-# configured; an install under another prefix (cmake --install --prefix)
-# puts the data where the program will not look for it, so say so.
-install(CODE "
-  set(wanted \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bruvex\")
-  if(NOT \"${BRUVEX_DATA_DIR}\" STREQUAL wanted AND NOT \"${CMAKE_INSTALL_DATADIR}\" MATCHES \"^/\")
-    message(WARNING \"bruvex looks for its data in ${BRUVEX_DATA_DIR}, not in \${wanted}: \"
-      \"configure a new build directory with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX} \"
-      \"(or -DBRUVEX_DATA_DIR=\${wanted}), or put the data directory on PATH\")
-  endif()")
-# So is the directory of the window module, with no way around it: it is
-# code, and the program loads code only from where its build put it.
-if(TARGET bruvex-window)
-  install(CODE "
-    set(wanted \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/bruvex\")
-    if(NOT \"${CMAKE_INSTALL_FULL_LIBDIR}/bruvex\" STREQUAL wanted AND NOT \"${CMAKE_INSTALL_LIBDIR}\" MATCHES \"^/\")
-      message(WARNING \"bruvex looks for its window module in ${CMAKE_INSTALL_FULL_LIBDIR}/bruvex, not in \${wanted}: \"
-        \"configure a new build directory with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX}\")
-    endif()")
-endif()
+# An install under another prefix (cmake --install --prefix DIR) works as
+# it is: the program looks for its data and its window module relative to
+# itself before the configured paths.
 
 # `cmake --build BUILD --target uninstall` removes every file that the last
 # `cmake --install` wrote (install_manifest.txt), then every directory left

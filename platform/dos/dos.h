@@ -61,6 +61,9 @@ std::string DataSearchPlaces();
 // The directory of the running program (symbolic links resolved); empty
 // when the system does not say.
 std::string ExecutableDirectory();
+// A path relative to that directory, resolved ("../share/bruvex" from
+// /opt/bruvex/bin is /opt/bruvex/share/bruvex); empty when it is unknown.
+std::string PathBesideProgram(std::string_view relative);
 
 // A file opened read-only with a fixed record size. Every failure ends the
 // program through FatalIoError; so does a file that is not a regular file

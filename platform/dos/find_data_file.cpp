@@ -72,10 +72,15 @@ std::string ExecutableDirectory() {
   return slash == 0 ? "/" : program.substr(0, slash);
 }
 
+std::string PathBesideProgram(std::string_view relative) {
+  const std::string directory = ExecutableDirectory();
+  return directory.empty() ? "" : Resolve(directory, relative);
+}
+
 std::vector<std::string> InstalledDataDirectories() {
   std::vector<std::string> directories;
-  const std::string beside = ExecutableDirectory();
-  if (!beside.empty()) directories.push_back(Resolve(beside, BRUVEX_DATA_DIR_FROM_BIN));
+  const std::string beside = PathBesideProgram(BRUVEX_DATA_DIR_FROM_BIN);
+  if (!beside.empty()) directories.push_back(beside);
   // The configured directory, unless it is the same one spelt differently.
   const std::string configured = BRUVEX_DATA_DIR;
   struct stat a{}, b{};
