@@ -33,6 +33,15 @@ uint16_t CountryCodeOfLocale(const std::string& locale);  // "it_IT.UTF-8" -> 39
 // terminal the line is held back and written when the program ends.
 void WriteStandardError(std::string_view line);
 
+// A write to standard output or to a file failed: one line on standard
+// error names what and why, and the program's exit code becomes the error
+// number (the first one reported).
+void ReportWriteFailure(std::string_view what, int errorNumber);
+
+// Writes all of text to the descriptor, reporting a failure as above
+// (what names it in the report). False when it failed.
+bool WriteAllOrReport(int fd, std::string_view text, std::string_view what);
+
 // Seed for the pseudo-random generator from the date and time of day.
 uint32_t ClockSeed();
 

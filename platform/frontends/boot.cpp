@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/frontends/headless/headless.h"
+#include "platform/frontends/plain/plain.h"
 #include "platform/frontends/terminal/terminal.h"
 #include "platform/frontends/window/window.h"
 #include "platform/pc/virtual_pc.h"
@@ -109,10 +110,13 @@ void Boot(int argc, char** argv) {
     }
     case Choice::Default: {
       if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) chosen = MakeTerminalFrontEnd(terminal);
-      std::string error;
-      if (chosen == nullptr && HasDisplay() && WindowFrontEndBuilt()) chosen = MakeWindowFrontEnd(error);
-      if (chosen == nullptr && !error.empty()) Usage("no terminal and no window (" + error + "): use --headless with --keys or --script");
-      if (chosen == nullptr) Usage("no terminal and no display: use --headless with --keys or --script");
+      if (chosen != nullptr) break;
+      // Start-up needs no terminal: the option list and the start-up
+      // failures come out as plain lines (bruvex /? | less). The menu goes
+      // to the desktop window when there is a display.
+      TakeOver window;
+      if (HasDisplay() && WindowFrontEndBuilt()) window = [](std::string& error) { return MakeWindowFrontEnd(error); };
+      chosen = MakePlainFrontEnd(window);
       break;
     }
   }
