@@ -36,7 +36,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   int64_t NowMs() override { return clock_; }
   GraphicsSupport Graphics() const override { return options_.graphics ? GraphicsSupport::All : GraphicsSupport::None; }
   const char* GraphicsUnavailableReason() const override {
-    return options_.graphics ? "" : "the headless display was started with --no-graphics";
+    return options_.graphics ? "" : "headless, started with --no-graphics";
   }
 
   bool WaitForInput(int64_t timeoutMs) override {
