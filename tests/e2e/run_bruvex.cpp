@@ -101,7 +101,13 @@ Run RunBruvex(const Options& options) {
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
+    if (options.outputFile.empty()) {
+      ::dup2(out[1], STDOUT_FILENO);
+    } else {
+      const int file = ::open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0) _exit(125);
+      ::dup2(file, STDOUT_FILENO);
+    }
     ::dup2(err[1], STDERR_FILENO);
     int devNull = ::open("/dev/null", O_RDONLY);
     ::dup2(devNull, STDIN_FILENO);

@@ -22,6 +22,7 @@ struct Options {
   std::string directory;               // working directory; empty: the build directory with the data
   std::vector<std::string> environment;  // NAME=value pairs added to the environment
   int timeoutSeconds = 60;  // then the program is killed and the run marked timedOut
+  std::string outputFile;   // standard output goes there instead (/dev/full, say)
 };
 
 Run RunBruvex(const Options& options);

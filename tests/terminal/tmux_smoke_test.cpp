@@ -261,6 +261,17 @@ TEST_F(TmuxSmoke, MenuWorksOnAnEightyByTwentyFourTerminal) {
   ExpectTerminalRestored();
 }
 
+// The option list stays on the terminal with its last, empty line: the
+// prompt comes after it, not right under the last option.
+TEST_F(TmuxSmoke, OptionListKeepsItsFinalEmptyLine) {
+  Type("clear; " + std::string(kBinary) + " /?; echo status=$?");
+  ASSERT_TRUE(WaitFor("status=1"));
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("/NM     Don't use mouse\n\nstatus=1"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Auto checkup...\n\n"), std::string::npos) << screen;
+  ExpectTerminalAsFound();
+}
+
 // With /NM the terminal keeps its own mouse: no reports are asked for.
 TEST_F(TmuxSmoke, NoMouseOptionLeavesTheMouseToTheTerminal) {
   StartProgram("/NM");

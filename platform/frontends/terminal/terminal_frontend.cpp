@@ -249,9 +249,15 @@ class TerminalFrontEnd final : public FrontEnd {
   void OnReply(const terminal::TerminalReply& reply) {
     const int oldWidth = capabilities_.maxImageWidth;
     const int oldHeight = capabilities_.maxImageHeight;
+    const bool hadPixelMouse = capabilities_.pixelMouse;
     terminal::NoteReply(reply, columns_, rows_, capabilities_);
     cell_ = terminal::CellGeometryOf(capabilities_, columns_, rows_, windowXPixels_, windowYPixels_);
     if (capabilities_.maxImageWidth != oldWidth || capabilities_.maxImageHeight != oldHeight) repaint_ = true;
+    // The answer to the pointer query may come after an image went out.
+    if (capabilities_.pixelMouse && !hadPixelMouse && imageShown_) {
+      WriteAll(STDOUT_FILENO, kPixelMouseOn);
+      decoder_.SetPixelMouse(true);
+    }
   }
 
   void CloseWakePipe() {
