@@ -68,6 +68,10 @@ Factory LoadFactory(std::string& error) {
   static Factory factory = nullptr;
   if (factory != nullptr) return factory;
   std::string path = ModulePath();
+  if (::access(path.c_str(), F_OK) != 0) {
+    error = "the window front end is not installed (no " + path + "; in Debian it is the package bruvex-window)";
+    return nullptr;
+  }
   // Every symbol resolved now: a module that does not fit is refused here
   // with a reason, not halfway through drawing.
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
