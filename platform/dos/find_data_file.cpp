@@ -84,8 +84,10 @@ std::vector<std::string> InstalledDataDirectories() {
   // The configured directory, unless it is the same one spelt differently.
   const std::string configured = BRUVEX_DATA_DIR;
   struct stat a{}, b{};
-  const bool same = !directories.empty() && ::stat(directories[0].c_str(), &a) == 0 &&
-                    ::stat(configured.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  const bool same = !directories.empty() &&
+                    (directories[0] == configured ||
+                     (::stat(directories[0].c_str(), &a) == 0 && ::stat(configured.c_str(), &b) == 0 &&
+                      a.st_dev == b.st_dev && a.st_ino == b.st_ino));
   if (!same) directories.push_back(configured);
   return directories;
 }
