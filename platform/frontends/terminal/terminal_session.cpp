@@ -40,6 +40,11 @@ std::array<char, 64 * 1024> alternateStack;
 
 // The signals whose default action ends the process; SIGKILL cannot be
 // caught, and the stop signals are handled apart.
+bool IsCrash(int signal) {
+  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL || signal == SIGABRT ||
+         signal == SIGTRAP || signal == SIGSYS;
+}
+
 bool EndsTheProcess(int signal) {
   switch (signal) {
     case SIGHUP: case SIGINT: case SIGQUIT: case SIGILL: case SIGTRAP: case SIGABRT: case SIGBUS:
@@ -170,9 +175,15 @@ bool EnterSession(int wakeFd) {
   for (int signal = 1; signal < kSignalLimit; ++signal) {
     handled[signal] = false;
     if (!EndsTheProcess(signal)) continue;
-    // A signal ignored on entry (nohup, a pipeline's SIGPIPE) ends nothing.
+    // A signal ignored on entry (nohup, a pipeline's SIGPIPE) ends nothing,
+    // nor does one that someone handles already (a profiler's SIGPROF);
+    // a crash handler (the sanitizers') still ends the program, after the
+    // terminal is given back.
     struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &current) != 0) continue;
+    const bool handledAlready = (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL;
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
+    if (handledAlready && !IsCrash(signal)) continue;
     Install(signal, OnFatalSignal, &previousFatal[signal], SA_ONSTACK | SA_NODEFER);
     handled[signal] = true;
   }
