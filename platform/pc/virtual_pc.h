@@ -41,6 +41,9 @@ struct Rgb {
 // buttons held (bit 0 left, bit 1 right, bit 2 middle).
 struct MouseHardware {
   bool attached = false;  // the front end can deliver mouse events
+  // The program has reset the driver: it wants the mouse, and the front end
+  // reports it from now on (never, with /NM: the driver is not called).
+  bool wanted = false;
   int32_t x = 0;
   int32_t y = 0;
   uint8_t buttons = 0;
