@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages of a build directory into a scratch directory
 # and checks what a user relies on: the program package holds the program,
-# its data and manuals and needs no SDL2; the window package, when the
+# its data and manuals, its PNG and sixel modules, and needs no SDL2; the window package, when the
 # window front end is built, holds the module and the desktop entry, needs
 # SDL2 and the program package of the same version, and nothing else of it.
 #   packaging/check-deb.sh BUILD_DIR VERSION window|none
@@ -24,9 +24,17 @@ depends=$(field "$program" Depends)
 grep -q 'libc6' <<<"$depends" || fail "bruvex does not depend on libc6: $depends"
 ! grep -qi 'sdl' <<<"$depends$(field "$program" Recommends)" || fail "bruvex needs SDL2: $depends"
 contents=$(files "$program")
-for wanted in 'bin/bruvex$' 'share/bruvex/bruvex\.xxx$' 'share/bruvex/bruvex\.yyy$' 'man1/bruvex\.1'; do
+for wanted in 'bin/bruvex$' 'share/bruvex/bruvex\.xxx$' 'share/bruvex/bruvex\.yyy$' 'man1/bruvex\.1' \
+              'bruvex/bruvex-png\.so$'; do
   grep -q "$wanted" <<<"$contents" || fail "bruvex lacks $wanted"
 done
+# The modules' libraries are the package's dependencies, though the program
+# maps them only when it needs them.
+grep -q 'libpng' <<<"$depends" || fail "bruvex does not depend on libpng: $depends"
+if [ -f "$build/lib/bruvex/bruvex-sixel.so" ]; then
+  grep -q 'bruvex/bruvex-sixel\.so$' <<<"$contents" || fail "bruvex lacks the sixel module"
+  grep -q 'libsixel' <<<"$depends" || fail "bruvex does not depend on libsixel: $depends"
+fi
 ! grep -q 'bruvex-window\.so\|applications/bruvex\.desktop' <<<"$contents" || fail "bruvex holds the window's files"
 
 if [ "$window" = window ]; then

@@ -1,35 +1,23 @@
-#include <png.h>
+// Snapshots as PNG files, by the PNG module: libpng and zlib are mapped only
+// once a picture is taken.
+#include <cerrno>
+#include <string>
 
-#include <cstdio>
-
+#include "platform/frontends/modules/module_loader.h"
+#include "platform/frontends/snapshot/png_module.h"
 #include "platform/frontends/snapshot/png_snapshot.h"
 
 namespace snapshot {
-
 namespace {
 
-// libpng reports errors by longjmp; the jump target must not share a frame
-// with objects that have destructors, so the file handling stays outside.
-bool WriteRows(FILE* file, const Image& image) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  static_assert(sizeof(pc::Rgb) == 3);
-  for (int y = 0; y < image.height; ++y) {
-    const pc::Rgb* row = &image.pixels[static_cast<size_t>(y) * image.width];
-    png_write_row(png, reinterpret_cast<png_const_bytep>(row));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+using Writer = decltype(&BruvexWritePng);
+
+Writer LoadWriter() {
+  static Writer writer = [] {
+    std::string error;
+    return reinterpret_cast<Writer>(frontend::ModuleFunction(kPngModule, kPngWriterName, error));
+  }();
+  return writer;
 }
 
 }  // namespace
@@ -37,10 +25,13 @@ bool WriteRows(FILE* file, const Image& image) {
 bool WritePngSnapshot(const std::string& path) {
   const Image image = RenderScreen();
   if (image.width <= 0 || image.height <= 0) return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = WriteRows(file, image);
-  return std::fclose(file) == 0 && written;
+  const Writer writer = LoadWriter();
+  if (writer == nullptr) {
+    errno = ENOENT;  // the module is missing
+    return false;
+  }
+  static_assert(sizeof(pc::Rgb) == 3);
+  return writer(path.c_str(), reinterpret_cast<const uint8_t*>(image.pixels.data()), image.width, image.height) != 0;
 }
 
 }  // namespace snapshot

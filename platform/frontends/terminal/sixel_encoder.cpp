@@ -1,15 +1,26 @@
-// The sixel encoding itself, by libsixel: our frames are already paletted,
-// so it only has to write them out with our palette.
-#include <sixel.h>
+// The sixel encoding, by the sixel module: libsixel is mapped only once a
+// map is shown on a sixel terminal.
+#include <string>
 
+#include "platform/frontends/modules/module_loader.h"
+#include "platform/frontends/terminal/sixel_module.h"
 #include "platform/frontends/terminal/sixel_picture.h"
 
 namespace terminal {
 namespace {
 
-int AppendToString(char* data, int size, void* target) {
+using Encoder = decltype(&BruvexEncodeSixel);
+
+void AppendToString(const char* data, int size, void* target) {
   static_cast<std::string*>(target)->append(data, static_cast<size_t>(size));
-  return size;
+}
+
+Encoder LoadEncoder() {
+  static Encoder encoder = [] {
+    std::string error;
+    return reinterpret_cast<Encoder>(frontend::ModuleFunction(kSixelModule, kSixelEncoderName, error));
+  }();
+  return encoder;
 }
 
 }  // namespace
@@ -22,28 +33,15 @@ bool EncodeSixel(const std::vector<uint8_t>& indices, int width, int height,
       indices.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
     return false;
   }
-  std::array<unsigned char, 16 * 3> rgb{};
+  const Encoder encoder = LoadEncoder();
+  if (encoder == nullptr) return false;
+  std::array<uint8_t, 16 * 3> rgb{};
   for (int i = 0; i < colours; ++i) {
     rgb[static_cast<size_t>(i) * 3] = palette[static_cast<size_t>(i)].r;
     rgb[static_cast<size_t>(i) * 3 + 1] = palette[static_cast<size_t>(i)].g;
     rgb[static_cast<size_t>(i) * 3 + 2] = palette[static_cast<size_t>(i)].b;
   }
-  sixel_output_t* output = nullptr;
-  if (SIXEL_FAILED(sixel_output_new(&output, AppendToString, &out, nullptr))) return false;
-  sixel_dither_t* dither = nullptr;
-  if (SIXEL_FAILED(sixel_dither_new(&dither, colours, nullptr))) {
-    sixel_output_unref(output);
-    return false;
-  }
-  sixel_dither_set_palette(dither, rgb.data());
-  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-  // libsixel takes the pixels as writable but does not change them here.
-  std::vector<unsigned char> pixels(indices.begin(),
-                                    indices.begin() + static_cast<ptrdiff_t>(width) * height);
-  const SIXELSTATUS status = sixel_encode(pixels.data(), width, height, 8, dither, output);
-  sixel_dither_unref(dither);
-  sixel_output_unref(output);
-  return SIXEL_SUCCEEDED(status);
+  return encoder(indices.data(), width, height, rgb.data(), colours, AppendToString, &out) != 0;
 }
 
 }  // namespace terminal

@@ -2,19 +2,13 @@
 // many libraries under it are mapped only when a window is wanted, not at
 // every start of the terminal and headless front ends.
 //
-// The module is never looked for at a path taken from the environment: a
-// program in the build tree takes the module beside it in the build tree;
-// an installed one takes the module where its install put it relative to
-// the program (<bindir>/../lib.../bruvex, so an install moved to another
-// prefix keeps working), else at the path configured at build time. Either
-// way the module comes from the same build as the program.
-#include <dlfcn.h>
+// The module is found as every module of the program is (module_loader.h).
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/frontends/modules/module_loader.h"
 #include "platform/frontends/window/window.h"
 #include "platform/frontends/window/window_module.h"
 #include "platform/graphics/text_mode_font.h"
@@ -41,52 +35,18 @@ struct UsedByTheModule {
 [[gnu::used]] const UsedByTheModule kUsedByTheModule{&pc::Machine,         &pc::PushKey,          &dos::Exit,
                                                      &cp437::FromUnicode, &graph::TextModeGlyph, &NoteInput};
 
-std::string RealPath(const char* path) {
-  char* resolved = ::realpath(path, nullptr);
-  if (resolved == nullptr) return "";
-  std::string result = resolved;
-  std::free(resolved);
-  return result;
-}
-
-bool RunningFromBuildTree() {
-  const std::string program = RealPath("/proc/self/exe");
-  const std::string tree = RealPath(BRUVEX_BUILD_TREE);
-  return !program.empty() && !tree.empty() && program.starts_with(tree + "/");
-}
-
-std::string ModulePath() {
-  if (RunningFromBuildTree()) return BRUVEX_WINDOW_MODULE_BUILD;
-  const std::string beside =
-      dos::PathBesideProgram(std::string(BRUVEX_LIB_DIR_FROM_BIN) + "/" + BRUVEX_WINDOW_MODULE_NAME);
-  if (!beside.empty() && ::access(beside.c_str(), R_OK) == 0) return beside;
-  return BRUVEX_WINDOW_MODULE_INSTALLED;
-}
-
 // The factory of the module, loaded once; null with error set if it cannot be.
 Factory LoadFactory(std::string& error) {
   static Factory factory = nullptr;
   if (factory != nullptr) return factory;
-  std::string path = ModulePath();
+  const std::string path = ModulePath(BRUVEX_WINDOW_MODULE_NAME);
   if (::access(path.c_str(), F_OK) != 0) {
     error = "the window front end is not installed (no " + path + "; in Debian it is the package bruvex-window)";
     return nullptr;
   }
-  // Every symbol resolved now: a module that does not fit is refused here
-  // with a reason, not halfway through drawing.
-  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) {
-    error = std::string("cannot load the window front end: ") + ::dlerror();
-    return nullptr;
-  }
-  void* symbol = ::dlsym(module, kWindowFactoryName);
-  if (symbol == nullptr) {
-    error = std::string("cannot load the window front end: ") + ::dlerror();
-    ::dlclose(module);
-    return nullptr;
-  }
-  // The module stays loaded to the end: the front end lives in it.
-  factory = reinterpret_cast<Factory>(symbol);
+  std::string why;
+  factory = reinterpret_cast<Factory>(ModuleFunction(BRUVEX_WINDOW_MODULE_NAME, kWindowFactoryName, why));
+  if (factory == nullptr) error = "cannot load the window front end: " + why;
   return factory;
 }
 
