@@ -295,6 +295,15 @@ class WindowFrontEnd final : public FrontEnd {
     } else {
       window::RenderText(m, shownPhase_, frame_);
     }
+    // A change of the machine that shows nothing new (a cursor put back where
+    // it was, a form drawn again as it stood) presents nothing.
+    const bool sameSize = frame_.width == presented_.width && frame_.height == presented_.height;
+    if (!dirty_ && texture_ != nullptr && sameSize && frame_.pixels == presented_.pixels) {
+      shownVersion_ = m.version;
+      shownGraphicsVersion_ = m.graphics.version;
+      return;
+    }
+    presented_ = frame_;
     if (texture_ == nullptr || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
@@ -328,6 +337,7 @@ class WindowFrontEnd final : public FrontEnd {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   window::Frame frame_;
+  window::Frame presented_;  // what the window shows now
   uint64_t shownVersion_ = UINT64_MAX;
   uint64_t shownGraphicsVersion_ = UINT64_MAX;
   window::BlinkPhase shownPhase_{};
