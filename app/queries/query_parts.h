@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geo/coordinates.h"
+#include "geo/great_circle.h"
 #include "towndb/towndb.h"
 
 namespace queries {
@@ -48,14 +49,9 @@ geo::ArcSeconds DmsToSeconds(const geo::Dms& angle);
 
 // ---- Great circle ---------------------------------------------------------
 
-// The mean radius of the earth, as most amateur distance programs take it.
-constexpr double kEarthRadiusKm = 6371.0;
-
-struct Course {
-  double km;
-  double bearingDegrees;  // initial bearing from the first point, 0 to 360 clockwise from north
-};
-Course GreatCircle(double latitude1, double longitude1, double latitude2, double longitude2);
+using geo::Course;
+using geo::GreatCircle;
+using geo::kEarthRadiusKm;
 
 // ---- Answers ---------------------------------------------------------------
 
