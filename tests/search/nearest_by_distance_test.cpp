@@ -32,10 +32,16 @@ struct Scan {
   double km = 1e18;
 };
 
-Scan ScanAll(double latitude, double longitude) {
+std::vector<towndb::PointRecord> AllPoints() {
+  std::vector<towndb::PointRecord> points;
+  towndb::SeekPointRecord(0);
+  for (uint32_t i = 0; i < towndb::PointCount(); ++i) points.push_back(towndb::ReadNextPointRecord());
+  return points;
+}
+
+Scan ScanAll(const std::vector<towndb::PointRecord>& points, double latitude, double longitude) {
   Scan best;
-  for (uint32_t i = 0; i < towndb::PointCount(); ++i) {
-    const towndb::PointRecord p = towndb::ReadPointRecord(i);
+  for (const towndb::PointRecord& p : points) {
     if (!search::IsNearestKind(p.kind)) continue;
     best.km = std::min(best.km, VectorKm(latitude, longitude, p.latitude + kOriginLatitude, p.longitude + kOriginLongitude));
   }
@@ -49,6 +55,7 @@ class NearestByDistanceTest : public ::testing::Test {
 
 TEST_F(NearestByDistanceTest, AgreesWithAScanOfEveryRecordOnRandomPoints) {
   RealDataFiles files;
+  const std::vector<towndb::PointRecord> points = AllPoints();
   std::mt19937 random(20261222);
   // The data's whole range, sea and neighbours included.
   std::uniform_real_distribution<double> north(kOriginLatitude, kOriginLatitude + 65535);
@@ -57,7 +64,7 @@ TEST_F(NearestByDistanceTest, AgreesWithAScanOfEveryRecordOnRandomPoints) {
     const double latitude = north(random), longitude = east(random);
     const search::DistanceMatch match = search::FindNearestByDistance(latitude, longitude);
     ASSERT_TRUE(match.found);
-    const Scan scan = ScanAll(latitude, longitude);
+    const Scan scan = ScanAll(points, latitude, longitude);
     ASSERT_NEAR(match.km, scan.km, 1e-6) << latitude << " " << longitude;
     EXPECT_TRUE(search::IsNearestKind(match.point.kind));
     EXPECT_NEAR(VectorKm(latitude, longitude, match.point.latitude + kOriginLatitude,
