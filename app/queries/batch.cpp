@@ -28,6 +28,17 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
+const char* QueryWord(QueryKind kind) {
+  switch (kind) {
+    case QueryKind::Near:
+      return "--near";
+    case QueryKind::Locator:
+      return "--locator";
+    default:
+      return "--position";
+  }
+}
+
 // The arguments of one line, or an error for the line.
 std::vector<std::string> ArgumentsOf(const QueryWords& query, const std::string& line, std::string& error) {
   if (line.empty()) {
@@ -38,8 +49,8 @@ std::vector<std::string> ArgumentsOf(const QueryWords& query, const std::string&
   std::vector<std::string> fields = Fields(line);
   const size_t wanted = query.kind == QueryKind::Position ? 1 : 2;
   const bool fits = fields.size() == wanted || (query.kind == QueryKind::Near && fields.size() == 1);
-  if (!fits) error = Phrase(query.kind == QueryKind::Distance ? Say::DistanceLine : Say::NeedsArgument, line,
-                            Needs(query.kind));
+  if (!fits && query.kind == QueryKind::Distance) error = Phrase(Say::DistanceLine);
+  if (!fits && query.kind != QueryKind::Distance) error = Phrase(Say::NeedsArgument, QueryWord(query.kind), Needs(query.kind));
   return fits ? fields : std::vector<std::string>{};
 }
 

@@ -217,7 +217,7 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
       pattern = InLanguage({"riga vuota", "ligne vide", "empty line"});
       break;
     case Say::DistanceLine:
-      pattern = InLanguage({"'%1': servono due locator", "'%1' : il faut deux locators", "'%1': two locators needed"});
+      pattern = InLanguage({"servono due locator", "il faut deux locators", "two locators needed"});
       break;
   }
   // One pass over the pattern: a %1 or %2 inside the texts given stays.
