@@ -127,7 +127,8 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
       // A word for the menu, which passes over it with a notice.
       result.optionWords.push_back(word);
     } else {
-      fail(Phrase(Say::UnexpectedWord, word));
+      // The query's own words may stand between its word and its arguments.
+      result.arguments.push_back(word);
     }
   }
 
