@@ -109,6 +109,29 @@ std::string ScreenText(std::string_view cp437Text) {
   return out;
 }
 
+std::string SafeText(std::string_view utf8) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : (lead >> 4) == 0xE ? 3 :
+                          lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    bool valid = length != 0 && i + length <= utf8.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<uint8_t>(utf8[i + k]) & 0xC0) == 0x80;
+    if (!valid) {
+      cp437::AppendUtf8(out, U'\uFFFD');
+      ++i;
+    } else if (length == 1 && (lead < 0x20 || lead == 0x7F)) {
+      cp437::AppendUtf8(out, lead == 0 ? U' ' : cp437::ToUnicode(lead));
+      ++i;
+    } else {
+      out.append(utf8.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
 std::string EntryShortName(const EntryAnswer& entry) { return ScreenText(entry.name) + " (" + entry.provinceCode + ")"; }
 
 std::string EntryText(const EntryAnswer& entry) {

@@ -121,14 +121,14 @@ std::string BatchLine(const QueryWords& query, std::string_view rawLine, BatchSt
   Count(one.outcome, state);
 
   const bool found = one.outcome == Outcome::Found;
-  std::string message = one.message;
+  std::string message = SafeText(one.message);
   if (one.outcome == Outcome::Several) message += ": " + one.line;
   if (query.format == Format::Text) {
     if (found) return one.line + "\n";
-    return line + ": " + message + "\n";
+    return SafeText(line) + ": " + message + "\n";
   }
 
-  Record record = {{"input", Text(line)}, {"status", Text(StatusName(one.outcome))}};
+  Record record = {{"input", Text(SafeText(line))}, {"status", Text(StatusName(one.outcome))}};
   record.emplace_back("error", found && message.empty() ? JsonValue{"", JsonValue::Type::Null} : Text(message));
   if (found) {
     for (const auto& field : one.records.front()) record.push_back(field);

@@ -165,7 +165,7 @@ std::vector<std::string> SessionOptions(const std::vector<std::string>& words) {
 Answer Complaint(int exitCode, const std::string& message) {
   Answer answer;
   answer.exitCode = exitCode;
-  if (!message.empty()) answer.err = "bruvex: " + message + "\n";
+  if (!message.empty()) answer.err = "bruvex: " + SafeText(message) + "\n";
   return answer;
 }
 

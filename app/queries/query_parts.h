@@ -194,6 +194,9 @@ std::string Phrase(Say what, const std::string& first = {}, const std::string& s
 // Code page 437 as the screen shows it, in UTF-8: control bytes as their
 // glyphs, 0 as a blank.
 std::string ScreenText(std::string_view cp437Text);
+// Typed text fit to print back: control characters as the screen's glyphs,
+// bytes that are not UTF-8 as U+FFFD.
+std::string SafeText(std::string_view utf8);
 
 std::string EntryText(const EntryAnswer& entry);
 // One line per entry, at most 80 columns.
