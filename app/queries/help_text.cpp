@@ -30,7 +30,7 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
                         digits only (l aquila), each side of / or " - ",
                         S. STA. SS. as SAN SANTO SANTA SANT' SANTA SANTI, and
                         last the whole words in order (reggio calabria)
-  --list FRAGMENT       every entry whose name holds FRAGMENT (as F2), one a line
+  --list FRAGMENT       every entry whose name holds FRAGMENT (as F2)
   --near LOCATOR        the town nearest to the centre of a locator, and
   --near LAT LON        the town nearest to a point, by great-circle distance,
                         with its distance (km) and bearing from the point
@@ -38,8 +38,8 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
   --locator LAT LON     the locator of a point (six characters), and the centre
          --precision N  of its cell; N = 4, 6, 8 or 10 characters
   --position LOCATOR    the centre of a locator's cell
-  --distance LOC1 LOC2  great-circle distance (km, miles) and bearings there and
-                        back between two cell centres, on a sphere of 6371 km
+  --distance LOC1 LOC2  great-circle distance (km, miles) and bearings there
+                        and back between two cell centres (sphere of 6371 km)
   --help, -h            this text
   --version             the version, the data's edition and the build options
 
@@ -47,9 +47,9 @@ In place of its arguments, '-' has a query read them from standard input, one
 query a line (two locators a line for --distance), and print one answer a line.
 
 Names are in UTF-8, case does not matter. A LOCATOR has 4, 6, 8 or 10
-characters (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT and LON are decimal degrees
-(41.8958) or degrees, minutes and seconds (41d53m45s, 41:53:45), with a leading
-'-' or a trailing S or W for south and west.
+characters (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT and LON are decimal
+degrees (41.8958) or degrees, minutes and seconds (41d53m45s, 41:53:45), with
+a leading '-' or a trailing S or W for south and west.
 
   --json    one JSON object per entry (an array for --list; JSON Lines for '-')
   --csv     a header line, then one row per entry
@@ -71,23 +71,25 @@ lists its options, and man bruvex tells the rest.
 
 constexpr const char* kHelpItalian = R"(Uso: bruvex [RICHIESTA] [--json | --csv] [/IT | /FR | /EN]
 
-Senza richiesta bruvex apre il suo menu. Una richiesta stampa la risposta ed esce:
+Senza richiesta bruvex apre il suo menu. Una richiesta stampa la risposta
+ed esce:
 
-  --find NOME           la voce con quel nome: esattamente come scritto (come F1),
-                        poi come i dati scrivono i nomi (forlì: FORLI'), solo
-                        lettere e cifre (l aquila), ciascun lato di / o " - ",
-                        S. STA. SS. come SAN SANTO SANTA SANT' SANTA SANTI, e
-                        infine le parole intere in ordine (reggio calabria)
-  --list PARTE          ogni voce il cui nome contiene PARTE (come F2), una a riga
+  --find NOME           la voce con quel nome: esattamente come scritta (come
+                        F1), poi come i dati scrivono i nomi (forlì: FORLI'),
+                        solo lettere e cifre (l aquila), ciascun lato di / o
+                        " - ", S. STA. SS. come SAN SANTO SANTA SANT' SANTA
+                        SANTI, e infine le parole intere in ordine
+                        (reggio calabria)
+  --list PARTE          ogni voce il cui nome contiene PARTE (come F2)
   --near LOCATOR        il comune più vicino al centro di un locator, e
   --near LAT LON        il comune più vicino a un punto, per distanza sul
                         cerchio massimo, con distanza (km) e azimut dal punto
          --menu-box     la risposta di F3/F4 del menu (5 x 5 sottoquadrati)
-  --locator LAT LON     il locator di un punto (sei caratteri) e il centro della
-         --precision N  sua cella; N = 4, 6, 8 o 10 caratteri
+  --locator LAT LON     il locator di un punto (sei caratteri) e il centro
+         --precision N  della sua cella; N = 4, 6, 8 o 10 caratteri
   --position LOCATOR    il centro della cella di un locator
   --distance LOC1 LOC2  distanza sul cerchio massimo (km, miglia) e azimut di
-                        andata e ritorno fra due centri, su una sfera di 6371 km
+                        andata e ritorno fra due centri (sfera di 6371 km)
   --help, -h            questo testo
   --version             la versione, l'edizione dei dati e le opzioni di build
 
@@ -104,11 +106,11 @@ davanti o una S o W in fondo per sud e ovest.
   --csv     una riga d'intestazione, poi una riga per voce
 
 Le risposte sono in UTF-8, nella lingua di /IT, /FR o /EN, altrimenti del
-locale. I file di dati bruvex.xxx e bruvex.yyy si cercano come li cerca il menu:
-la directory corrente, PATH, APPEND, la directory d'installazione.
+locale. I file di dati bruvex.xxx e bruvex.yyy si cercano come li cerca il
+menu: la directory corrente, PATH, APPEND, la directory d'installazione.
 
-Codici d'uscita: 0 risposta data; 1 nulla trovato; 2 richiesta malformata o file
-di dati introvabile; 3 più voci rispondono a --find (sono elencate); 4 la
+Codici d'uscita: 0 risposta data; 1 nulla trovato; 2 richiesta malformata o
+file di dati introvabile; 3 più voci rispondono a --find (sono elencate); 4 la
 risposta non si è potuta scrivere; 5 le tabelle interne sono danneggiate.
 Un lotto esce con 0 se ogni riga ha avuto risposta, altrimenti con il peggiore
 fra 2, 1 e 3 (in quest'ordine). I messaggi vanno sullo standard error.
@@ -130,7 +132,8 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
   --list FRAGMENT       chaque entrée dont le nom contient FRAGMENT (comme F2)
   --near LOCATOR        la commune la plus proche du centre d'un locator, et
   --near LAT LON        la commune la plus proche d'un point, par distance
-                        orthodromique, avec distance (km) et azimut depuis le point
+                        orthodromique, avec distance (km) et azimut depuis
+                        le point
          --menu-box     la réponse de F3/F4 du menu (5 x 5 sous-carrés)
   --locator LAT LON     le locator d'un point (six caractères) et le centre de
          --precision N  sa case ; N = 4, 6, 8 ou 10 caractères
@@ -138,7 +141,7 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
   --distance LOC1 LOC2  distance orthodromique (km, miles) et azimuts aller et
                         retour entre deux centres, sur une sphère de 6371 km
   --help, -h            ce texte
-  --version             la version, l'édition des données et les options de build
+  --version             la version, l'édition des données, les options de build
 
 À la place de ses arguments, '-' fait lire à une requête l'entrée standard, une
 requête par ligne (deux locators par ligne pour --distance), et imprime une
@@ -149,7 +152,8 @@ caractères (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT et LON sont des degrés
 décimaux (41.8958) ou des degrés, minutes et secondes (41d53m45s, 41:53:45),
 avec un '-' devant ou un S ou W derrière pour le sud et l'ouest.
 
-  --json    un objet JSON par entrée (un tableau pour --list ; JSON Lines pour '-')
+  --json    un objet JSON par entrée (un tableau pour --list ; JSON Lines
+            pour '-')
   --csv     une ligne d'en-tête, puis une ligne par entrée
 
 Les réponses sont en UTF-8, dans la langue de /IT, /FR ou /EN, sinon de la

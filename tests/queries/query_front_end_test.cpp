@@ -115,6 +115,18 @@ TEST(ListQuery, TextLinesFitEightyColumns) {
   }
 }
 
+TEST(Help, LinesFitEightyColumnsInEveryLanguage) {
+  for (const char* language : {"/EN", "/IT", "/FR"}) {
+    const queries::Answer answer = Ask({"--help", language});
+    ASSERT_EQ(answer.exitCode, 0);
+    for (const std::string& line : querytest::Lines(answer.out)) {
+      size_t columns = 0;
+      for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LT(columns, 80u) << language << ": " << line;
+    }
+  }
+}
+
 TEST(Language, LabelsAndMessagesFollowTheOption) {
   const queries::Answer italian = Ask({"--near", "JN61FV", "/IT"});
   EXPECT_NE(italian.out.find("Vicino a:"), std::string::npos) << italian.out;
