@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "towndb/search/searches.h"
@@ -16,20 +18,6 @@ bool IsNameLetter(uint8_t byte) {
 }
 
 char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// First index in [lo, hi) whose name begins with prefix or sorts after it.
-uint32_t FirstNotBefore(const NameTable& table, std::string_view prefix, uint32_t lo, uint32_t hi) {
-  while (lo < hi) {
-    const uint32_t mid = lo + (hi - lo) / 2;
-    const towndb::NameRecord record = NameAt(table, mid);
-    if (std::memcmp(record.name, prefix.data(), prefix.size()) < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo;
-}
 
 template <typename Keep>
 std::vector<uint16_t> IndicesWhere(const NameTable& table, Keep keep) {
@@ -51,26 +39,102 @@ std::string LooseKey(std::string_view name) {
   return key;
 }
 
-std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key) {
+namespace {
+
+// A range this small is read through rather than bisected: from the file,
+// about what one read of the record service's first refill brings.
+constexpr uint32_t kScanLimit = 96;
+
+struct Range {
+  uint32_t first, end;
+};
+
+struct LooseSearch {
+  const NameTable& table;
+  std::string_view key;
   std::vector<uint16_t> found;
-  if (key.empty() || key.size() > towndb::kNameCapacity || table.count == 0) return found;
-  const uint32_t keyStart = FirstNotBefore(table, key, 0, table.count);
-  uint32_t from = 0;
-  // A name whose loose key is key begins with key's first p characters and
-  // then, at p, its first character that is not a letter or digit.
-  for (size_t p = 1; p <= key.size(); ++p) {
-    const std::string_view prefix = key.substr(0, p);
-    from = p == key.size() ? keyStart : FirstNotBefore(table, prefix, from, keyStart);
-    for (uint32_t i = from; i < table.count; ++i) {
-      const towndb::NameRecord record = i == from ? NameAt(table, i) : NameAfter(table, i);
-      if (std::memcmp(record.name, prefix.data(), p) != 0) break;
-      if (p < towndb::kNameCapacity && static_cast<uint8_t>(record.name[p]) >= '0') break;
-      if (LooseKey(std::string_view(record.name, towndb::kNameCapacity)) == key) {
-        found.push_back(static_cast<uint16_t>(i));
+  // The bisections of the file probe some records more than once.
+  std::unordered_map<uint32_t, towndb::NameRecord> read;
+
+  const towndb::NameRecord& Name(uint32_t index) {
+    auto it = read.find(index);
+    if (it == read.end()) it = read.emplace(index, NameAt(table, index)).first;
+    return it->second;
+  }
+
+  int ComparePrefix(uint32_t index, std::string_view prefix) {
+    return std::memcmp(Name(index).name, prefix.data(), prefix.size());
+  }
+
+  // First index in [lo, hi) whose name begins with prefix or sorts after
+  // it (or, strictly, sorts after every name that begins with it).
+  uint32_t FirstNotBefore(std::string_view prefix, uint32_t lo, uint32_t hi, bool strict = false) {
+    while (lo < hi) {
+      const uint32_t mid = lo + (hi - lo) / 2;
+      const int order = ComparePrefix(mid, prefix);
+      if (order < 0 || (strict && order == 0)) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
       }
     }
+    return lo;
   }
-  return found;
+
+  // The names of [lo, hi) that begin with prefix: one bisection down to the
+  // first probe that does, then one each way from there.
+  Range NamesBeginningWith(std::string_view prefix, uint32_t lo, uint32_t hi) {
+    while (lo < hi) {
+      const uint32_t mid = lo + (hi - lo) / 2;
+      const int order = ComparePrefix(mid, prefix);
+      if (order < 0) {
+        lo = mid + 1;
+      } else if (order > 0) {
+        hi = mid;
+      } else {
+        return Range{FirstNotBefore(prefix, lo, mid), FirstNotBefore(prefix, mid + 1, hi, true)};
+      }
+    }
+    return Range{lo, lo};
+  }
+
+  // The records of [lo, hi) whose loose key is key, where all of them
+  // begin with the same m bytes, whose letters and digits are key's first k.
+  void Search(uint32_t lo, uint32_t hi, size_t m, size_t k) {
+    if (hi - lo <= kScanLimit || m == towndb::kNameCapacity) {
+      for (uint32_t i = lo; i < hi; ++i) {
+        const towndb::NameRecord record = i == lo ? NameAt(table, i) : NameAfter(table, i);
+        if (LooseKey(std::string_view(record.name, towndb::kNameCapacity)) == key) {
+          found.push_back(static_cast<uint16_t>(i));
+        }
+      }
+      return;
+    }
+    const std::string prefix(Name(lo).name, m);
+    // The characters below '0' sort first: each of them, one sub-range at a time.
+    uint32_t i = lo;
+    while (i < hi) {
+      const char c = Name(i).name[m];
+      if (static_cast<uint8_t>(c) >= '0') break;
+      const uint32_t end = FirstNotBefore(prefix + c, i + 1, hi, true);
+      Search(i, end, m + 1, k);
+      i = end;
+    }
+    if (k == key.size()) return;
+    // Then the next letter or digit of the key.
+    const Range next = NamesBeginningWith(prefix + key[k], i, hi);
+    if (next.first < next.end) Search(next.first, next.end, m + 1, k + 1);
+  }
+};
+
+}  // namespace
+
+std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key) {
+  if (key.empty() || key.size() > towndb::kNameCapacity || table.count == 0) return {};
+  LooseSearch search{table, key, {}, {}};
+  search.Search(0, table.count, 0, 0);
+  std::sort(search.found.begin(), search.found.end());
+  return search.found;
 }
 
 std::vector<std::string> NameWords(std::string_view name) {

@@ -45,10 +45,10 @@ std::vector<uint16_t> IndicesSharingName(const NameTable& table, uint16_t index,
 // A name with everything but its letters and digits left out; the letters
 // are the capitals A to Z and the code page 437 letters.
 std::string LooseKey(std::string_view name);
-// The records whose loose key is key, in file order. It bisects for the
-// names that begin with each beginning of key followed by a character
-// below '0' (a space, an apostrophe, a hyphen, a dot...), the only
-// characters besides letters and digits that names hold.
+// The records whose loose key is key, in file order. It narrows the names
+// character by character by bisection: at each place a name holds either
+// key's next letter or digit, or a character below '0' (a space, an
+// apostrophe, a hyphen, a dot...), the only other characters names hold.
 std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key);
 // The words of a name: its runs of letters and digits.
 std::vector<std::string> NameWords(std::string_view name);
