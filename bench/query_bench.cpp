@@ -1,12 +1,14 @@
 // The command-line queries: --find as a whole process beside the same
 // process stopped short of the search (a bare start-up), the batch of
-// every name through one process, and one batch lookup beside the
-// in-process F1.
+// every name through one process beside as many processes, and one batch
+// lookup beside the in-process F1.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,26 +56,34 @@ int RunProgram(const std::string& directory, const std::vector<std::string>& wor
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void FindProcess(benchmark::State& state, const std::string& directory, const std::vector<std::string>& names) {
+// --find of one name after another, each run beside the same process up to
+// its open data files ("--find" of a blank name ends right after them):
+// the two alternate, so that a machine busy with other work weighs on both
+// alike. Counters: the median time of each, in microseconds.
+void FindBesideBare(benchmark::State& state, const std::string& directory, const std::vector<std::string>& names) {
+  std::vector<double> find, bare;
   size_t i = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const int code = RunProgram(directory, {"--find", names[i++ % names.size()]});
-    if (code != 0 && code != 3) state.SkipWithError("--find did not answer");
+    const auto middle = std::chrono::steady_clock::now();
+    const int bareCode = RunProgram(directory, {"--find", " "});
+    const auto end = std::chrono::steady_clock::now();
+    if ((code != 0 && code != 3) || bareCode != 2) state.SkipWithError("--find did not answer");
+    find.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+    bare.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
   }
-}
-
-// The same process, up to the opened data files: "--find" of a blank name
-// ends right after it.
-void BareProcess(benchmark::State& state, const std::string& directory) {
-  for (auto _ : state) {
-    if (RunProgram(directory, {"--find", " "}) != 2) state.SkipWithError("the bare start did not end with 2");
-  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["find_us"] = median(find);
+  state.counters["bare_us"] = median(bare);
 }
 
 void BM_Query_Find_Process(benchmark::State& state) {
-  FindProcess(state, RealDataDirectory(), TypedNames(AllNames(RealNames())));
+  FindBesideBare(state, RealDataDirectory(), TypedNames(AllNames(RealNames())));
 }
-void BM_Query_Bare_Process(benchmark::State& state) { BareProcess(state, RealDataDirectory()); }
 
 // At the largest data the files can hold.
 const std::vector<std::string>& GeneratedNames() {
@@ -87,9 +97,8 @@ const std::vector<std::string>& GeneratedNames() {
   return names;
 }
 void BM_Query_Find_Process_32768(benchmark::State& state) {
-  FindProcess(state, GeneratedData(32768).string(), GeneratedNames());
+  FindBesideBare(state, GeneratedData(32768).string(), GeneratedNames());
 }
-void BM_Query_Bare_Process_32768(benchmark::State& state) { BareProcess(state, GeneratedData(32768).string()); }
 
 // Every name of the data, one a line, through one process.
 void BM_Query_Batch_AllNames(benchmark::State& state) {
@@ -109,8 +118,9 @@ void BM_Query_Batch_AllNames(benchmark::State& state) {
 }
 
 // One line of a batch in this process, names held in memory as the batch
-// holds them, text answers.
-void BM_Query_Batch_Lookup(benchmark::State& state) {
+// holds them (or read from the file, as a single --find reads them), text
+// answers.
+void BatchLookup(benchmark::State& state, bool inMemory) {
   const std::vector<std::string>& names = TypedNames(AllNames(RealNames()));
   const std::string previous = std::filesystem::current_path().string();
   std::filesystem::current_path(RealDataDirectory());
@@ -119,7 +129,7 @@ void BM_Query_Batch_Lookup(benchmark::State& state) {
     state.SkipWithError("no data files");
     return;
   }
-  queries::HoldNamesInMemory();
+  if (inMemory) queries::HoldNamesInMemory();
   queries::QueryWords query;
   query.kind = queries::QueryKind::Find;
   query.batch = true;
@@ -130,12 +140,14 @@ void BM_Query_Batch_Lookup(benchmark::State& state) {
   std::filesystem::current_path(previous);
 }
 
-BENCHMARK(BM_Query_Find_Process)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Query_Bare_Process)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Query_Find_Process_32768)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Query_Bare_Process_32768)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_Query_Batch_Lookup(benchmark::State& state) { BatchLookup(state, true); }
+void BM_Query_Find_FromFile(benchmark::State& state) { BatchLookup(state, false); }
+
+BENCHMARK(BM_Query_Find_Process)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_Query_Find_Process_32768)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_Query_Batch_AllNames)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Query_Batch_Lookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Query_Find_FromFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bench
