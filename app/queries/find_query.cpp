@@ -126,24 +126,43 @@ void AddNew(Indices& into, const Indices& more) {
 
 Indices Words(const std::string& folded) { return search::FindWordsInOrder(Names(), search::NameWords(folded)); }
 
-// Every step but the sides, which call it for each side.
-Indices Steps(const std::string& typed, const std::string& folded, Match& match, bool words) {
-  Indices found = Exact(typed);
-  match = Match::Exact;
-  if (found.empty()) found = FoldedOrLoose(folded, match);
-  if (!found.empty()) return found;
-
-  const std::vector<std::string> readings = SaintReadings(folded);
-  for (const std::string& reading : readings) {
+// S., STA. and SS. written out, through the name rule and the loose key.
+Indices Saints(const std::string& folded) {
+  Indices found;
+  for (const std::string& reading : SaintReadings(folded)) {
     Match ignored;
     AddNew(found, FoldedOrLoose(reading, ignored));
   }
+  return found;
+}
+
+// The steps up to the saints, for the whole text or one side of it.
+Indices NameSteps(const std::string& typed, const std::string& folded, Match& match) {
+  match = Match::Exact;
+  Indices found = Exact(typed);
+  if (found.empty()) found = FoldedOrLoose(folded, match);
+  return found;
+}
+
+Indices Steps(const std::string& typed, const std::string& folded, Match& match) {
+  Indices found = NameSteps(typed, folded, match);
+  if (!found.empty()) return found;
+
+  for (const std::string& side : Sides(folded)) {
+    Match ignored;
+    found = NameSteps(side, side, ignored);
+    if (found.empty()) found = Saints(side);
+    match = Match::Part;
+    if (!found.empty()) return found;
+  }
+
   match = Match::Saint;
-  if (!found.empty() || !words) return found;
+  found = Saints(folded);
+  if (!found.empty()) return found;
 
   match = Match::Words;
   found = Words(folded);
-  for (const std::string& reading : readings) AddNew(found, Words(reading));
+  for (const std::string& reading : SaintReadings(folded)) AddNew(found, Words(reading));
   return found;
 }
 
@@ -198,16 +217,7 @@ SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   if (forms::TrimSpaces(typed).empty() || folded.empty()) return SearchResult{Outcome::Malformed, Message(7)};
 
   Match match = Match::Exact;
-  Indices found = Steps(typed, folded, match, false);
-  if (found.empty()) {
-    for (const std::string& side : Sides(folded)) {
-      Match ignored;
-      found = Steps(side, side, ignored, false);
-      match = Match::Part;
-      if (!found.empty()) break;
-    }
-  }
-  if (found.empty()) found = Steps(typed, folded, match, true);
+  const Indices found = Steps(typed, folded, match);
   if (found.empty()) return SearchResult{Outcome::NotFound, Message(8)};
 
   const std::vector<Found> entries = EntriesOf(found);

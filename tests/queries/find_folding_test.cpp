@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         FoldingCase{"ss. cosma e damiano", "SANTI COSMA E DAMIANO", "LT", "saint"},
         FoldingCase{"bolzano/bozen", "BOLZANO", "BZ", "part"}, FoldingCase{"Bozen/Bolzano", "BOZEN", "BZ", "part"},
         FoldingCase{"nowhere/bozen", "BOZEN", "BZ", "part"}, FoldingCase{"roma - lazio", "ROMA", "RM", "part"},
+        // The sides come before the saints, each side through every step up to them.
+        FoldingCase{"s. severo/roma", "SAN SEVERO", "FG", "part"},
         FoldingCase{"reggio calabria", "REGGIO DI CALABRIA", "RC", "words"},
         FoldingCase{"Reggio-Calabria", "REGGIO DI CALABRIA", "RC", "words"},
         FoldingCase{"REGGIO DI CALABRIA", "REGGIO DI CALABRIA", "RC", "exact"}));
