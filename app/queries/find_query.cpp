@@ -27,9 +27,9 @@ std::string MenuKey(const std::string& cp437Text) {
   return key;
 }
 
-Indices Exact(const std::string& cp437Name) {
+Indices Exact(const std::string& cp437Name, search::NameProbes* probes = nullptr) {
   if (cp437Name.size() > towndb::kNameCapacity || forms::TrimSpaces(cp437Name).empty()) return {};
-  const search::NameMatch match = search::FindName(Names(), MenuKey(cp437Name));
+  const search::NameMatch match = search::FindName(Names(), MenuKey(cp437Name), probes);
   if (!match.found) return {};
   return search::IndicesSharingName(Names(), match.index, match.name);
 }
@@ -137,15 +137,16 @@ Indices Saints(const std::string& folded) {
 }
 
 // The steps up to the saints, for the whole text or one side of it.
-Indices NameSteps(const std::string& typed, const std::string& folded, Match& match) {
+Indices NameSteps(const std::string& typed, const std::string& folded, Match& match,
+                  search::NameProbes* probes = nullptr) {
   match = Match::Exact;
-  Indices found = Exact(typed);
+  Indices found = Exact(typed, probes);
   if (found.empty()) found = FoldedOrLoose(folded, match);
   return found;
 }
 
-Indices Steps(const std::string& typed, const std::string& folded, Match& match) {
-  Indices found = NameSteps(typed, folded, match);
+Indices Steps(const std::string& typed, const std::string& folded, Match& match, search::NameProbes& probes) {
+  Indices found = NameSteps(typed, folded, match, &probes);
   if (!found.empty()) return found;
 
   for (const std::string& side : Sides(folded)) {
@@ -217,7 +218,9 @@ SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   if (forms::TrimSpaces(typed).empty() || folded.empty()) return SearchResult{Outcome::Malformed, Message(7)};
 
   Match match = Match::Exact;
-  const Indices found = Steps(typed, folded, match);
+  // What F1's bisection read is not read again for the others under the loose key.
+  search::NameProbes probes;
+  const Indices found = Steps(typed, folded, match, probes);
   if (found.empty()) return SearchResult{Outcome::NotFound, Message(8)};
 
   const std::vector<Found> entries = EntriesOf(found);
@@ -229,7 +232,8 @@ SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   }
 
   const Found& only = entries.front();
-  Indices siblings = Loose(only.entry.name);
+  Indices siblings = search::FindLooseKey(Names(), search::LooseKey(only.entry.name),
+                                         match == Match::Exact ? probes : search::NameProbes{});
   siblings.erase(std::remove(siblings.begin(), siblings.end(), only.index), siblings.end());
   for (const Found& f : EntriesOf(siblings)) answer.also.push_back(f.entry);
   return SearchResult{Outcome::Found, only.linksBack ? std::string() : Message(9)};

@@ -84,6 +84,15 @@ TEST_F(NameKeysTest, FileAndMemoryGiveTheSameRecords) {
   }
 }
 
+TEST_F(NameKeysTest, TheSmallestTablesAndTheirEnds) {
+  FixtureFiles files({Entry(2, "A-B", 100, 100, 1), Entry(2, "AB", 200, 200, 1)});
+  EXPECT_EQ(NamesOf(search::NamesFile(), search::FindLooseKey(search::NamesFile(), "AB")),
+            (std::vector<std::string>{"A-B", "AB"}));
+  EXPECT_TRUE(search::FindLooseKey(search::NamesFile(), "A").empty());
+  EXPECT_TRUE(search::FindLooseKey(search::NamesFile(), "0").empty());
+  EXPECT_TRUE(search::FindLooseKey(search::NamesFile(), "ZZ").empty());
+}
+
 // Every name of Italy is found under its loose key, with every other name
 // of that key, as a scan of the whole file finds them.
 TEST_F(NameKeysTest, LooseKeysOfTheRealDataAgreeWithAScan) {

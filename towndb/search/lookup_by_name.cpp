@@ -20,7 +20,7 @@ int CompareName(const towndb::NameRecord& record, const std::string& key) {
 
 // Bisection over the names; the index sums stay in 16 bits like the record
 // indices they add.
-NameMatch FindName(const NameTable& table, const std::string& key) {
+NameMatch FindName(const NameTable& table, const std::string& key, NameProbes* probes) {
   NameMatch match;
   if (table.count == 0 || key.size() < towndb::kNameCapacity) return match;
   uint16_t lo = 0;
@@ -32,6 +32,7 @@ NameMatch FindName(const NameTable& table, const std::string& key) {
     if (static_cast<uint16_t>(hi - lo) < 2) {
       index = lo;
       record = NameAt(table, index);
+      if (probes != nullptr) probes->emplace_back(index, record);
       if (CompareName(record, key) == 0) {
         found = true;
       } else {
@@ -39,6 +40,7 @@ NameMatch FindName(const NameTable& table, const std::string& key) {
         // A file of one record has no second one to read.
         if (index < table.count) {
           record = NameAfter(table, index);
+          if (probes != nullptr) probes->emplace_back(index, record);
           found = CompareName(record, key) == 0;
         }
         if (!found) lo = hi;
@@ -46,6 +48,7 @@ NameMatch FindName(const NameTable& table, const std::string& key) {
     } else {
       index = static_cast<uint16_t>(static_cast<uint16_t>(lo + hi) / 2);
       record = NameAt(table, index);
+      if (probes != nullptr) probes->emplace_back(index, record);
       const int order = CompareName(record, key);
       if (order == 0) {
         found = true;

@@ -44,10 +44,7 @@ namespace {
 // A range this small is read through rather than bisected: from the file,
 // about what one read of the record service's first refill brings.
 constexpr uint32_t kScanLimit = 96;
-
-struct Range {
-  uint32_t first, end;
-};
+constexpr uint32_t kFewRecords = 4;
 
 struct LooseSearch {
   const NameTable& table;
@@ -66,73 +63,83 @@ struct LooseSearch {
     return std::memcmp(Name(index).name, prefix.data(), prefix.size());
   }
 
-  // First index in [lo, hi) whose name begins with prefix or sorts after
-  // it (or, strictly, sorts after every name that begins with it).
+  // The first index whose name begins with prefix or sorts after it (or,
+  // strictly, sorts after every name that begins with it). The bisection
+  // runs over the whole table and probes where F1's bisection probes, so
+  // that the records F1 read for the same name, and those of the bisections
+  // before, are taken from what was read; the answer is the same as within
+  // any range known to hold it.
+  uint32_t Bound(std::string_view prefix, bool strict) {
+    auto before = [&](uint32_t i) {
+      const int order = ComparePrefix(i, prefix);
+      return order < 0 || (strict && order == 0);
+    };
+    const uint32_t last = table.count - 1;
+    // before(lo) and not before(hi), but for the two ends of the table,
+    // which are only looked at when the bisection comes down to them.
+    uint32_t lo = 0, hi = last;
+    while (hi - lo >= 2) {
+      const uint32_t mid = (lo + hi) / 2;
+      if (before(mid)) {
+        lo = mid;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo == 0 && !before(0)) return 0;
+    if (hi == last && before(last)) return table.count;
+    return hi;
+  }
+
   uint32_t FirstNotBefore(std::string_view prefix, uint32_t lo, uint32_t hi, bool strict = false) {
-    while (lo < hi) {
-      const uint32_t mid = lo + (hi - lo) / 2;
-      const int order = ComparePrefix(mid, prefix);
-      if (order < 0 || (strict && order == 0)) {
-        lo = mid + 1;
-      } else {
-        hi = mid;
-      }
-    }
-    return lo;
+    return std::clamp(Bound(prefix, strict), lo, hi);
   }
 
-  // The names of [lo, hi) that begin with prefix: one bisection down to the
-  // first probe that does, then one each way from there.
-  Range NamesBeginningWith(std::string_view prefix, uint32_t lo, uint32_t hi) {
-    while (lo < hi) {
-      const uint32_t mid = lo + (hi - lo) / 2;
-      const int order = ComparePrefix(mid, prefix);
-      if (order < 0) {
-        lo = mid + 1;
-      } else if (order > 0) {
-        hi = mid;
-      } else {
-        return Range{FirstNotBefore(prefix, lo, mid), FirstNotBefore(prefix, mid + 1, hi, true)};
-      }
-    }
-    return Range{lo, lo};
-  }
+  bool BeginsWith(uint32_t index, std::string_view prefix) { return ComparePrefix(index, prefix) == 0; }
 
-  // The records of [lo, hi) whose loose key is key, where all of them
-  // begin with the same m bytes, whose letters and digits are key's first k.
-  void Search(uint32_t lo, uint32_t hi, size_t m, size_t k) {
+  // The records of [lo, hi) that begin with prefix and whose loose key is
+  // key, prefix's letters and digits being key's first k. The names that
+  // begin with prefix start at lo and end at hi or before: only the first
+  // names of each range are looked for, the ends only where a range is
+  // split, so that the bisections stay near the ones already made.
+  void Search(uint32_t lo, uint32_t hi, const std::string& prefix, size_t k) {
+    const size_t m = prefix.size();
     if (hi - lo <= kScanLimit || m == towndb::kNameCapacity) {
+      // A few records may have been read already; more are read in one run.
+      const bool few = hi - lo <= kFewRecords;
       for (uint32_t i = lo; i < hi; ++i) {
-        const towndb::NameRecord record = i == lo ? NameAt(table, i) : NameAfter(table, i);
+        const towndb::NameRecord record = few ? Name(i) : i == lo ? NameAt(table, i) : NameAfter(table, i);
+        if (std::memcmp(record.name, prefix.data(), m) != 0) break;
         if (LooseKey(std::string_view(record.name, towndb::kNameCapacity)) == key) {
           found.push_back(static_cast<uint16_t>(i));
         }
       }
       return;
     }
-    const std::string prefix(Name(lo).name, m);
     // The characters below '0' sort first: each of them, one sub-range at a time.
     uint32_t i = lo;
-    while (i < hi) {
+    while (i < hi && BeginsWith(i, prefix)) {
       const char c = Name(i).name[m];
       if (static_cast<uint8_t>(c) >= '0') break;
       const uint32_t end = FirstNotBefore(prefix + c, i + 1, hi, true);
-      Search(i, end, m + 1, k);
+      Search(i, end, prefix + c, k);
       i = end;
     }
     if (k == key.size()) return;
     // Then the next letter or digit of the key.
-    const Range next = NamesBeginningWith(prefix + key[k], i, hi);
-    if (next.first < next.end) Search(next.first, next.end, m + 1, k + 1);
+    const std::string next = prefix + key[k];
+    const uint32_t first = FirstNotBefore(next, i, hi);
+    if (first < hi && BeginsWith(first, next)) Search(first, hi, next, k + 1);
   }
 };
 
 }  // namespace
 
-std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key) {
+std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key, const NameProbes& read) {
   if (key.empty() || key.size() > towndb::kNameCapacity || table.count == 0) return {};
   LooseSearch search{table, key, {}, {}};
-  search.Search(0, table.count, 0, 0);
+  for (const auto& [index, record] : read) search.read.emplace(index, record);
+  search.Search(0, table.count, "", 0);
   std::sort(search.found.begin(), search.found.end());
   return search.found;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "towndb/towndb.h"
@@ -36,8 +37,12 @@ struct NameMatch {
   uint16_t index = 0;  // of the name record
   towndb::NameRecord name;
 };
-// F1's bisection for a key of exactly 35 characters.
-NameMatch FindName(const NameTable& table, const std::string& key);
+// Records read by a search, by index.
+using NameProbes = std::vector<std::pair<uint32_t, towndb::NameRecord>>;
+
+// F1's bisection for a key of exactly 35 characters; the records it read
+// are added to probes when asked.
+NameMatch FindName(const NameTable& table, const std::string& key, NameProbes* probes = nullptr);
 // The records around index that hold the same 35 characters, in file order,
 // index itself included.
 std::vector<uint16_t> IndicesSharingName(const NameTable& table, uint16_t index, const towndb::NameRecord& record);
@@ -49,7 +54,9 @@ std::string LooseKey(std::string_view name);
 // character by character by bisection: at each place a name holds either
 // key's next letter or digit, or a character below '0' (a space, an
 // apostrophe, a hyphen, a dot...), the only other characters names hold.
-std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key);
+// Records already read (by F1's bisection for a name with that key) are
+// not read again.
+std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key, const NameProbes& read = {});
 // The words of a name: its runs of letters and digits.
 std::vector<std::string> NameWords(std::string_view name);
 // The records that hold every one of words as a whole word, in that order,
