@@ -91,6 +91,25 @@ def main():
               "BM_Startup_Floor/real_time", "trivial program opening two files", 2.0)
     ratio_row("Start-up, the program built without the window front end", "BM_Startup_NoWindow/real_time",
               "BM_Startup_Floor/real_time", "trivial program opening two files", 2.0)
+    for label, name in (("--find as a whole process", "BM_Query_Find_Process/iterations:600/real_time"),
+                        ("--find as a whole process, 32 768 entries",
+                         "BM_Query_Find_Process_32768/iterations:600/real_time")):
+        c = counters.get(name)
+        if c and c.get("bare_us"):
+            r = c["find_us"] / c["bare_us"]
+            row(label, fmt(c["find_us"] * 1000), fmt(c["bare_us"] * 1000),
+                "the same start-up up to the open data files, run by turns", f"{r:.2f}×", "≤ 1.05×",
+                "yes" if r <= 1.05 else f"no, {r / 1.05:.2f}× over")
+    batch = t("BM_Query_Batch_AllNames/real_time")
+    single = counters.get("BM_Query_Find_Process/iterations:600/real_time", {}).get("find_us")
+    lines = counters.get("BM_Query_Batch_AllNames/real_time", {}).get("lines")
+    if batch is not None and single and lines:
+        many = single * 1000 * lines
+        r = batch / many
+        row(f"All {lines:.0f} names through `--find -`", fmt(batch), fmt(many),
+            f"{lines:.0f} `--find` processes (the median process × {lines:.0f})", f"1/{1 / r:.0f}", "≤ 1/100",
+            "yes" if r <= 0.01 else f"no, {r / 0.01:.2f}× over")
+    ratio_row("One batch lookup (text answer)", "BM_Query_Batch_Lookup", "BM_F1_Lookup_Ours", "in-process F1", 1.5)
     term = counters.get("BM_Terminal_EditField/iterations:1")
     if term:
         per_key, minimal = term.get("bytes_per_key", 0), term.get("minimal_per_key", 0)

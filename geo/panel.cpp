@@ -43,27 +43,28 @@ DmsFields ReadDmsFields() {
   return DmsFields{ok, bytes[3], bytes[4], bytes[5], bytes[0], bytes[1], bytes[2]};
 }
 
-void ShowValue(towndb::EntryKind kind, uint16_t value) {
+ShownValue ValueOf(towndb::EntryKind kind, uint16_t value) {
   switch (kind) {
     case 1:
     case 2:
     case 9:
       // The points file holds populations in units of fifty dwellers.
-      forms::WriteField(ValueLabelField, app::MessageText(44));
-      forms::WriteField(ValueField, FormatThousands(static_cast<uint32_t>(value) * 50u));
-      break;
+      return ShownValue{true, 44, static_cast<uint32_t>(value) * 50u};
     case 3:
-      forms::WriteField(ValueLabelField, app::MessageText(42));
-      forms::WriteField(ValueField, FormatThousands(value));
-      break;
+      return ShownValue{true, 42, value};
     case 4:
     case 5:
-      forms::WriteField(ValueLabelField, app::MessageText(43));
-      forms::WriteField(ValueField, FormatThousands(value));
-      break;
+      return ShownValue{true, 43, value};
     default:
-      break;
+      return ShownValue{};
   }
+}
+
+void ShowValue(towndb::EntryKind kind, uint16_t value) {
+  const ShownValue shown = ValueOf(kind, value);
+  if (!shown.shown) return;
+  forms::WriteField(ValueLabelField, app::MessageText(shown.labelMessage));
+  forms::WriteField(ValueField, FormatThousands(shown.amount));
 }
 
 void ShowEntrySetLetter() { forms::WriteField(EntrySetField, app::MessageText(app::EntrySet == 1 ? 22 : 21)); }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +56,8 @@ bool TakeNumber(std::string_view& text, double& value, bool& hasFraction) {
   return true;
 }
 
-// The number alone, without sign or hemisphere letter.
-std::optional<geo::ArcSeconds> ParseMagnitude(std::string_view text, int maxDegrees) {
+// The number alone, without sign or hemisphere letter, in arc-seconds.
+std::optional<double> ParseMagnitude(std::string_view text, int maxDegrees) {
   double parts[3] = {0, 0, 0};
   size_t count = 0;
   bool lastHadFraction = false;
@@ -68,14 +69,15 @@ std::optional<geo::ArcSeconds> ParseMagnitude(std::string_view text, int maxDegr
     if (!mark && !text.empty()) return std::nullopt;
   }
   if (count == 0 || parts[1] >= 60 || parts[2] >= 60) return std::nullopt;
-  const long long rounded = std::llround(parts[0] * kSecondsPerDegree + parts[1] * 60 + parts[2]);
-  if (rounded > static_cast<long long>(maxDegrees) * kSecondsPerDegree) return std::nullopt;
-  return static_cast<geo::ArcSeconds>(rounded);
+  const double seconds = parts[0] * kSecondsPerDegree + parts[1] * 60 + parts[2];
+  // Rounded to the nearest arc-second it may not pass the limit either.
+  if (std::llround(seconds) > static_cast<long long>(maxDegrees) * kSecondsPerDegree) return std::nullopt;
+  return std::min(seconds, static_cast<double>(maxDegrees) * kSecondsPerDegree);
 }
 
 }  // namespace
 
-std::optional<geo::ArcSeconds> ParseAngle(std::string_view text, char positive, char negative, int maxDegrees) {
+std::optional<double> ParseAngleSeconds(std::string_view text, char positive, char negative, int maxDegrees) {
   int sign = 1;
   bool signGiven = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -83,7 +85,7 @@ std::optional<geo::ArcSeconds> ParseAngle(std::string_view text, char positive, 
     signGiven = true;
     text.remove_prefix(1);
   }
-  std::optional<geo::ArcSeconds> magnitude = ParseMagnitude(text, maxDegrees);
+  std::optional<double> magnitude = ParseMagnitude(text, maxDegrees);
   // Else a hemisphere letter before or after the number, but not with a
   // sign; "45s" is 45 degrees south, "41d53m45s" ends in seconds.
   if (!magnitude && !signGiven && !text.empty()) {
@@ -100,23 +102,43 @@ std::optional<geo::ArcSeconds> ParseAngle(std::string_view text, char positive, 
   return sign * *magnitude;
 }
 
+std::optional<geo::ArcSeconds> ParseAngle(std::string_view text, char positive, char negative, int maxDegrees) {
+  const std::optional<double> seconds = ParseAngleSeconds(text, positive, negative, maxDegrees);
+  if (!seconds) return std::nullopt;
+  return static_cast<geo::ArcSeconds>(std::llround(*seconds));
+}
+
 geo::ArcSeconds DmsToSeconds(const geo::Dms& angle) {
   const geo::ArcSeconds magnitude = angle.degrees * kSecondsPerDegree + angle.minutes * 60 + angle.seconds;
   return angle.sign == '-' ? -magnitude : magnitude;
 }
 
-std::string DmsText(geo::ArcSeconds angle, char positive, char negative) {
-  const geo::Dms dms = geo::SecondsToDms(angle);
-  char text[32];
-  std::snprintf(text, sizeof text, "%u\xC2\xB0%02u'%02u\"%c", static_cast<unsigned>(dms.degrees),
-                static_cast<unsigned>(dms.minutes), static_cast<unsigned>(dms.seconds),
-                dms.sign == '-' ? negative : positive);
+std::string DmsText(double seconds, char positive, char negative) {
+  const bool south = seconds < 0;
+  double magnitude = std::fabs(seconds);
+  // Whole seconds unless the point lies between them (the centres of the
+  // longer locators), then hundredths.
+  const bool whole = std::fabs(magnitude - std::round(magnitude)) < 0.005;
+  const long long hundredths = std::llround(magnitude * 100);
+  const long long wholeSeconds = whole ? std::llround(magnitude) : hundredths / 100;
+  const long long degrees = wholeSeconds / kSecondsPerDegree;
+  const long long minutes = wholeSeconds % kSecondsPerDegree / 60;
+  const long long secs = wholeSeconds % 60;
+  char text[48];
+  if (whole) {
+    std::snprintf(text, sizeof text, "%lld\xC2\xB0%02lld'%02lld\"%c", degrees, minutes, secs, south ? negative : positive);
+  } else {
+    std::snprintf(text, sizeof text, "%lld\xC2\xB0%02lld'%02lld.%02lld\"%c", degrees, minutes, secs, hundredths % 100,
+                  south ? negative : positive);
+  }
   return text;
 }
 
-std::string DecimalDegrees(geo::ArcSeconds angle) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", angle / static_cast<double>(kSecondsPerDegree));
+std::string DecimalDegrees(double seconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.6f", seconds / kSecondsPerDegree);
+  // Never "-0.000000".
+  if (std::string_view(text) == "-0.000000") return "0.000000";
   return text;
 }
 

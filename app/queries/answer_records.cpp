@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/queries/query_parts.h"
+#include "platform/text/cp437.h"
 
 namespace queries {
 namespace {
@@ -20,9 +21,13 @@ JsonValue Fixed(double value, int decimals) {
   return Number(text);
 }
 
-JsonValue Degrees(geo::ArcSeconds angle) { return Number(DecimalDegrees(angle)); }
+JsonValue Cp437(std::string text) { return JsonValue{std::move(text), JsonValue::Type::Cp437}; }
 
-void AddPoint(Record& record, const std::string& prefix, geo::ArcSeconds latitude, geo::ArcSeconds longitude) {
+JsonValue Null() { return JsonValue{"", JsonValue::Type::Null}; }
+
+JsonValue Degrees(double angle) { return Number(DecimalDegrees(angle)); }
+
+void AddPoint(Record& record, const std::string& prefix, double latitude, double longitude) {
   // "latitude" alone, or "centreLatitude" after a prefix.
   auto key = [&](const char* lower, const char* upper) { return prefix.empty() ? std::string(lower) : prefix + upper; };
   record.emplace_back(key("latitude", "Latitude"), Degrees(latitude));
@@ -32,14 +37,14 @@ void AddPoint(Record& record, const std::string& prefix, geo::ArcSeconds latitud
 }
 
 void AddEntry(Record& record, const EntryAnswer& entry) {
-  record.emplace_back("name", Text(entry.name));
+  record.emplace_back("name", Cp437(entry.name));
   record.emplace_back("kind", Number(std::to_string(entry.kind)));
   record.emplace_back("kindName", Text(KindName(entry.kind)));
   record.emplace_back("locator", Text(entry.locator));
   AddPoint(record, "", entry.latitude, entry.longitude);
-  record.emplace_back("province", Text(entry.province));
-  record.emplace_back("valueLabel", entry.value ? Text(entry.valueLabel) : JsonValue{"", JsonValue::Type::Null});
-  record.emplace_back("value", entry.value ? Number(std::to_string(*entry.value)) : JsonValue{"", JsonValue::Type::Null});
+  record.emplace_back("province", Cp437(entry.province));
+  record.emplace_back("valueLabel", entry.value ? Text(entry.valueLabel) : Null());
+  record.emplace_back("value", entry.value ? Number(std::to_string(*entry.value)) : Null());
 }
 
 void AppendHex4(std::string& out, unsigned value) {
@@ -56,12 +61,23 @@ Record EntryFields(const EntryAnswer& entry) {
   return record;
 }
 
+Record FindFields(const FindAnswer& find, const EntryAnswer& entry) {
+  Record record = EntryFields(entry);
+  record.emplace_back("match", Text(MatchName(find.match)));
+  std::string also;
+  for (const EntryAnswer& other : find.also) also += (also.empty() ? "" : "; ") + EntryShortName(other);
+  record.emplace_back("also", also.empty() ? Null() : Text(also));
+  return record;
+}
+
 Record NearFields(const NearAnswer& near) {
   Record record;
   record.emplace_back("targetLocator", Text(near.targetLocator));
   AddPoint(record, "target", near.targetLatitude, near.targetLongitude);
   AddEntry(record, near.town);
   record.emplace_back("distanceKm", Fixed(near.distanceKm, 3));
+  record.emplace_back("bearingDegrees", Fixed(near.bearingDegrees, 1));
+  record.emplace_back("search", Text(near.menuBox ? "menuBox" : "distance"));
   return record;
 }
 
@@ -80,7 +96,9 @@ Record DistanceFields(const DistanceAnswer& distance) {
   record.emplace_back("to", Text(distance.to.locator));
   AddPoint(record, "to", distance.to.latitude, distance.to.longitude);
   record.emplace_back("distanceKm", Fixed(distance.course.km, 3));
+  record.emplace_back("distanceMiles", Fixed(distance.course.km / geo::kKmPerMile, 3));
   record.emplace_back("bearingDegrees", Fixed(distance.course.bearingDegrees, 1));
+  record.emplace_back("reverseBearingDegrees", Fixed(distance.reverseBearingDegrees, 1));
   record.emplace_back("earthRadiusKm", Fixed(kEarthRadiusKm, 0));
   return record;
 }
@@ -116,6 +134,20 @@ std::string JsonString(std::string_view utf8) {
   return out + "\"";
 }
 
+std::string JsonCp437String(std::string_view cp437Text) {
+  std::string utf8;
+  for (char c : cp437Text) {
+    const auto byte = static_cast<uint8_t>(c);
+    // Control bytes stay control characters, for JsonString to escape.
+    if (byte < 0x20) {
+      utf8 += c;
+    } else {
+      cp437::AppendUtf8(utf8, cp437::ToUnicode(byte));
+    }
+  }
+  return JsonString(utf8);
+}
+
 std::string JsonObject(const Record& record) {
   std::string out = "{";
   for (size_t i = 0; i < record.size(); ++i) {
@@ -125,6 +157,9 @@ std::string JsonObject(const Record& record) {
     switch (value.type) {
       case JsonValue::Type::String:
         out += JsonString(value.text);
+        break;
+      case JsonValue::Type::Cp437:
+        out += JsonCp437String(value.text);
         break;
       case JsonValue::Type::Number:
         out += value.text;
@@ -154,15 +189,25 @@ std::string CsvField(std::string_view utf8) {
   return out + "\"";
 }
 
+std::string CsvHeader(const Record& record) {
+  std::string out;
+  for (size_t i = 0; i < record.size(); ++i) out += (i > 0 ? "," : "") + CsvField(record[i].first);
+  return out + "\n";
+}
+
+std::string CsvRow(const Record& record) {
+  std::string out;
+  for (size_t i = 0; i < record.size(); ++i) {
+    const JsonValue& value = record[i].second;
+    out += (i > 0 ? "," : "") + CsvField(value.type == JsonValue::Type::Cp437 ? ScreenText(value.text) : value.text);
+  }
+  return out + "\n";
+}
+
 std::string CsvTable(const std::vector<Record>& records) {
   if (records.empty()) return "";
-  std::string out;
-  for (size_t i = 0; i < records.front().size(); ++i) out += (i > 0 ? "," : "") + CsvField(records.front()[i].first);
-  out += "\n";
-  for (const Record& record : records) {
-    for (size_t i = 0; i < record.size(); ++i) out += (i > 0 ? "," : "") + CsvField(record[i].second.text);
-    out += "\n";
-  }
+  std::string out = CsvHeader(records.front());
+  for (const Record& record : records) out += CsvRow(record);
   return out;
 }
 

@@ -11,16 +11,16 @@ struct QueryName {
   QueryKind kind;
   size_t fewest;  // arguments
   size_t most;    // 0: no limit (a name may be typed as several words)
-  const char* needs;
+  Say needs;
 };
 
 constexpr QueryName kQueries[] = {
-    {"--find", QueryKind::Find, 1, 0, "a name"},
-    {"--list", QueryKind::List, 1, 0, "a part of a name"},
-    {"--near", QueryKind::Near, 1, 2, "a locator, or a latitude and a longitude"},
-    {"--locator", QueryKind::Locator, 2, 2, "a latitude and a longitude"},
-    {"--position", QueryKind::Position, 1, 1, "a locator"},
-    {"--distance", QueryKind::Distance, 2, 2, "two locators"},
+    {"--find", QueryKind::Find, 1, 0, Say::NeedsArgument},
+    {"--list", QueryKind::List, 1, 0, Say::NeedsArgument},
+    {"--near", QueryKind::Near, 1, 2, Say::NeedsArgument},
+    {"--locator", QueryKind::Locator, 2, 2, Say::NeedsArgument},
+    {"--position", QueryKind::Position, 1, 1, Say::NeedsArgument},
+    {"--distance", QueryKind::Distance, 2, 2, Say::NeedsArgument},
 };
 
 const QueryName* QueryNamed(std::string_view word) {
@@ -28,6 +28,26 @@ const QueryName* QueryNamed(std::string_view word) {
     if (word == query.word) return &query;
   }
   return nullptr;
+}
+
+// The words of the menu's front ends (platform/frontends/boot.h), and
+// those of them that take the next word as their argument.
+constexpr std::string_view kFrontEndWords[] = {"--headless", "--snap-each", "--no-graphics", "--terminal",
+                                               "--window",   "--sixel",     "--no-sixel"};
+constexpr std::string_view kFrontEndWordsWithArgument[] = {"--keys", "--script"};
+
+bool IsFrontEndWord(std::string_view word) {
+  for (std::string_view w : kFrontEndWords) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+bool IsFrontEndWordWithArgument(std::string_view word) {
+  for (std::string_view w : kFrontEndWordsWithArgument) {
+    if (word == w) return true;
+  }
+  return false;
 }
 
 // "/?" among the options would end the program through the menu's help
@@ -43,7 +63,13 @@ bool AsksMenuHelp(std::string_view optionWord) {
   return false;
 }
 
-bool IsValueWord(std::string_view word) { return !word.starts_with("--") && !word.starts_with("/"); }
+bool IsHelpWord(std::string_view word) { return word == "--help" || word == "-h"; }
+
+// An argument: anything but a word of the command line's own ("-41.9" is
+// a latitude, "-" stands for standard input).
+bool IsValueWord(std::string_view word) {
+  return !word.starts_with("--") && !word.starts_with("/") && !IsHelpWord(word);
+}
 
 }  // namespace
 
@@ -51,8 +77,12 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
   QueryWords result;
   const QueryName* query = nullptr;
   bool help = false;
+  bool version = false;
   bool menuHelp = false;
   bool formatGiven = false;
+  bool menuBoxGiven = false;
+  bool precisionGiven = false;
+  std::string frontEndWord;
   std::string firstError;
   auto fail = [&](const std::string& message) {
     if (firstError.empty()) firstError = message;
@@ -63,22 +93,42 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
     if (word.starts_with("/")) {
       result.optionWords.push_back(word);
       if (AsksMenuHelp(word)) menuHelp = true;
-    } else if (word == "--help") {
+    } else if (IsHelpWord(word)) {
       help = true;
+    } else if (word == "--version") {
+      version = true;
     } else if (word == "--json" || word == "--csv") {
       const Format format = word == "--json" ? Format::Json : Format::Csv;
-      if (formatGiven && format != result.format) fail("choose one of --json and --csv");
+      if (formatGiven && format != result.format) fail(Phrase(Say::OneFormat));
       result.format = format;
       formatGiven = true;
+    } else if (word == "--menu-box") {
+      result.menuBox = true;
+      menuBoxGiven = true;
+    } else if (word == "--precision") {
+      precisionGiven = true;
+      const std::string value = i + 1 < words.size() ? words[++i] : "";
+      if (value == "4" || value == "6" || value == "8" || value == "10") {
+        result.precision = std::stoi(value);
+      } else {
+        fail(Phrase(Say::PrecisionValue));
+      }
     } else if (const QueryName* named = QueryNamed(word)) {
-      if (query != nullptr) fail(std::string("one query at a time: ") + query->word + " and " + word);
+      if (query != nullptr) fail(Phrase(Say::OneQuery, query->word, word));
       query = named;
       result.arguments.clear();
       while (i + 1 < words.size() && IsValueWord(words[i + 1])) result.arguments.push_back(words[++i]);
-    } else if (word.starts_with("--")) {
-      fail("unknown word " + word + " (bruvex --help lists the queries)");
+    } else if (IsFrontEndWord(word) || IsFrontEndWordWithArgument(word)) {
+      if (frontEndWord.empty()) frontEndWord = word;
+      if (IsFrontEndWordWithArgument(word)) ++i;
+    } else if (word.starts_with("-") && word.size() > 1) {
+      fail(Phrase(Say::UnknownWord, word));
+    } else if (query == nullptr) {
+      // A word for the menu, which passes over it with a notice.
+      result.optionWords.push_back(word);
     } else {
-      fail("unexpected word '" + word + "' (bruvex --help lists the queries)");
+      // The query's own words may stand between its word and its arguments.
+      result.arguments.push_back(word);
     }
   }
 
@@ -87,53 +137,33 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
     result.kind = QueryKind::Help;
     return result;
   }
+  if (version) {
+    result.kind = QueryKind::Version;
+    return result;
+  }
   if (query == nullptr) {
-    if (formatGiven) result.error = "--json and --csv go with a query (bruvex --help lists them)";
-    return result;  // the menu's command line; its own words are for the menu to judge
+    if (firstError.empty() && formatGiven) firstError = Phrase(Say::FormatWithoutQuery, "--json / --csv");
+    if (firstError.empty() && menuBoxGiven) firstError = Phrase(Say::MenuBoxAlone);
+    if (firstError.empty() && precisionGiven) firstError = Phrase(Say::PrecisionAlone);
+    result.error = firstError;
+    return result;  // else the menu's command line; its own words are for the menu to judge
   }
   result.kind = query->kind;
+  if (!frontEndWord.empty()) fail(Phrase(Say::UnexpectedWord, frontEndWord));
+  if (menuBoxGiven && query->kind != QueryKind::Near) fail(Phrase(Say::MenuBoxAlone));
+  if (precisionGiven && query->kind != QueryKind::Locator) fail(Phrase(Say::PrecisionAlone));
   const size_t count = result.arguments.size();
-  if (firstError.empty() && (count < query->fewest || (query->most != 0 && count > query->most))) {
-    fail(std::string(query->word) + " needs " + query->needs);
+  bool dash = false;
+  for (const std::string& argument : result.arguments) dash = dash || argument == "-";
+  if (dash && count == 1) {
+    result.batch = true;
+  } else if (dash) {
+    fail(Phrase(Say::BatchAlone, query->word));
+  } else if (count < query->fewest || (query->most != 0 && count > query->most)) {
+    fail(Phrase(query->needs, query->word, Needs(query->kind)));
   }
   result.error = firstError;
   return result;
-}
-
-std::string HelpText() {
-  return R"(Usage: bruvex [QUERY] [--json | --csv] [/IT | /FR | /EN]
-
-Without a query, bruvex opens its menu. A query prints one answer and ends:
-
-  --find NAME            the entry of exactly that name (as F1 finds it)
-  --list FRAGMENT        every entry whose name contains FRAGMENT, one a line (as F2)
-  --near LOCATOR         the town nearest to the centre of a locator (as F3)
-  --near LAT LON         the town nearest to a point (as F4)
-  --locator LAT LON      the locator of a point, and the centre of its subsquare
-  --position LOCATOR     the centre of a locator's subsquare
-  --distance LOC1 LOC2   great-circle distance (km) and initial bearing (degrees)
-                         between two subsquare centres, on a sphere of radius 6371 km
-  --help                 this text
-
-NAME and FRAGMENT may be quoted or typed as several words; case does not matter
-for the letters a to z. LOCATOR has six characters (JN61FV). LAT and LON are
-decimal degrees (41.8958) or degrees, minutes and seconds (41d53m45s, 41:53:45),
-with a leading '-' or a trailing S or W for south and west.
-
-  --json    one JSON object per entry (an array for --list)
-  --csv     a header line, then one row per entry
-
-The answers are in UTF-8, in the language of /IT, /FR or /EN, else of the
-locale. The data files bruvex.xxx and bruvex.yyy are looked for as the menu
-looks for them: the current directory, PATH, APPEND, the installed directory.
-
-Exit codes: 0 found, 1 nothing found, 2 a malformed query or a data file that
-cannot be found (a one-line message on standard error).
-
-The menu runs in the terminal (--terminal), in a desktop window (--window) or
-headless from a script (--headless, --keys SCRIPT, --script FILE); bruvex /?
-lists its options, and man bruvex tells the rest.
-)";
 }
 
 }  // namespace queries

@@ -74,8 +74,25 @@ Row OnlyRow(const queries::Answer& answer) {
 struct FindCase {
   const char* typed;     // UTF-8, as a user types it
   const char* option;    // language
-  const char* kind;      // expected kind, "" when nothing is found
+  const char* kind;      // expected kind; "" when F1 finds nothing; "*" when the data may hold several or none
 };
+
+// The answer's entry is the one the panel shows, or the panel's is among the candidates.
+void ExpectAnswerHoldsPanelEntry(const queries::Answer& answer, const Panel& panel) {
+  const std::vector<Row> rows = querytest::ReadCsv(answer.out);
+  ASSERT_FALSE(rows.empty()) << answer.out;
+  if (answer.exitCode == 0) {
+    ASSERT_EQ(rows.size(), 1u);
+    ExpectPanelShowsEntry(panel, rows[0]);
+    return;
+  }
+  ASSERT_EQ(answer.exitCode, 3) << answer.err;
+  size_t shown = 0;
+  for (const Row& row : rows) {
+    if (row.at("locator") == panel.locator && row.at("province") == panel.province) ++shown;
+  }
+  EXPECT_EQ(shown, 1u) << answer.out;
+}
 
 class FindAgreesWithF1 : public ::testing::TestWithParam<FindCase> {};
 
@@ -84,18 +101,30 @@ TEST_P(FindAgreesWithF1, SameEntryLocatorAndValue) {
   const queries::Answer answer = Ask({"--find", c.typed, "--csv", c.option});
   const e2e::Run menu = e2e::RunKeys(std::string("\"") + c.typed + "\" F1 snap Esc", {c.option});
   const Panel panel = PanelOf(menu, "snap");
-  if (std::string(c.kind).empty()) {
-    EXPECT_EQ(answer.exitCode, 1);
-    EXPECT_EQ(answer.out, "");
-    EXPECT_EQ(querytest::Lines(answer.err).size(), 1u) << answer.err;
+  const std::string kind = c.kind;
+  // A "*" row may also be one the data spell differently from the typed name.
+  if (kind.empty() || (kind == "*" && panel.locator.empty())) {
     EXPECT_EQ(panel.locator, "");
-    EXPECT_NE(answer.err.find(panel.message), std::string::npos) << answer.err << " / " << panel.message;
+    // Where F1 finds nothing the query tries its forgiving steps; nothing
+    // it finds then is F1's exact answer.
+    if (answer.exitCode == 1) {
+      EXPECT_EQ(answer.out, "");
+      EXPECT_EQ(querytest::Lines(answer.err).size(), 1u) << answer.err;
+      EXPECT_NE(answer.err.find(panel.message), std::string::npos) << answer.err << " / " << panel.message;
+    } else {
+      for (const Row& row : querytest::ReadCsv(answer.out)) EXPECT_NE(row.at("match"), "exact");
+    }
+    return;
+  }
+  if (kind == "*") {
+    ExpectAnswerHoldsPanelEntry(answer, panel);
     return;
   }
   ASSERT_EQ(answer.exitCode, 0) << answer.err;
   const Row entry = OnlyRow(answer);
   ExpectPanelShowsEntry(panel, entry);
   EXPECT_EQ(entry.at("kind"), c.kind);
+  EXPECT_EQ(entry.at("match"), "exact");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,10 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"saint-rhemy-en-bosses", "/FR", "2"},
                       // Stored names are typed as stored: the capital É is not.
                       FindCase{"SAINT-RHÉMY-EN-BOSSES", "/FR", ""},
+                      FindCase{"calliano", "/IT", "*"},
                       FindCase{"eppan an der weinstraße", "/EN", "9"},
                       // Only a to z are upper-cased: the accented small letter stays and misses.
                       FindCase{"saint-rhémy-en-bosses", "/EN", ""}, FindCase{"rom", "/EN", ""},
                       FindCase{" roma", "/IT", ""}));
+
+TEST(FindQuery, ATypedLeadingSpaceThatF1MissesIsFoldedAway) {
+  const Row folded = OnlyRow(Ask({"--find", " roma", "--csv"}));
+  const Row exact = OnlyRow(Ask({"--find", "ROMA", "--csv"}));
+  EXPECT_EQ(folded.at("match"), "folded");
+  EXPECT_EQ(folded.at("locator"), exact.at("locator"));
+}
 
 // ---- --list and F2 ----------------------------------------------------------------
 
@@ -178,6 +215,8 @@ TEST_P(NearAgreesWithF3F4, SameTownTargetAndValue) {
   words.insert(words.end(), c.words.begin(), c.words.end());
   words.push_back("--csv");
   words.push_back("/EN");
+  // The menu's own search, not the nearest by distance.
+  words.push_back("--menu-box");
   const queries::Answer answer = Ask(words);
   const Panel panel = PanelOf(e2e::RunKeys(c.keys + " snap Esc", {"/EN"}), "snap");
   if (!c.found) {
@@ -197,9 +236,12 @@ TEST_P(NearAgreesWithF3F4, SameTownTargetAndValue) {
   EXPECT_EQ(panel.label, near.at("valueLabel"));
   EXPECT_TRUE(near.at("kind") == "1" || near.at("kind") == "2" || near.at("kind") == "3") << near.at("kind");
 
-  // The town's own entry is the one F1 shows for its name.
-  const Row own = OnlyRow(Ask({"--find", near.at("name"), "--csv", "/EN"}));
-  EXPECT_EQ(own.at("locator"), near.at("locator"));
+  // The town's own entry is among those --find gives for its name.
+  size_t same = 0;
+  for (const Row& own : querytest::ReadCsv(Ask({"--find", near.at("name"), "--csv", "/EN"}).out)) {
+    if (own.at("locator") == near.at("locator")) ++same;
+  }
+  EXPECT_EQ(same, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -202,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExitCase{{"--find", "roma"}, 0}, ExitCase{{"--find", "nowhere"}, 1},
                       ExitCase{{"--find", "   "}, 2}, ExitCase{{"--list", "  "}, 2},
                       ExitCase{{"--near", "jn61f"}, 2}, ExitCase{{"--near", "JS61FV"}, 2},
-                      ExitCase{{"--near", "41.9", "east"}, 2}, ExitCase{{"--near", "JM55AA"}, 1},
+                      ExitCase{{"--near", "41.9", "east"}, 2},
+                      // Open sea: inside the data's range there is always a nearest town, but
+                      // not within the menu's 5 x 5 subsquares.
+                      ExitCase{{"--near", "JM55AA"}, 0}, ExitCase{{"--near", "JM55AA", "--menu-box"}, 1},
                       ExitCase{{"--locator", "91", "0"}, 2}, ExitCase{{"--locator", "90", "0"}, 2},
                       ExitCase{{"--locator", "41.9", "12.5"}, 0}, ExitCase{{"--position", "jn61fv"}, 0},
                       ExitCase{{"--position", "JN61FVX"}, 2}, ExitCase{{"--distance", "JN61FV", "XX00AA"}, 2},

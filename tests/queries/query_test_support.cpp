@@ -8,11 +8,13 @@
 
 namespace querytest {
 
-queries::Answer Ask(const std::vector<std::string>& words) {
+queries::Answer Ask(const std::vector<std::string>& words) { return AskWithInput(words, ""); }
+
+queries::Answer AskWithInput(const std::vector<std::string>& words, const std::string& input) {
   char previous[4096];
   if (::getcwd(previous, sizeof previous) == nullptr) std::abort();
   if (::chdir(BRUVEX_REAL_DATA_DIR) != 0) std::abort();
-  queries::Answer answer = queries::AnswerQuery(words);
+  queries::Answer answer = queries::AnswerQuery(words, input);
   if (::chdir(previous) != 0) std::abort();
   return answer;
 }

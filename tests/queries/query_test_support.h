@@ -13,6 +13,8 @@ namespace querytest {
 // The query answered with the build directory (and its data) as the
 // current directory.
 queries::Answer Ask(const std::vector<std::string>& words);
+// The same with a standard input, for a query of "-".
+queries::Answer AskWithInput(const std::vector<std::string>& words, const std::string& input);
 
 using Row = std::map<std::string, std::string>;
 // The rows of a CSV table keyed by its header; quoted fields undone.

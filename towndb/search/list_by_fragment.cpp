@@ -85,8 +85,7 @@ void ListByFragment() {
   textscreen::ClearWindow();
   while (!page.chosen && scanned < towndb::NameCount()) {
     const towndb::NameRecord record = towndb::ReadNextNameRecord();
-    // The 35 characters as they lie in the record: no copy per record read.
-    if (std::string_view(record.name, towndb::kNameCapacity).find(fragment) != std::string_view::npos) {
+    if (NameHoldsFragment(record, fragment)) {
       ++page.count;
       page.slots[page.count] = record;
       const bool secondOnLine = page.count % 2 == 0;

@@ -16,32 +16,39 @@ int CompareName(const towndb::NameRecord& record, const std::string& key) {
   return std::memcmp(record.name, key.data(), towndb::kNameCapacity);
 }
 
-// Bisection over the names file; the index sums stay in 16 bits like the
-// record indices they add.
-bool FindName(const std::string& key, uint16_t& index, towndb::NameRecord& record) {
-  const uint32_t count = towndb::NameCount();
-  if (count == 0) return false;
+}  // namespace
+
+// Bisection over the names; the index sums stay in 16 bits like the record
+// indices they add.
+NameMatch FindName(const NameTable& table, const std::string& key, NameProbes* probes) {
+  NameMatch match;
+  if (table.count == 0 || key.size() < towndb::kNameCapacity) return match;
   uint16_t lo = 0;
-  uint16_t hi = static_cast<uint16_t>(count - 1);
-  bool found = false;
+  uint16_t hi = static_cast<uint16_t>(table.count - 1);
+  uint16_t& index = match.index;
+  towndb::NameRecord& record = match.name;
+  bool& found = match.found;
   do {
     if (static_cast<uint16_t>(hi - lo) < 2) {
       index = lo;
-      record = towndb::ReadNameRecord(index);
+      record = NameAt(table, index);
+      if (probes != nullptr) probes->emplace_back(index, record);
       if (CompareName(record, key) == 0) {
         found = true;
       } else {
         index = static_cast<uint16_t>(index + 1);
         // A file of one record has no second one to read.
-        if (index < count) {
-          record = towndb::ReadNextNameRecord();
+        if (index < table.count) {
+          record = NameAfter(table, index);
+          if (probes != nullptr) probes->emplace_back(index, record);
           found = CompareName(record, key) == 0;
         }
         if (!found) lo = hi;
       }
     } else {
       index = static_cast<uint16_t>(static_cast<uint16_t>(lo + hi) / 2);
-      record = towndb::ReadNameRecord(index);
+      record = NameAt(table, index);
+      if (probes != nullptr) probes->emplace_back(index, record);
       const int order = CompareName(record, key);
       if (order == 0) {
         found = true;
@@ -52,10 +59,21 @@ bool FindName(const std::string& key, uint16_t& index, towndb::NameRecord& recor
       }
     }
   } while (!found && lo != hi);
-  return found;
+  return match;
 }
 
-}  // namespace
+std::vector<uint16_t> IndicesSharingName(const NameTable& table, uint16_t index, const towndb::NameRecord& record) {
+  auto same = [&](uint32_t i) {
+    return std::memcmp(NameAt(table, i).name, record.name, towndb::kNameCapacity) == 0;
+  };
+  uint32_t first = index;
+  while (first > 0 && same(first - 1)) --first;
+  uint32_t last = index;
+  while (last + 1 < table.count && same(last + 1)) ++last;
+  std::vector<uint16_t> indices;
+  for (uint32_t i = first; i <= last; ++i) indices.push_back(static_cast<uint16_t>(i));
+  return indices;
+}
 
 void LookupByName() {
   std::string key = forms::UpperCaseCopy(forms::ReadField(panel::TownNameField));
@@ -67,16 +85,15 @@ void LookupByName() {
     return;
   }
 
-  uint16_t index = 0;
-  towndb::NameRecord name;
-  if (!FindName(key, index, name)) {
+  const NameMatch match = FindName(NamesFile(), key);
+  if (!match.found) {
     forms::WriteField(panel::MessageField, app::MessageText(8));
     return;
   }
 
-  const towndb::PointRecord point = towndb::ReadPointRecord(name.pointIndex);
-  if (point.nameIndex != index) forms::WriteField(panel::MessageField, app::MessageText(9));
-  panel::ShowEntry(name, point, point.kind);
+  const towndb::PointRecord point = towndb::ReadPointRecord(match.name.pointIndex);
+  if (point.nameIndex != match.index) forms::WriteField(panel::MessageField, app::MessageText(9));
+  panel::ShowEntry(match.name, point, point.kind);
 }
 
 }  // namespace search

@@ -35,8 +35,6 @@ SearchWindow WindowAround(uint16_t latitude, uint16_t longitude, uint8_t radius)
                       static_cast<uint16_t>(longitude - halfWidth), static_cast<uint16_t>(longitude + halfWidth)};
 }
 
-bool IsTownKind(towndb::EntryKind kind) { return kind == 1 || kind == 2 || kind == 3; }
-
 }  // namespace
 
 float LongitudeScale(uint16_t storedLatitude) {
@@ -46,18 +44,20 @@ float LongitudeScale(uint16_t storedLatitude) {
   return static_cast<float>(kmPerLongitudeDegree / kKmPerLatitudeDegree);
 }
 
-void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
-  if (towndb::PointCount() == 0) return;
+bool IsNearestKind(towndb::EntryKind kind) { return kind == 1 || kind == 2 || kind == 3; }
+
+PointMatch FindNearestInBox(uint16_t latitude, uint16_t longitude, uint8_t radius) {
+  PointMatch match;
+  if (towndb::PointCount() == 0) return match;
   const SearchWindow window = WindowAround(latitude, longitude, radius);
   towndb::SeekPointRecord(towndb::FindFirstAtLatitude(window.latLo));
   float bestDistance = kNoTownDistance;
-  towndb::PointRecord best;
   const float scale = LongitudeScale(latitude);
 
   while (!towndb::EndOfPoints()) {
     const towndb::PointRecord point = towndb::ReadNextPointRecord();
     if (point.latitude >= window.latHi) break;
-    if (!IsTownKind(point.kind) || point.latitude < window.latLo || point.longitude < window.lonLo ||
+    if (!IsNearestKind(point.kind) || point.latitude < window.latLo || point.longitude < window.lonLo ||
         point.longitude >= window.lonHi) {
       continue;
     }
@@ -69,11 +69,17 @@ void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
     const float distance = static_cast<float>(static_cast<double>(northSquared) + east * east);
     if (distance < bestDistance) {
       bestDistance = distance;
-      best = point;
+      match.point = point;
     }
   }
-  if (bestDistance == kNoTownDistance) return;
+  match.found = bestDistance != kNoTownDistance;
+  return match;
+}
 
+void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
+  const PointMatch match = FindNearestInBox(latitude, longitude, radius);
+  if (!match.found) return;
+  const towndb::PointRecord& best = match.point;
   const towndb::NameRecord name = towndb::ReadNameRecord(best.nameIndex);
   forms::WriteField(panel::TownNameField, "~~" + name.Name());
   forms::WriteField(panel::ProvinceLineField, towndb::ProvinceLine(name.province));

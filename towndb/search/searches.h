@@ -1,12 +1,97 @@
-// The searches of the town database as menu commands: by full name (F1),
+// The searches of the town database. Each search finds records and returns
+// them; the menu commands show what the searches return: by full name (F1),
 // by name fragment (F2) and by position (F3, F4, and the map's identify).
 // Each command reads its input from the menu form's fields and writes its
 // result back into fields.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "towndb/towndb.h"
 
 namespace search {
+
+// ---- Names ----------------------------------------------------------------
+
+// The names the searches read: the open names file, or a copy of all its
+// records in memory (records != nullptr), for callers that search many
+// times. Both give the same answers.
+struct NameTable {
+  const towndb::NameRecord* records = nullptr;
+  uint32_t count = 0;
+};
+NameTable NamesFile();
+towndb::NameRecord NameAt(const NameTable& table, uint32_t index);
+// The record at index, read right after the one at index - 1: from the file,
+// the next one in sequence.
+towndb::NameRecord NameAfter(const NameTable& table, uint32_t index);
+// Every record of the names file, read once.
+std::vector<towndb::NameRecord> ReadAllNames();
+
+struct NameMatch {
+  bool found = false;
+  uint16_t index = 0;  // of the name record
+  towndb::NameRecord name;
+};
+// Records read by a search, by index.
+using NameProbes = std::vector<std::pair<uint32_t, towndb::NameRecord>>;
+
+// F1's bisection for a key of exactly 35 characters; the records it read
+// are added to probes when asked.
+NameMatch FindName(const NameTable& table, const std::string& key, NameProbes* probes = nullptr);
+// The records around index that hold the same 35 characters, in file order,
+// index itself included.
+std::vector<uint16_t> IndicesSharingName(const NameTable& table, uint16_t index, const towndb::NameRecord& record);
+
+// A name with everything but its letters and digits left out; the letters
+// are the capitals A to Z and the code page 437 letters.
+std::string LooseKey(std::string_view name);
+// The records whose loose key is key, in file order. It narrows the names
+// character by character by bisection: at each place a name holds either
+// key's next letter or digit, or a character below '0' (a space, an
+// apostrophe, a hyphen, a dot...), the only other characters names hold.
+// Records already read (by F1's bisection for a name with that key) are
+// not read again.
+std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key, const NameProbes& read = {});
+// The words of a name: its runs of letters and digits.
+std::vector<std::string> NameWords(std::string_view name);
+// The records that hold every one of words as a whole word, in that order,
+// other words allowed between; a scan of every name.
+std::vector<uint16_t> FindWordsInOrder(const NameTable& table, const std::vector<std::string>& words);
+
+// F2's test: the fragment occurs in the 35 characters of the name.
+bool NameHoldsFragment(const towndb::NameRecord& record, std::string_view fragment);
+// Every record F2 lists for the fragment, in file order.
+std::vector<uint16_t> FindFragment(const NameTable& table, std::string_view fragment);
+
+// ---- Positions --------------------------------------------------------------
+
+// The kinds the nearest-town searches take: towns, and lakes and islands.
+bool IsNearestKind(towndb::EntryKind kind);
+
+struct PointMatch {
+  bool found = false;
+  towndb::PointRecord point;
+};
+// F3 and F4's search: the candidate nearest to the stored point within
+// radius subsquares on each side of the point's own, by the flat measure.
+PointMatch FindNearestInBox(uint16_t latitude, uint16_t longitude, uint8_t radius);
+
+struct DistanceMatch {
+  bool found = false;
+  towndb::PointRecord point;
+  double km = 0;
+};
+// The candidate nearest by great-circle distance to a point given in
+// arc-seconds (fractions allowed), whatever the distance: bands of latitude
+// are read outward from the point until none can hold a nearer candidate.
+DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds);
+
+// ---- Menu commands -------------------------------------------------------------
 
 // F1: the entry whose name is exactly the text of the town name field.
 void LookupByName();

@@ -1,9 +1,9 @@
+#include "geo/great_circle.h"
+
 #include <cmath>
 #include <numbers>
 
-#include "app/queries/query_parts.h"
-
-namespace queries {
+namespace geo {
 namespace {
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
@@ -29,4 +29,4 @@ Course GreatCircle(double latitude1, double longitude1, double latitude2, double
   return Course{km, bearing};
 }
 
-}  // namespace queries
+}  // namespace geo

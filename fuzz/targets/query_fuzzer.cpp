@@ -1,0 +1,165 @@
+// The query front end: the words of a command line, the lines of a batch
+// on standard input, and the three writers with names of any bytes.
+// Input: a mode byte, then the words split at NUL bytes (with batch mode,
+// the rest is standard input after the query's words); a second pass gives
+// the bytes as an entry's name to the text, JSON and CSV writers.
+//   mode bits 0-2 the query, 3-4 the format, 5 batch, 6 --menu-box or
+//   --precision 10, 7 /IT or /FR.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/queries/queries.h"
+#include "app/queries/query_parts.h"
+#include "fuzz/support/fuzz_support.h"
+#include "tools/data/data_writer.h"
+
+namespace {
+
+// A few entries written once as data files in a directory of their own,
+// which becomes the current directory.
+void MakeData() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  std::vector<datawriter::PlainEntry> entries;
+  auto add = [&](uint8_t kind, const char* name, uint16_t latitude, uint16_t longitude, uint16_t value) {
+    datawriter::PlainEntry entry;
+    entry.kind = kind;
+    entry.name = name;
+    entry.province = 58;
+    entry.latitude = latitude;
+    entry.longitude = longitude;
+    entry.value = value;
+    entries.push_back(entry);
+  };
+  add(2, "ROMA", 24930, 26640, 52343);
+  add(2, "PATERNO", 19500, 38000, 68);
+  add(2, "PATERNO'", 9000, 35000, 957);
+  add(2, "CALLIANO", 39000, 22000, 27);
+  add(2, "CALLIANO", 39100, 22100, 32);
+  add(1, "BOLZANO", 41000, 22800, 2051);
+  add(9, "BOZEN", 41000, 22800, 2051);
+  add(2, "SAN SEVERO", 24000, 37000, 1098);
+  add(2, "SANT'ANGELO", 25000, 37000, 100);
+  add(2, "L'AQUILA", 26000, 30000, 1339);
+  add(2, "REGGIO DI CALABRIA", 11000, 38000, 3616);
+  add(3, "LAGO", 30000, 30000, 52);
+  add(4, "MONTE", 40000, 10000, 4810);
+  add(6, "LOCALIT\x85", 20000, 20000, 0);
+  add(2, std::string("CTRL\x01\x7F").c_str(), 21000, 21000, 1);
+  datawriter::DataImages images;
+  std::vector<std::string> faults;
+  if (!datawriter::BuildDataImages(entries, images, faults)) __builtin_trap();
+  const std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                          ("bruvex-query-fuzz-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  std::ofstream(directory / "bruvex.xxx", std::ios::binary)
+      .write(reinterpret_cast<const char*>(images.names.data()), static_cast<std::streamsize>(images.names.size()));
+  std::ofstream(directory / "bruvex.yyy", std::ios::binary)
+      .write(reinterpret_cast<const char*>(images.points.data()), static_cast<std::streamsize>(images.points.size()));
+  std::filesystem::current_path(directory);
+}
+
+bool ValidUtf8WithoutControls(const std::string& text, bool newlines) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    if (length == 1 && lead < 0x20 && !(newlines && lead == '\n')) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\0', start);
+    if (end == std::string::npos) end = text.size();
+    words.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+void CheckWriters(const std::string& bytes) {
+  queries::EntryAnswer entry;
+  entry.name = bytes.substr(0, 35);
+  entry.kind = static_cast<uint8_t>(bytes.size() % 10);
+  entry.locator = "JN61FV";
+  entry.province = bytes.substr(bytes.size() / 2);
+  entry.provinceCode = "RM";
+  entry.value = static_cast<uint32_t>(bytes.size());
+  entry.valueText = std::to_string(bytes.size());
+  const std::string json = queries::JsonObject(queries::EntryFields(entry));
+  if (!ValidUtf8WithoutControls(json, false)) __builtin_trap();
+  const std::string csv = queries::CsvRow(queries::EntryFields(entry));
+  if (!ValidUtf8WithoutControls(csv.substr(0, csv.size() - 1), true)) __builtin_trap();
+  size_t quotes = 0;
+  for (char c : csv) quotes += c == '"';
+  if (quotes % 2 != 0) __builtin_trap();
+  const std::string text = queries::EntryListText({entry}) + queries::EntryText(entry);
+  if (!ValidUtf8WithoutControls(text, true)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  MakeData();
+  const uint8_t mode = data[0];
+  const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  static const char* const kQueries[8] = {"--find", "--list", "--near", "--locator",
+                                          "--position", "--distance", "--version", ""};
+  std::vector<std::string> words;
+  if (kQueries[mode & 7][0] != '\0') words.push_back(kQueries[mode & 7]);
+  std::string input;
+  if (mode & 0x20) {
+    words.push_back("-");
+    input = rest;
+  } else {
+    for (const std::string& word : Words(rest)) words.push_back(word);
+  }
+  if ((mode >> 3 & 3) == 1) words.push_back("--json");
+  if ((mode >> 3 & 3) == 2) words.push_back("--csv");
+  if (mode & 0x40) {
+    if ((mode & 7) == 3) {
+      words.push_back("--precision");
+      words.push_back("10");
+    } else {
+      words.push_back("--menu-box");
+    }
+  }
+  if (mode & 0x80) words.push_back((mode & 1) ? "/IT" : "/FR");
+
+  try {
+    const queries::Answer answer = queries::AnswerQuery(words, input);
+    if (answer.exitCode < -1 || answer.exitCode > 5) __builtin_trap();
+    if (answer.exitCode >= 0) {
+      if (!ValidUtf8WithoutControls(answer.out, true)) __builtin_trap();
+      // Messages: lines naming the program.
+      size_t start = 0;
+      while (start < answer.err.size()) {
+        if (answer.err.compare(start, 8, "bruvex: ") != 0) __builtin_trap();
+        const size_t end = answer.err.find('\n', start);
+        if (end == std::string::npos) __builtin_trap();
+        start = end + 1;
+      }
+    }
+  } catch (const fuzzsupport::ProgramEnded&) {
+    // The menu's help screen of a "/?" among the words.
+  }
+  CheckWriters(rest);
+  return 0;
+}

@@ -1,0 +1,17 @@
+// Distance and bearing on a sphere the size of the earth.
+#pragma once
+
+namespace geo {
+
+// The mean radius of the earth, as most amateur distance programs take it.
+constexpr double kEarthRadiusKm = 6371.0;
+constexpr double kKmPerMile = 1.609344;
+
+struct Course {
+  double km;
+  double bearingDegrees;  // initial bearing from the first point, 0 to 360 clockwise from north
+};
+// Points in degrees, north and east positive.
+Course GreatCircle(double latitude1, double longitude1, double latitude2, double longitude2);
+
+}  // namespace geo
