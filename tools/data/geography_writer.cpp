@@ -17,8 +17,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool SamePoint(const GeoPoint& a, const GeoPoint& b) { return a.latitude == b.latitude && a.longitude == b.longitude; }
-
 // Seconds, unrounded: latitude north of 35 N, longitude east of 5 E.
 struct Stored {
   double lat;
@@ -56,7 +54,7 @@ bool ClipToRange(Stored& a, Stored& b) {
 }
 
 void AddPoint(std::vector<GeoPoint>& line, GeoPoint p) {
-  if (line.empty() || !SamePoint(line.back(), p)) line.push_back(p);
+  if (line.empty() || line.back() != p) line.push_back(p);
 }
 
 double Distance(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b, double lonScale) {
@@ -117,11 +115,11 @@ void CutIntoTiles(const StoredLine& line, int shift, std::map<std::pair<int, int
     std::sort(cuts.begin(), cuts.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (size_t c = 0; c + 1 < cuts.size(); ++c) {
       const GeoPoint from = cuts[c].second, to = cuts[c + 1].second;
-      if (SamePoint(from, to)) continue;
+      if (from == to) continue;
       const double midLat = (from.latitude + to.latitude) / 2.0, midLon = (from.longitude + to.longitude) / 2.0;
       const std::pair<int, int> tile{std::clamp(static_cast<int>(std::floor(midLat / side)), 0, lastTile),
                                      std::clamp(static_cast<int>(std::floor(midLon / side)), 0, lastTile)};
-      if (piece == nullptr || tile != current || !SamePoint(piece->points.back(), from) ||
+      if (piece == nullptr || tile != current || piece->points.back() != from ||
           piece->points.size() >= format::kMostPointsPerLine) {
         std::vector<Piece>& list = tiles[tile];
         list.push_back(Piece{line.kind, {from}});
@@ -203,7 +201,7 @@ std::vector<StoredLine> ToStored(const std::vector<SourceLine>& lines) {
       }
       const GeoPoint start = Rounded(a), end = Rounded(b);
       // The line left the range and came back: a new piece.
-      if (!piece.points.empty() && !SamePoint(piece.points.back(), start)) finish();
+      if (!piece.points.empty() && piece.points.back() != start) finish();
       AddPoint(piece.points, start);
       AddPoint(piece.points, end);
     }

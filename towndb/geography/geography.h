@@ -18,6 +18,7 @@ constexpr char kGeographyFileName[] = "bruvex.geo";
 struct GeoPoint {
   int32_t latitude = 0;
   int32_t longitude = 0;
+  friend bool operator==(const GeoPoint&, const GeoPoint&) = default;
 };
 
 // A box of stored units, both bounds included.
