@@ -59,6 +59,7 @@ uint16_t RotateLeft(uint16_t pattern, unsigned by) {
 
 struct Clip {
   double left, top, right, bottom;
+  bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
 // Liang-Barsky: shortens a -> b to its part inside the clip; false when
@@ -86,13 +87,28 @@ bool ClipSegment(const Clip& c, double& x1, double& y1, double& x2, double& y2) 
   return true;
 }
 
-// As the towns are projected, but signed: lines run on beyond the window.
+// As the towns are projected, but signed (lines run on beyond the window)
+// and in fixed point with 32 bits of fraction: a multiplication a point
+// instead of a division, rounding halves up.
 struct Projection {
   int left, bottom;  // the pixel of the window's south-west corner
-  double width, height, lonSpan, latSpan;
+  int64_t xScale, yScale;  // pixels per second, times 2^32
   int32_t lonLow, latLow;
-  int X(const geography::GeoPoint& p) const { return left + Nearest((p.longitude - lonLow) / lonSpan * width); }
-  int Y(const geography::GeoPoint& p) const { return bottom - Nearest((p.latitude - latLow) / latSpan * height); }
+  static constexpr int64_t kHalf = int64_t{1} << 31;
+  Projection(int left, int bottom, int width, int height, int32_t lonLow, int32_t lonSpan, int32_t latLow,
+             int32_t latSpan)
+      : left(left),
+        bottom(bottom),
+        xScale(std::llround(std::ldexp(static_cast<double>(width) / lonSpan, 32))),
+        yScale(std::llround(std::ldexp(static_cast<double>(height) / latSpan, 32))),
+        lonLow(lonLow),
+        latLow(latLow) {}
+  int X(const geography::GeoPoint& p) const {
+    return left + static_cast<int>((int64_t{p.longitude - lonLow} * xScale + kHalf) >> 32);
+  }
+  int Y(const geography::GeoPoint& p) const {
+    return bottom - static_cast<int>((int64_t{p.latitude - latLow} * yScale + kHalf) >> 32);
+  }
 };
 
 // One polyline. The pattern's phase runs on along the line, so that a
@@ -107,9 +123,12 @@ void DrawPolyline(const geography::Lines& lines, const geography::Polyline& line
   for (uint32_t i = 1; i < line.count; ++i) {
     const int x = at.X(p[i]), y = at.Y(p[i]);
     if (x == lastX && y == lastY) continue;
-    double x1 = lastX, y1 = lastY, x2 = x, y2 = y;
     const unsigned steps = static_cast<unsigned>(std::max(std::abs(x - lastX), std::abs(y - lastY)));
-    if (ClipSegment(clip, x1, y1, x2, y2)) {
+    if (clip.Holds(lastX, lastY) && clip.Holds(x, y)) {
+      if (pattern != kSolid) graph::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase), 1);
+      graph::Line(lastX, lastY, x, y);
+      drew = true;
+    } else if (double x1 = lastX, y1 = lastY, x2 = x, y2 = y; ClipSegment(clip, x1, y1, x2, y2)) {
       const int sx = static_cast<int>(std::lround(x1)), sy = static_cast<int>(std::lround(y1));
       // Steps cut away at the start move the pattern on as well.
       const unsigned skipped = static_cast<unsigned>(std::max(std::abs(sx - lastX), std::abs(sy - lastY)));
@@ -121,8 +140,7 @@ void DrawPolyline(const geography::Lines& lines, const geography::Polyline& line
     lastX = x;
     lastY = y;
   }
-  if (!drew && lastX >= clip.left && lastX <= clip.right && lastY >= clip.top && lastY <= clip.bottom)
-    graph::PutPixel(lastX, lastY, colour);
+  if (!drew && clip.Holds(lastX, lastY)) graph::PutPixel(lastX, lastY, colour);
 }
 
 bool WindowWrapped(const MapWindow& w) { return w.lonHigh < w.lonLow || w.latHigh < w.latLow; }
@@ -167,7 +185,7 @@ void DrawGeographyLayer(const OpenMap& m) {
   }
   const MapFrame& f = m.geometry.frame;
   const MapWindow& w = m.window;
-  const double lonSpan = w.lonHigh - w.lonLow, latSpan = w.latHigh - w.latLow;
+  const double latSpan = w.latHigh - w.latLow;
   LayerState& s = State();
   const geography::GeoBox box{w.latLow, w.latHigh, w.lonLow, w.lonHigh};
   if (!geography::ReadGeography(box, latSpan / f.height, s.lines)) {
@@ -178,8 +196,8 @@ void DrawGeographyLayer(const OpenMap& m) {
   }
   s.noticePending = false;
 
-  const Projection at{f.left, m.geometry.screenHeight - f.top - 1, static_cast<double>(f.width),
-                      static_cast<double>(f.height), lonSpan, latSpan, w.lonLow, w.latLow};
+  const Projection at(f.left, m.geometry.screenHeight - f.top - 1, f.width, f.height, w.lonLow,
+                      w.lonHigh - w.lonLow, w.latLow, w.latHigh - w.latLow);
   const Clip clip{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
                   static_cast<double>(f.top + f.height)};
   const LayerStyle style = StyleOfLayer(m.geometry.driver, app::TextColour, app::BackgroundColour);
