@@ -132,7 +132,8 @@ cannot be found (a one-line message on standard error).
 
 The menu runs in the terminal (--terminal), in a desktop window (--window) or
 headless from a script (--headless, --keys SCRIPT, --script FILE); bruvex /?
-lists its options, and man bruvex tells the rest.
+lists its options, and man bruvex tells the rest. In its maps the key G shows
+the coastlines, lake shores and national borders; --geography starts with them.
 )";
 }
 

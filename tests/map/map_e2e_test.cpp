@@ -58,6 +58,15 @@ TEST(MapEndToEnd, GeographyWithoutItsFileIsOneLineOnStandardErrorNotAnEnd) {
   std::filesystem::remove_all(directory);
 }
 
+TEST(MapEndToEnd, TheQueryHelpTellsTheGeographyKeyAndWord) {
+  e2e::Options options;
+  options.arguments = {"--help"};
+  const e2e::Run run = e2e::RunBruvex(options);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find("the key G shows"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--geography starts"), std::string::npos) << run.output;
+}
+
 TEST(MapEndToEnd, WrongLocatorStaysInTextMode) {
   const e2e::Run run = e2e::RunKeys("Tab \"jn61\" F10 snap Esc", {"/EN"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
