@@ -1,8 +1,9 @@
 // The map's redraw at D = 15 with and without the geography layer, on
 // three windows: the densest 15 x 15 subsquares of towns, the Gulf of
 // Naples (many towns and much coast) and the Kornati islands of Dalmatia
-// (much coast, no Italian town: the layer's worst case). Each "on" run
-// also counts the bytes of the geography file its window reads.
+// (much coast, no Italian town: the layer's worst case); and the dot map.
+// Each "on" run also counts the bytes of the geography file its window
+// reads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,6 +105,33 @@ BENCHMARK(BM_Geography_D15_Naples_Off);
 BENCHMARK(BM_Geography_D15_Naples_On);
 BENCHMARK(BM_Geography_D15_Kornati_Off);
 BENCHMARK(BM_Geography_D15_Kornati_On);
+
+void Dots(benchmark::State& state, bool layer) {
+  StartMenu();
+  OpenFiles files(RealNames(), RealPoints());
+  geography::ResetGeography(RealGeography());
+  app::GeographyLayer = layer;
+  int driver = graph::kVga;
+  int graphicsMode = graph::kVgaHi;
+  graph::InitGraph(driver, graphicsMode, "");
+  map::OpenMapAt(map::kDotMap, geo::MakeLocator(""), 0, 0, static_cast<uint16_t>(graph::GetMaxX() + 1),
+                 static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
+  for (auto _ : state) {
+    map::DrawMap();
+    benchmark::DoNotOptimize(pc::Machine().graphics.pixels.data());
+  }
+  if (layer) {
+    state.counters["geoBytes"] = static_cast<double>(GeographyBytesFor(map::TheMap()));
+    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
+  }
+  graph::CloseGraph();
+  app::GeographyLayer = false;
+  geography::ResetGeography();
+}
+void BM_Geography_Dots_Off(benchmark::State& s) { Dots(s, false); }
+void BM_Geography_Dots_On(benchmark::State& s) { Dots(s, true); }
+BENCHMARK(BM_Geography_Dots_Off);
+BENCHMARK(BM_Geography_Dots_On);
 
 }  // namespace
 }  // namespace bench

@@ -94,6 +94,11 @@ def main():
         if "geoBytes" in read and "fileBytes" in read:
             what += f" (reads {read['geoBytes'] / 1024:.1f} of {read['fileBytes'] / 1024:.0f} KiB)"
         ratio_row(what, on, off, "the same redraw without it", 1.5)
+    read = counters.get("BM_Geography_Dots_On", {})
+    what = "Dot map with the geography"
+    if "geoBytes" in read and "fileBytes" in read:
+        what += f" (reads {read['geoBytes'] / 1024:.1f} of {read['fileBytes'] / 1024:.0f} KiB)"
+    ratio_row(what, "BM_Geography_Dots_On", "BM_Geography_Dots_Off", "the same without it", 1.5)
     ratio_row("Start-up to the first form (headless, Esc)", "BM_Startup_Ours/real_time",
               "BM_Startup_Floor/real_time", "trivial program opening two files", 2.0)
     ratio_row("Start-up, the program built without the window front end", "BM_Startup_NoWindow/real_time",

@@ -11,15 +11,14 @@
 namespace {
 
 // From the finest level to the coarsest. A map uses the coarsest level that
-// strays at most half a pixel: level 0 up to the middle zooms, level 1 at
-// the widest zooms on VGA (6 seconds of latitude a pixel at D = 15) and the
-// lower adapters, the last level for the dot map (122 a pixel).
+// strays at most half a pixel (of latitude): on VGA level 0 up to D = 9,
+// level 1 from D = 11 (4.5 seconds a pixel; 6.1 at D = 15), on EGA from
+// D = 9 and on CGA from D = 5; level 2 is the dot map's (122 seconds a
+// pixel on VGA, more on the other adapters).
 const std::vector<geowriter::LevelPlan> kLevels = {
-    {0, 10},   // exact to the second; tiles of 17' x 17'
-    {2, 11},
-    {6, 12},
-    {20, 13},
-    {60, 14},
+    {0, 10},   // every point to the nearest second; tiles of 17'04" a side
+    {2, 11},   // tiles of 34'08"
+    {60, 14},  // tiles of 4 33'04"
 };
 
 bool ReadDump(const char* path, bool borders, std::vector<geowriter::SourceLine>& lines) {
