@@ -41,25 +41,26 @@ void CloseDataFilesAtExit() {
   towndb::ClosePointsFile();
 }
 
-// The searches take every data file to hold at least two records; a
-// shorter one is damaged, and reading it would run past its end.
-void RequireTwoRecords(const std::string& path, uint32_t count) {
-  if (count < 2) dos::FatalIoError(path, dos::kReadPastEndError, "holds fewer than two records");
+// A data file that is not found ends the program without a word on its
+// screen; the line on standard error, written once the screen is given
+// back, says which file and where it was looked for.
+[[noreturn]] void DataFileMissing(const char* fileName, int exitCode) {
+  dos::WriteStandardError("bruvex: " + towndb::DataFileNotFound(fileName));
+  dos::Exit(exitCode);
 }
 
 void OpenDataFiles() {
-  std::string names = dos::FindDataFile("bruvex.xxx");
-  if (names.empty()) dos::Exit(1);
+  std::string names = dos::FindDataFile(towndb::kNamesFileName);
+  if (names.empty()) DataFileMissing(towndb::kNamesFileName, 1);
   towndb::OpenNamesFile(names);
   dos::InstallExitHandler(CloseDataFilesAtExit);
-  std::string points = dos::FindDataFile("bruvex.yyy");
+  std::string points = dos::FindDataFile(towndb::kPointsFileName);
   if (points.empty()) {
     towndb::CloseNamesFile();
-    dos::Exit(2);
+    DataFileMissing(towndb::kPointsFileName, 2);
   }
   towndb::OpenPointsFile(points);
-  RequireTwoRecords(names, towndb::NameCount());
-  RequireTwoRecords(points, towndb::PointCount());
+  towndb::RequireUsableRecordCounts();
 }
 
 void RegisterGraphics() {

@@ -59,7 +59,21 @@ void BM_Startup_NoWindow(benchmark::State& state) {
   }
 }
 
+// A hundred lookups by name in the headless menu, each drawing the whole
+// form again: what a menu command costs beyond its search.
+void BM_Menu_HundredF1(benchmark::State& state) {
+  const std::string binary = ProgramBinary();
+  std::string keys;
+  for (int i = 0; i < 100; ++i) keys += "\"roma\" F1 ";
+  keys += "Esc";
+  const char* arguments[] = {binary.c_str(), "--keys", keys.c_str(), nullptr};
+  for (auto _ : state) {
+    if (RunToEnd(binary, arguments) != 0) state.SkipWithError("the program did not end with 0");
+  }
+}
+
 BENCHMARK(BM_Startup_Ours)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Menu_HundredF1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Startup_NoWindow)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Startup_Floor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include "forms/form_image.h"
 
 #include "forms/form_keys.h"
+#include "platform/checksum/crc32.h"
 
 namespace forms {
 namespace {
@@ -44,13 +45,6 @@ void ToggleScrambleOf(Form& form, uint8_t startKey, uint32_t seed) {
   }
 }
 
-uint32_t ImageChecksum(const uint8_t* bytes, size_t size, uint32_t crc) {
-  crc = ~crc;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
+uint32_t ImageChecksum(const uint8_t* bytes, size_t size, uint32_t crc) { return checksum::Crc32(crc, bytes, size); }
 
 }  // namespace forms

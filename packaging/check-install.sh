@@ -3,7 +3,8 @@
 # the data files land in the directory compiled into the program, the
 # installed program answers from another directory with them, the man pages
 # and the desktop entry are valid, the window module (if built) is where the
-# program looks for it, and the uninstall target leaves nothing.
+# program looks for it, an install under another prefix works there too, and
+# the uninstall target leaves nothing.
 #   packaging/check-install.sh BUILD_DIR DATA_DIR PREFIX [WINDOW_MODULE|none]
 set -euo pipefail
 build=$1 data_dir=$2 prefix=$3 window_module=${4:-none}
@@ -21,12 +22,12 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" >/dev/null
-for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.geo" "$prefix/bin/bruvex" \
-         "$prefix/share/applications/bruvex.desktop"; do
+for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.geo" "$prefix/bin/bruvex"; do
   [ -f "$root$f" ] || fail "$f was not installed"
 done
 if [ "$window_module" != none ]; then
   [ -f "$root$window_module" ] || fail "the window module $window_module was not installed"
+  [ -f "$root$prefix/share/applications/bruvex.desktop" ] || fail "the desktop entry was not installed"
   ! ldd "$root$prefix/bin/bruvex" | grep -q libSDL2 || fail "the installed program links SDL2"
 fi
 
@@ -49,11 +50,27 @@ for page in man1/bruvex.1 it/man1/bruvex.1 fr/man1/bruvex.1; do
   fi
   zcat -f "$file" | grep -q "$data_dir/" || fail "$page does not name the data directory $data_dir"
 done
-if command -v desktop-file-validate >/dev/null; then
+if [ "$window_module" != none ] && command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root$prefix/share/applications/bruvex.desktop" || fail "invalid desktop entry"
 fi
 
 DESTDIR=$root cmake --build "$build" --target uninstall >/dev/null
 left=$(find "$root" -mindepth 1 ! -type d; find "$root$prefix" -mindepth 1 -type d)
 [ -z "$left" ] || fail "left behind by the uninstall: $left"
-echo "check-install: installed, ran and uninstalled cleanly"
+# An install under another prefix works where it lands: the program finds
+# its data and its window module relative to itself. Nothing of the
+# configured prefix may help, so nothing is on PATH but the system's.
+moved=$scratch/moved
+cmake --install "$build" --prefix "$moved" >/dev/null
+answer=$(cd "$scratch/elsewhere" && env -i PATH=/usr/bin:/bin LC_ALL=C "$moved/bin/bruvex" --find roma /EN) ||
+  fail "the program installed under another prefix did not answer: $answer"
+grep -q 'Locator: *JN61GV' <<<"$answer" || fail "the program installed under another prefix did not find ROMA: $answer"
+if [ "$window_module" != none ] && [ ! -e "$window_module" ]; then
+  # No display answers: the module loads (from the moved tree, since there
+  # is none at the configured path) and then says so.
+  said=$(env -i PATH=/usr/bin:/bin DISPLAY=:bruvex-none ASAN_OPTIONS=detect_leaks=0 "$moved/bin/bruvex" --window 2>&1 || true)
+  grep -q 'cannot open a window' <<<"$said" || fail "the moved program did not load its window module: $said"
+fi
+rm -rf "$moved"
+
+echo "check-install: installed, ran, moved and uninstalled cleanly"

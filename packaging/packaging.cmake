@@ -42,12 +42,23 @@ foreach(lang en it fr)
 endforeach()
 add_custom_target(bruvex_man ALL DEPENDS ${manPages})
 
-install(FILES ${BRUVEX_PACKAGING_DIR}/bruvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${BRUVEX_PACKAGING_DIR}/bruvex.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
+# The desktop entry starts bruvex --window: it goes with the window module.
+if(TARGET bruvex-window)
+  install(FILES ${BRUVEX_PACKAGING_DIR}/bruvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT window)
+  install(FILES ${BRUVEX_PACKAGING_DIR}/bruvex.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps
+          COMPONENT window)
+  # Each Debian package carries its own licences.
+  install(FILES ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/bruvex-window RENAME copyright
+          COMPONENT window)
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The pictures and pages that README.md links to, where it finds them.
 foreach(file guide-menu-en.png guide-menu-it.png guide-menu-fr.png guide-nearest.png guide-listing.png
         guide-map.png guide-dotmap.png map-cga-jn61fv.png window-menu.png terminal-map.png
+        guide-coast-jn61.png guide-coast-jn61-geography.png guide-coast-jn70.png guide-coast-jn70-geography.png
+        map-ega-jn70-geography.png map-cga-jn70-geography.png map-herc-jn70-geography.png
+        guide-dotmap-geography.png terminal-map-geography.png
         queries.md terminal-graphics.md benchmarks.md)
   if(EXISTS ${CMAKE_SOURCE_DIR}/docs/${file})
     install(FILES ${CMAKE_SOURCE_DIR}/docs/${file} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
@@ -56,26 +67,9 @@ endforeach()
 # Debian looks for the licences of a package in doc/<package>/copyright.
 install(FILES ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
-# The data directory is compiled into the program when the build is
-# configured; an install under another prefix (cmake --install --prefix)
-# puts the data where the program will not look for it, so say so.
-install(CODE "
-  set(wanted \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bruvex\")
-  if(NOT \"${BRUVEX_DATA_DIR}\" STREQUAL wanted AND NOT \"${CMAKE_INSTALL_DATADIR}\" MATCHES \"^/\")
-    message(WARNING \"bruvex looks for its data in ${BRUVEX_DATA_DIR}, not in \${wanted}: \"
-      \"configure a new build directory with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX} \"
-      \"(or -DBRUVEX_DATA_DIR=\${wanted}), or put the data directory on PATH\")
-  endif()")
-# So is the directory of the window module, with no way around it: it is
-# code, and the program loads code only from where its build put it.
-if(TARGET bruvex-window)
-  install(CODE "
-    set(wanted \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/bruvex\")
-    if(NOT \"${CMAKE_INSTALL_FULL_LIBDIR}/bruvex\" STREQUAL wanted AND NOT \"${CMAKE_INSTALL_LIBDIR}\" MATCHES \"^/\")
-      message(WARNING \"bruvex looks for its window module in ${CMAKE_INSTALL_FULL_LIBDIR}/bruvex, not in \${wanted}: \"
-        \"configure a new build directory with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX}\")
-    endif()")
-endif()
+# An install under another prefix (cmake --install --prefix DIR) works as
+# it is: the program looks for its data and its window module relative to
+# itself before the configured paths.
 
 # `cmake --build BUILD --target uninstall` removes every file that the last
 # `cmake --install` wrote (install_manifest.txt), then every directory left
@@ -100,7 +94,11 @@ if(BRUVEX_TESTS)
   set_tests_properties(packaging_install_uninstall PROPERTIES RUN_SERIAL TRUE)
 endif()
 
-# The Debian package: `cpack -G DEB` in the build directory.
+# The Debian packages: `cpack -G DEB` in the build directory. Two of them:
+# bruvex (the program, its data, the manuals) and, when the window front end
+# is built, bruvex-window (the module, which alone needs SDL2, with the
+# desktop entry and icon). A terminal or a server needs no SDL2 and none of
+# the libraries under it; a desktop installs both.
 set(CPACK_PACKAGE_NAME bruvex)
 set(CPACK_PACKAGE_VENDOR "Bruvex contributors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -112,29 +110,54 @@ for the terminal or a desktop window, with zoomable locator maps. Its
 texts are in Italian, French or English.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "Bruvex contributors <bruvex@localhost>")
-# The package installs under the configured prefix, the one whose data
+# The packages install under the configured prefix, the one whose data
 # directory is compiled into the program: configure with
-# -DCMAKE_INSTALL_PREFIX=/usr for a package of the usual kind.
+# -DCMAKE_INSTALL_PREFIX=/usr for packages of the usual kind.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-set(CPACK_DEBIAN_PACKAGE_NAME bruvex)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME bruvex)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+if(TARGET bruvex-window)
+  set(CPACK_COMPONENTS_ALL program window)
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME bruvex-window)
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION x11)
+  set(CPACK_DEBIAN_WINDOW_DESCRIPTION "desktop window for bruvex (towns of Italy, Maidenhead locators)
+The desktop window front end of bruvex (bruvex --window) and its desktop
+entry: the menu and the maps in a window of their own. It is the only part
+of bruvex that needs SDL2.")
+  # The module is loaded by the program of the very same build.
+  set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "bruvex (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "bruvex-window, man-db")
+else()
+  set(CPACK_COMPONENTS_ALL program)
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "man-db")
+endif()
 find_program(BRUVEX_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(BRUVEX_DPKG_SHLIBDEPS)
-  # The dependencies are read from the libraries the program and the window
-  # module link.
+  # Each package's dependencies are read from the libraries its files link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16")
-  if(BRUVEX_WINDOW)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
-  endif()
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16")
   find_library(BRUVEX_HAVE_SIXEL sixel)
   if(BRUVEX_HAVE_SIXEL)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsixel1")
+    string(APPEND CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS ", libsixel1")
   endif()
+  string(APPEND CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS ", libc6, libstdc++6, libsdl2-2.0-0")
 endif()
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db")
 set(CPACK_GENERATOR DEB)
 include(CPack)
+
+if(BRUVEX_TESTS)
+  find_program(BRUVEX_DPKG_DEB dpkg-deb)
+  if(BRUVEX_DPKG_DEB)
+    # Builds the packages into a scratch directory and checks what goes
+    # where and what each depends on.
+    add_test(NAME packaging_debian_packages
+      COMMAND ${BRUVEX_PACKAGING_DIR}/check-deb.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+              $<IF:$<TARGET_EXISTS:bruvex-window>,window,none>)
+    set_tests_properties(packaging_debian_packages PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+  endif()
+endif()

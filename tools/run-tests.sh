@@ -10,9 +10,12 @@ run() {
   local dir=$1; shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  # The tests that drive tmux and X servers depend on timing of a loaded
-  # machine; one that fails is run again, up to three times in all.
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:3
+  # Every test once; a failure is a fault to find.
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 -LE outside_programs
+  # The tests that drive tmux and X servers (label outside_programs) depend
+  # on the timing of a loaded machine: one that fails is run again, up to
+  # three times in all.
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300 -L outside_programs --repeat until-pass:3
 }
 run build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -9,6 +9,8 @@ namespace {
 struct DataFiles {
   dos::RecordFile* names = nullptr;
   dos::RecordFile* points = nullptr;
+  std::string namesPath;
+  std::string pointsPath;
   uint32_t nameCount = 0;
   uint32_t pointCount = 0;
 };
@@ -23,12 +25,14 @@ DataFiles& Files() {
 void OpenNamesFile(const std::string& path) {
   DataFiles& f = Files();
   f.names = dos::OpenRecordFile(path, kNameRecordSize);
+  f.namesPath = path;
   f.nameCount = dos::RecordCount(f.names);
 }
 
 void OpenPointsFile(const std::string& path) {
   DataFiles& f = Files();
   f.points = dos::OpenRecordFile(path, kPointRecordSize);
+  f.pointsPath = path;
   f.pointCount = dos::RecordCount(f.points);
 }
 
@@ -50,6 +54,30 @@ void ClosePointsFile() {
 
 uint32_t NameCount() { return Files().nameCount; }
 uint32_t PointCount() { return Files().pointCount; }
+
+namespace {
+
+// A file outside the bounds is damaged: a short one would be read past its
+// end, a long one would send the 16-bit bisections round for ever.
+void RequireUsableCount(const std::string& path, uint32_t count) {
+  if (count < kFewestRecords) dos::FatalIoError(path, dos::kReadPastEndError, "holds fewer than two records");
+  if (count > kMostRecords) {
+    dos::FatalIoError(path, dos::kReadPastEndError, "holds more than " + std::to_string(kMostRecords) + " records");
+  }
+}
+
+}  // namespace
+
+void RequireUsableRecordCounts() {
+  const DataFiles& f = Files();
+  if (f.names != nullptr) RequireUsableCount(f.namesPath, f.nameCount);
+  if (f.points != nullptr) RequireUsableCount(f.pointsPath, f.pointCount);
+}
+
+std::string DataFileNotFound(const std::string& fileName) {
+  const char* what = fileName == kNamesFileName ? "names" : fileName == kPointsFileName ? "points" : "data";
+  return std::string("cannot find the ") + what + " file " + fileName + " (looked in " + dos::DataSearchPlaces() + ")";
+}
 
 void SeekNameRecord(uint32_t index) { dos::SeekRecord(Files().names, index); }
 

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "platform/checksum/crc32.h"
 #include "towndb/towndb.h"
 
 namespace towndb {
@@ -12,13 +13,7 @@ bool IsProvince(ProvinceNumber province) { return province >= 1 && province <= k
 bool IsRegion(RegionNumber region) { return region >= 1 && region <= kRegionCount; }
 
 uint32_t Crc32(uint32_t crc, const void* data, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  crc = ~crc;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
+  return checksum::Crc32(crc, static_cast<const uint8_t*>(data), size);
 }
 
 }  // namespace

@@ -44,6 +44,19 @@ void ClosePointsFile();
 uint32_t NameCount();
 uint32_t PointCount();
 
+// The searches take every data file to hold at least two records and, since
+// record indices and their sums are 16-bit, at most 32768.
+constexpr uint32_t kFewestRecords = 2;
+constexpr uint32_t kMostRecords = 32768;
+// Ends the program with the I/O error report (code 100) when an open data
+// file holds a number of records outside those bounds.
+void RequireUsableRecordCounts();
+
+constexpr const char kNamesFileName[] = "bruvex.xxx";
+constexpr const char kPointsFileName[] = "bruvex.yyy";
+// The line that says a data file was not found and where it was looked for.
+std::string DataFileNotFound(const std::string& fileName);
+
 NameRecord ReadNameRecord(uint32_t index);
 NameRecord ReadNextNameRecord();
 void SeekNameRecord(uint32_t index);

@@ -205,17 +205,14 @@ void StartMenuSession(const std::vector<std::string>& optionWords) {
 }
 
 std::string OpenDataFiles() {
-  auto missing = [](const char* file, const char* what) {
-    return std::string("cannot find the ") + what + " file " + file +
-           " (looked in the current directory, PATH, APPEND and " + std::string(dos::InstalledDataDirectory()) +
-           ")";
-  };
   const std::string names = dos::FindDataFile(kNamesFile);
-  if (names.empty()) return missing(kNamesFile, "names");
+  if (names.empty()) return towndb::DataFileNotFound(kNamesFile);
   const std::string points = dos::FindDataFile(kPointsFile);
-  if (points.empty()) return missing(kPointsFile, "points");
+  if (points.empty()) return towndb::DataFileNotFound(kPointsFile);
   towndb::OpenNamesFile(names);
   towndb::OpenPointsFile(points);
+  // A damaged file ends the query as it ends the menu.
+  towndb::RequireUsableRecordCounts();
   return "";
 }
 

@@ -33,6 +33,15 @@ uint16_t CountryCodeOfLocale(const std::string& locale);  // "it_IT.UTF-8" -> 39
 // terminal the line is held back and written when the program ends.
 void WriteStandardError(std::string_view line);
 
+// A write to standard output or to a file failed: one line on standard
+// error names what and why, and the program's exit code becomes the error
+// number (the first one reported).
+void ReportWriteFailure(std::string_view what, int errorNumber);
+
+// Writes all of text to the descriptor, reporting a failure as above
+// (what names it in the report). False when it failed.
+bool WriteAllOrReport(int fd, std::string_view text, std::string_view what);
+
 // Seed for the pseudo-random generator from the date and time of day.
 uint32_t ClockSeed();
 
@@ -49,13 +58,25 @@ void InstallExitHandler(ExitHandler handler);
 
 // Directory search for a data file: the bare name, then PATH, then APPEND
 // (entries split at ':' and joined with '/'), then the installed data
-// directory. Directories are skipped. Empty when not found.
+// directories. Only regular files count: directories, FIFOs, devices and
+// sockets are skipped. Empty when not found.
 std::string FindDataFile(std::string_view name);
-// The installed data directory fixed at build time.
-std::string_view InstalledDataDirectory();
+// The installed data directories: the one beside the program
+// (<bindir>/../share/bruvex), then the one fixed at build time.
+std::vector<std::string> InstalledDataDirectories();
+// Where FindDataFile looks, for a message: "the current directory, PATH,
+// APPEND and /usr/share/bruvex".
+std::string DataSearchPlaces();
+// The directory of the running program (symbolic links resolved); empty
+// when the system does not say.
+std::string ExecutableDirectory();
+// A path relative to that directory, resolved ("../share/bruvex" from
+// /opt/bruvex/bin is /opt/bruvex/share/bruvex); empty when it is unknown.
+std::string PathBesideProgram(std::string_view relative);
 
 // A file opened read-only with a fixed record size. Every failure ends the
-// program through FatalIoError.
+// program through FatalIoError; so does a file that is not a regular file
+// (the open itself never waits on one).
 struct RecordFile;
 RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize);
 uint32_t RecordCount(const RecordFile* file);  // whole records; a partial tail is ignored

@@ -17,6 +17,8 @@ struct ExitState {
   std::vector<ExitHandler> handlers;
   std::vector<std::string> heldLines;
   bool exiting = false;
+  int writeError = 0;  // the first failed write to standard output or a file
+  std::vector<std::string> failedOutputs;  // reported once each
 };
 
 ExitState& S() {
@@ -46,6 +48,31 @@ void WriteStandardError(std::string_view line) {
   }
 }
 
+void ReportWriteFailure(std::string_view what, int errorNumber) {
+  if (errorNumber == 0) errorNumber = EIO;
+  ExitState& s = S();
+  if (s.writeError == 0) s.writeError = errorNumber;
+  for (const std::string& failed : s.failedOutputs) {
+    if (failed == what) return;
+  }
+  s.failedOutputs.emplace_back(what);
+  WriteStandardError("bruvex: cannot write " + std::string(what) + ": " + std::strerror(errorNumber));
+}
+
+bool WriteAllOrReport(int fd, std::string_view text, std::string_view what) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ReportWriteFailure(what, n < 0 ? errno : EIO);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 void InstallExitHandler(ExitHandler handler) { S().handlers.push_back(handler); }
 
 void Exit(int code) {
@@ -62,8 +89,8 @@ void Exit(int code) {
     for (const std::string& line : s.heldLines) WriteLineNow(line);
     s.heldLines.clear();
   }
-  std::fflush(nullptr);
-  std::exit(code);
+  if (std::fflush(nullptr) != 0 && s.writeError == 0) ReportWriteFailure("standard output", errno);
+  std::exit(s.writeError != 0 ? s.writeError : code);
 }
 
 void FatalIoError(std::string_view path, int errorNumber, std::string_view givenReason) {

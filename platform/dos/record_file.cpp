@@ -57,11 +57,14 @@ void FillBuffer(RecordFile* file) {
 }  // namespace
 
 RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO put in place of the file after the search
+  // cannot hold the open; what is opened must then prove a regular file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) FatalIoError(path, errno);
   struct stat info{};
   if (::fstat(fd, &info) != 0) FatalIoError(path, errno);
   if (S_ISDIR(info.st_mode)) FatalIoError(path, EISDIR);
+  if (!S_ISREG(info.st_mode)) FatalIoError(path, EINVAL, "not a regular file");
   auto* file = new RecordFile;
   file->fd = fd;
   file->path = path;

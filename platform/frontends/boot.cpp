@@ -1,16 +1,20 @@
 #include "platform/frontends/boot.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/frontends/headless/headless.h"
+#include "platform/frontends/plain/plain.h"
 #include "platform/frontends/terminal/terminal.h"
 #include "platform/frontends/window/window.h"
 #include "platform/pc/virtual_pc.h"
@@ -25,13 +29,44 @@ enum class Choice { Default, Terminal, Window, Headless };
   std::exit(2);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
+// A script longer than this is not one a person wrote (or /dev/zero).
+constexpr size_t kLongestScript = size_t{1} << 20;
+
+// Reads a script file, or a pipe (--script <(...)), of at most 1 MiB; false
+// with the reason otherwise. A FIFO named on the command line is read as
+// asked, waiting for its writer; Ctrl-C still works here.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot read the script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (!ok) error = "cannot read the script " + path + ": " + std::strerror(errno);
+  if (ok && S_ISDIR(info.st_mode)) {
+    error = "the script " + path + " is a directory";
+    ok = false;
+  }
+  if (ok && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > kLongestScript) ok = false;
+  char buffer[65536];
+  while (ok) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read the script " + path + ": " + std::strerror(errno);
+      ok = false;
+    } else if (got == 0) {
+      break;
+    } else if (text.size() + static_cast<size_t>(got) > kLongestScript) {
+      ok = false;
+    } else {
+      text.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  if (!ok && error.empty()) error = "the script " + path + " is larger than 1 MiB";
+  ::close(fd);
+  return ok;
 }
 
 bool HasDisplay() {
@@ -63,7 +98,8 @@ void Boot(int argc, char** argv) {
     } else if (word == "--script") {
       std::string path = argument("a file name");
       std::string text;
-      if (!ReadWholeFile(path, text)) Usage("cannot read the script " + path);
+      std::string error;
+      if (!ReadScriptFile(path, text, error)) Usage(error);
       headless.script += text + "\n";
       haveScript = true;
     } else if (word == "--snap-each") {
@@ -109,10 +145,13 @@ void Boot(int argc, char** argv) {
     }
     case Choice::Default: {
       if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) chosen = MakeTerminalFrontEnd(terminal);
-      std::string error;
-      if (chosen == nullptr && HasDisplay() && WindowFrontEndBuilt()) chosen = MakeWindowFrontEnd(error);
-      if (chosen == nullptr && !error.empty()) Usage("no terminal and no window (" + error + "): use --headless with --keys or --script");
-      if (chosen == nullptr) Usage("no terminal and no display: use --headless with --keys or --script");
+      if (chosen != nullptr) break;
+      // Start-up needs no terminal: the option list and the start-up
+      // failures come out as plain lines (bruvex /? | less). The menu goes
+      // to the desktop window when there is a display.
+      TakeOver window;
+      if (HasDisplay() && WindowFrontEndBuilt()) window = [](std::string& error) { return MakeWindowFrontEnd(error); };
+      chosen = MakePlainFrontEnd(window);
       break;
     }
   }

@@ -19,10 +19,50 @@ void Plot(int x, int y, uint8_t value) {
 // Pixel i of a line with n steps along its major axis sits at minor offset
 // round(i * dMinor / n), halves rounded away from the start; both ends are
 // exact. Only the steps whose major coordinate is on the screen are visited,
-// so a line far outside costs nothing.
+// so a line far outside costs nothing. The offset is kept as a quotient and
+// remainder of (2 i |dMinor| + n) / 2n, stepped by 2 |dMinor| a pixel:
+// that remainder never needs more than one carry, since |dMinor| <= n.
+namespace {
+
+// A solid, thin line with both ends on the screen, by the same rule in
+// 32-bit steps: the strokes of text and the markers are nearly all of this
+// kind.
+void DrawShortSolidLine(pc::GraphicsScreen& screen, int x1, int y1, int x2, int y2, uint8_t value) {
+  const int dx = x2 - x1, dy = y2 - y1;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int steps = std::abs(xMajor ? dx : dy);
+  const int minorDistance = std::abs(xMajor ? dy : dx);
+  const ptrdiff_t xStep = dx < 0 ? -1 : 1;
+  const ptrdiff_t yStep = dy < 0 ? -ptrdiff_t{screen.width} : ptrdiff_t{screen.width};
+  const ptrdiff_t majorStep = xMajor ? xStep : yStep, minorStep = xMajor ? yStep : xStep;
+  uint8_t* pixel = screen.pixels.data() + static_cast<ptrdiff_t>(y1) * screen.width + x1;
+  const int divisor = 2 * steps, increment = 2 * minorDistance;
+  int remainder = steps;  // (2 i |dMinor| + n) mod 2n at i = 0
+  for (int i = 0; i < steps; ++i) {
+    *pixel = value;
+    pixel += majorStep;
+    remainder += increment;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      pixel += minorStep;
+    }
+  }
+  *pixel = value;  // the far end, exactly
+}
+
+bool OnScreen(const pc::GraphicsScreen& screen, int x, int y) {
+  return x >= 0 && y >= 0 && x < screen.width && y < screen.height;
+}
+
+}  // namespace
+
 void DrawLine(int x1, int y1, int x2, int y2, uint16_t pattern, int thickness) {
-  const pc::GraphicsScreen& screen = pc::Machine().graphics;
+  pc::GraphicsScreen& screen = pc::Machine().graphics;
   const uint8_t value = Kernel().colour;
+  if (pattern == 0xFFFF && thickness == 1 && OnScreen(screen, x1, y1) && OnScreen(screen, x2, y2)) {
+    DrawShortSolidLine(screen, x1, y1, x2, y2, value);
+    return;
+  }
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const int64_t majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
@@ -30,6 +70,7 @@ void DrawLine(int x1, int y1, int x2, int y2, uint16_t pattern, int thickness) {
   const int64_t steps = std::llabs(dMajor);
   const int64_t majorSign = dMajor < 0 ? -1 : 1, minorSign = dMinor < 0 ? -1 : 1;
   const int64_t majorLimit = (xMajor ? screen.width : screen.height) - 1;
+  const int64_t minorLimit = (xMajor ? screen.height : screen.width) - 1;
 
   int64_t first = 0, last = steps;
   if (majorSign > 0) {
@@ -39,16 +80,30 @@ void DrawLine(int x1, int y1, int x2, int y2, uint16_t pattern, int thickness) {
     first = std::max<int64_t>(first, majorStart - majorLimit);
     last = std::min<int64_t>(last, majorStart);
   }
+  if (first > last) return;
+  const int64_t divisor = 2 * steps;
+  const int64_t increment = 2 * std::llabs(dMinor);
+  // Far ends of a line may lie 2^32 apart, so the first product needs 128 bits.
+  const __int128 start = __int128{2} * first * std::llabs(dMinor) + steps;
+  int64_t offset = steps == 0 ? 0 : static_cast<int64_t>(start / divisor);
+  int64_t remainder = steps == 0 ? 0 : static_cast<int64_t>(start % divisor);
+  const int sideFrom = thickness == 3 ? -1 : 0, sideTo = thickness == 3 ? 1 : 0;
+  uint8_t* pixels = screen.pixels.data();
+  const int64_t width = screen.width;
   for (int64_t i = first; i <= last; ++i) {
-    if ((pattern & (0x8000u >> (i & 15))) == 0) continue;
-    // Far ends of a line may lie 2^32 apart, so the product needs 128 bits.
-    const auto offset = static_cast<int64_t>(
-        steps == 0 ? 0 : (__int128{2} * i * std::llabs(dMinor) + steps) / (__int128{2} * steps));
-    const int major = static_cast<int>(majorStart + majorSign * i);
-    const int minor = static_cast<int>(minorStart + minorSign * offset);
-    for (int side = thickness == 3 ? -1 : 0; side <= (thickness == 3 ? 1 : 0); ++side) {
-      if (xMajor) Plot(major, minor + side, value);
-      else Plot(minor + side, major, value);
+    if ((pattern & (0x8000u >> (i & 15))) != 0) {
+      const int64_t major = majorStart + majorSign * i;
+      const int64_t minor = minorStart + minorSign * offset;
+      for (int side = sideFrom; side <= sideTo; ++side) {
+        const int64_t across = minor + side;
+        if (across < 0 || across > minorLimit) continue;
+        pixels[xMajor ? across * width + major : major * width + across] = value;
+      }
+    }
+    remainder += increment;
+    if (steps > 0 && remainder >= divisor) {
+      remainder -= divisor;
+      ++offset;
     }
   }
 }

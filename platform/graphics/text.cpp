@@ -15,7 +15,9 @@
 // a little above y; letters and digits otherwise stay within
 // [x, x + TextWidth) x [y, y + TextHeight).
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/glyphs.h"
 #include "platform/graphics/graph.h"
@@ -88,33 +90,76 @@ void DrawBitmapText(int x, int y, std::string_view text, int n, uint8_t value) {
   }
 }
 
-// Font units are floored across, so that every stroke stays left of the
-// glyph's advance, and rounded down the glyph.
+// A glyph's strokes at one scale: across, the font units times the scale
+// (floored only once added to the pen, so that every stroke stays left of
+// the glyph's advance); down, rounded to whole pixels.
+struct ScaledPoint {
+  double x;  // kPenUpX: lift the pen
+  int y;
+};
+constexpr double kPenUpX = -1e300;
+
+struct ScaledFont {
+  int font = -1;
+  double xScale = 0, yScale = 0;
+  std::vector<ScaledPoint> points;                           // every glyph's, one after another
+  std::array<uint32_t, fonts::kStrokedGlyphCount + 1> first{};  // glyph g is points[first[g], first[g + 1])
+  std::array<double, fonts::kStrokedGlyphCount> advance{};
+};
+
+// The glyphs scaled for the last font and size used: the map draws all its
+// names at one size, so scaling once serves a whole redraw.
+const ScaledFont& ScaledGlyphs(int fontNumber, const StrokedScale& scale) {
+  static ScaledFont cache;
+  if (cache.font == fontNumber && cache.xScale == scale.x && cache.yScale == scale.y) return cache;
+  const fonts::StrokedFont& font = *StyleOf(fontNumber).font;
+  cache.font = fontNumber;
+  cache.xScale = scale.x;
+  cache.yScale = scale.y;
+  cache.points.clear();
+  for (int g = 0; g < fonts::kStrokedGlyphCount; ++g) {
+    const fonts::StrokedGlyph& glyph = font.glyphs[g];
+    cache.first[g] = static_cast<uint32_t>(cache.points.size());
+    cache.advance[g] = (glyph.right - glyph.left) * scale.x;
+    for (int p = 0; p < glyph.pointCount; ++p) {
+      const fonts::StrokePoint& point = font.points[glyph.firstPoint + p];
+      if (point.x == fonts::kPenUp) {
+        cache.points.push_back({kPenUpX, 0});
+      } else {
+        cache.points.push_back({(point.x - glyph.left) * scale.x,
+                                static_cast<int>(std::lround((point.y - fonts::kCapTop) * scale.y))});
+      }
+    }
+  }
+  cache.first[fonts::kStrokedGlyphCount] = static_cast<uint32_t>(cache.points.size());
+  return cache;
+}
+
 void DrawStrokedText(int x, int y, std::string_view text, const detail::TextSettings& settings) {
-  const StrokedScale scale = ScaleOf(settings);
-  const fonts::StrokedFont& font = *StyleOf(settings.font).font;
+  const ScaledFont& scaled = ScaledGlyphs(settings.font, ScaleOf(settings));
   double pen = 0;
   for (char c : text) {
-    const int index = fonts::StrokedGlyphIndex(static_cast<uint8_t>(c));
+    int index = fonts::StrokedGlyphIndex(static_cast<uint8_t>(c));
     if (index >= 0) {
-      const fonts::StrokedGlyph& glyph = font.glyphs[index];
       bool penDown = false;
       int lastX = 0, lastY = 0;
-      for (int p = 0; p < glyph.pointCount; ++p) {
-        const fonts::StrokePoint& point = font.points[glyph.firstPoint + p];
-        if (point.x == fonts::kPenUp) {
+      for (uint32_t p = scaled.first[index]; p < scaled.first[index + 1]; ++p) {
+        const ScaledPoint& point = scaled.points[p];
+        if (point.x == kPenUpX) {
           penDown = false;
           continue;
         }
-        const int px = x + static_cast<int>(std::floor(pen + (point.x - glyph.left) * scale.x));
-        const int py = y + static_cast<int>(std::lround((point.y - fonts::kCapTop) * scale.y));
+        const int px = x + static_cast<int>(std::floor(pen + point.x));
+        const int py = y + point.y;
         if (penDown) detail::DrawLine(lastX, lastY, px, py, 0xFFFF, 1);
         lastX = px;
         lastY = py;
         penDown = true;
       }
+    } else {
+      index = 0;  // the space
     }
-    pen += StrokedAdvance(font, static_cast<uint8_t>(c), scale.x);
+    pen += scaled.advance[index];
   }
 }
 

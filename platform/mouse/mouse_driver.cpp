@@ -105,6 +105,7 @@ uint16_t Reset() {
   ++s.calls;
   pc::VirtualPc& m = pc::Machine();
   if (!m.mouse.attached) return 0;
+  m.mouse.wanted = true;
   s.showCounter = -1;
   s.textMode = TextModeNow();
   int32_t width = kTextWidth;

@@ -2,11 +2,6 @@
 
 namespace pc {
 
-VirtualPc& Machine() {
-  static VirtualPc machine;
-  return machine;
-}
-
 void ResetMachine() {
   VirtualPc& m = Machine();
   uint64_t version = m.version;

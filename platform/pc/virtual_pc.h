@@ -41,6 +41,9 @@ struct Rgb {
 // buttons held (bit 0 left, bit 1 right, bit 2 middle).
 struct MouseHardware {
   bool attached = false;  // the front end can deliver mouse events
+  // The program has reset the driver: it wants the mouse, and the front end
+  // reports it from now on (never, with /NM: the driver is not called).
+  bool wanted = false;
   int32_t x = 0;
   int32_t y = 0;
   uint8_t buttons = 0;
@@ -95,8 +98,12 @@ struct VirtualPc {
   uint64_t version = 0;
 };
 
-// The machine. One per process.
-VirtualPc& Machine();
+// The machine. One per process; inline because every character written
+// reaches it.
+inline VirtualPc& Machine() {
+  static VirtualPc machine;
+  return machine;
+}
 
 // Puts the machine in its power-on state (colour text mode, blank screen).
 void ResetMachine();

@@ -98,7 +98,10 @@ std::string ToUtf8(std::string_view cp437Text) {
   return out;
 }
 
-std::string FromUtf8(std::string_view utf8Text) {
+namespace {
+
+// Replacement 0: characters without a byte, and broken sequences, are left out.
+std::string Convert(std::string_view utf8Text, char replacement) {
   std::string out;
   out.reserve(utf8Text.size());
   size_t i = 0;
@@ -134,15 +137,22 @@ std::string FromUtf8(std::string_view utf8Text) {
       valid = false;
     }
     if (!valid) {
-      out += '?';
+      if (replacement != 0) out += replacement;
       ++i;
       continue;
     }
     const int byte = FromUnicode(codePoint);
-    out += byte < 0 ? '?' : static_cast<char>(byte);
+    if (byte >= 0) out += static_cast<char>(byte);
+    else if (replacement != 0) out += replacement;
     i += length;
   }
   return out;
 }
+
+}  // namespace
+
+std::string FromUtf8(std::string_view utf8Text) { return Convert(utf8Text, '?'); }
+
+std::string TypedFromUtf8(std::string_view utf8Text) { return Convert(utf8Text, 0); }
 
 }  // namespace cp437

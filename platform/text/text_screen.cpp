@@ -1,5 +1,6 @@
 #include "platform/text/text_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/bios/bios.h"
@@ -77,8 +78,10 @@ int WindowBottom() { return S().bottom; }
 
 void ClearWindow() {
   State& s = S();
+  auto& text = pc::Machine().text;
+  const pc::TextCell blank{' ', s.attribute};
   for (int row = s.top - 1; row < s.bottom; ++row) {
-    for (int column = s.left - 1; column < s.right; ++column) Cell(column, row) = {' ', s.attribute};
+    std::fill(text[row].begin() + (s.left - 1), text[row].begin() + s.right, blank);
   }
   SetAbsoluteCursor(s.left - 1, s.top - 1);
 }
@@ -120,7 +123,24 @@ void WriteChar(uint8_t character) {
 }
 
 void WriteText(std::string_view cp437) {
-  for (char c : cp437) WriteChar(static_cast<uint8_t>(c));
+  State& s = S();
+  pc::VirtualPc& m = pc::Machine();
+  size_t i = 0;
+  while (i < cp437.size()) {
+    // The characters that land before the window's right edge only move the
+    // cursor on; the one on the edge ends the line (WriteChar).
+    const int column0 = m.cursorColumn;
+    const int room = s.right - 1 - column0;
+    if (room <= 0) {
+      WriteChar(static_cast<uint8_t>(cp437[i++]));
+      continue;
+    }
+    const size_t run = std::min(cp437.size() - i, static_cast<size_t>(room));
+    pc::TextCell* cells = &m.text[m.cursorRow][column0];
+    for (size_t k = 0; k < run; ++k) cells[k] = {static_cast<uint8_t>(cp437[i + k]), s.attribute};
+    i += run;
+    SetAbsoluteCursor(column0 + static_cast<int>(run), m.cursorRow);
+  }
 }
 
 void WriteInteger(long value, int width) {

@@ -1,9 +1,14 @@
 #include "tests/e2e/run_bruvex.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,12 +17,36 @@
 namespace e2e {
 namespace {
 
-std::string ReadAll(int fd) {
-  std::string out;
-  char buffer[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  return out;
+int64_t NowMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Reads both pipes to their ends, or until the deadline; false when it passed.
+bool ReadBoth(int outFd, std::string& out, int errFd, std::string& err, int64_t deadlineMs) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* texts[2] = {&out, &err};
+  int open = 2;
+  while (open > 0) {
+    const int64_t left = deadlineMs - NowMs();
+    if (left <= 0) return false;
+    const int ready = ::poll(fds, 2, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  return true;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -72,7 +101,13 @@ Run RunBruvex(const Options& options) {
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
+    if (options.outputFile.empty()) {
+      ::dup2(out[1], STDOUT_FILENO);
+    } else {
+      const int file = ::open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0) _exit(125);
+      ::dup2(file, STDOUT_FILENO);
+    }
     ::dup2(err[1], STDERR_FILENO);
     int devNull = ::open("/dev/null", O_RDONLY);
     ::dup2(devNull, STDIN_FILENO);
@@ -91,9 +126,11 @@ Run RunBruvex(const Options& options) {
   ::close(out[1]);
   ::close(err[1]);
   Run run;
-  // Both pipes are drained in turn; the program writes little to standard error.
-  run.output = ReadAll(out[0]);
-  run.errors = ReadAll(err[0]);
+  const int64_t deadline = NowMs() + int64_t{options.timeoutSeconds} * 1000;
+  if (!ReadBoth(out[0], run.output, err[0], run.errors, deadline)) {
+    run.timedOut = true;
+    ::kill(pid, SIGKILL);
+  }
   ::close(out[0]);
   ::close(err[0]);
   int status = 0;

@@ -8,6 +8,7 @@ namespace e2e {
 
 struct Run {
   int exitCode = -1;
+  bool timedOut = false;  // killed after Options::timeoutSeconds
   std::string output;  // standard output: the snapshots
   std::string errors;  // standard error
   // The rows (UTF-8) of the last snapshot whose header starts with label.
@@ -20,6 +21,8 @@ struct Options {
   std::vector<std::string> arguments;  // words after the program name
   std::string directory;               // working directory; empty: the build directory with the data
   std::vector<std::string> environment;  // NAME=value pairs added to the environment
+  int timeoutSeconds = 60;  // then the program is killed and the run marked timedOut
+  std::string outputFile;   // standard output goes there instead (/dev/full, say)
 };
 
 Run RunBruvex(const Options& options);

@@ -44,6 +44,12 @@ TEST(StartUpTest, MissingNamesFileEndsWithCodeOneAfterTheStartUpLine) {
   ASSERT_EQ(screen.size(), 25u);
   EXPECT_EQ(run.Text(1, 1, 15), "Auto checkup...");
   for (size_t row = 1; row < screen.size(); ++row) EXPECT_EQ(screen[row], std::string(80, ' ')) << row;
+  // The screen says nothing more; standard error says which file and where.
+  EXPECT_EQ(run.errors.rfind("bruvex: cannot find the names file bruvex.xxx (looked in the current directory, "
+                             "PATH, APPEND, ",
+                             0),
+            0u)
+      << run.errors;
 }
 
 TEST(StartUpTest, MissingPointsFileEndsWithCodeTwo) {
@@ -157,6 +163,50 @@ TEST(FrontEndTest, WindowWithoutADisplayEndsAtOnceWithAMessage) {
   e2e::Run run = RunBruvex(options);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.errors.find("window"), std::string::npos) << run.errors;
+}
+
+TEST(FrontEndTest, AScriptThatIsADirectoryOrLargerThanOneMebibyteIsRefused) {
+  ScratchDirectory directory;
+  const std::string big = directory.Path() + "/big";
+  std::ofstream(big) << std::string((1 << 20) + 1, ' ');
+  const std::string small = directory.Path() + "/small";
+  std::ofstream(small) << std::string((1 << 20) - 4, ' ') << "Esc";
+  struct Case {
+    std::string path;
+    int exitCode;
+    std::string error;
+  } cases[] = {
+      {directory.Path(), 2, "bruvex: the script " + directory.Path() + " is a directory\n"},
+      {big, 2, "bruvex: the script " + big + " is larger than 1 MiB\n"},
+      {"/dev/zero", 2, "bruvex: the script /dev/zero is larger than 1 MiB\n"},
+      {small, 0, ""},  // 1 MiB exactly is still a script
+  };
+  for (const Case& c : cases) {
+    e2e::Options options;
+    options.arguments = {"--script", c.path};
+    options.environment = {"LC_ALL=C"};
+    options.timeoutSeconds = 20;
+    const e2e::Run run = RunBruvex(options);
+    ASSERT_FALSE(run.timedOut) << c.path;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.path;
+    EXPECT_EQ(run.errors, c.error) << c.path;
+  }
+}
+
+TEST(FrontEndTest, TypedCharactersWithoutACodePageFormTypeNothing) {
+  // The euro sign and a CJK character have no code page 437 byte; é has.
+  e2e::Run run = RunKeys("\"a€b漢é?\" snap Esc");
+  EXPECT_EQ(run.Text(12, 28, 6, "snap"), "abé?  ");
+}
+
+TEST(FrontEndTest, TheHeadlessGraphicsFailureFitsItsLines) {
+  e2e::Run run = RunKeys("Tab \"jn61fv\" F10 snap Esc Esc", {"--no-graphics"});
+  // The reason stays on its line, and the lines under it keep their rows.
+  EXPECT_EQ(run.Text(2, 1, 80, "snap"),
+            "graphics hardware not detected: headless, started with --no-graphics" + std::string(12, ' '));
+  EXPECT_EQ(run.Text(3, 1, 80, "snap"), std::string(80, ' '));
+  EXPECT_EQ(run.Text(4, 1, 32, "snap"), "Error in graphics initialization");
+  EXPECT_EQ(run.Text(12, 1, 21, "snap"), "Hit a key to continue");
 }
 
 TEST(FrontEndTest, AMalformedScriptNamesTheWordAndEndsWithCodeTwo) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/e2e/run_bruvex.h"
@@ -49,7 +50,13 @@ TEST(MapEndToEnd, GeographyWithoutItsFileIsOneLineOnStandardErrorNotAnEnd) {
   options.environment = {"LC_ALL=C", "PATH=/nonexistent", "APPEND="};
   const e2e::Run without = e2e::RunBruvex(options);
   EXPECT_EQ(without.exitCode, 0) << without.errors;
-  EXPECT_EQ(without.errors, "bruvex: the maps are drawn without geography: bruvex.geo not found\n");
+  // One line, naming the file and where it was looked for.
+  EXPECT_EQ(without.errors.rfind("bruvex: the maps are drawn without geography: bruvex.geo not found in the current "
+                                 "directory, PATH, APPEND",
+                                 0),
+            0u)
+      << without.errors;
+  EXPECT_EQ(std::count(without.errors.begin(), without.errors.end(), '\n'), 1) << without.errors;
   EXPECT_NE(without.Text(24, 1, 80, "snap").find("Video: VGA"), std::string::npos) << "the menu is back";
 
   const e2e::Run with = e2e::RunKeys("Tab \"JN61CS\" F10 \"g\" Esc snap Esc", {"/V", "/EN", "--geography"});

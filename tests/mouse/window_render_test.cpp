@@ -147,3 +147,25 @@ TEST_F(WindowRenderTest, GraphicsPointerIsAndedAndXoredAtItsHotSpot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowScaleTest, LargestWholeMultipleOfTheTextFrameThatFits) {
+  struct Case {
+    int width, height, scale;
+  } cases[] = {
+      {1366, 768, 1},   // 800 pixels high would not fit
+      {1280, 800, 2},   // exactly twice
+      {1279, 800, 1},   // a pixel too narrow for twice
+      {1920, 1080, 2},  // 3 x 400 is 1200
+      {3840, 2160, 5},  // 6 x 640 would fit, 6 x 400 not
+      {600, 300, 1},    // smaller than the frame: still the frame
+      {0, 0, 1},        // unknown
+      {-5, 2000, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(window::WindowScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+  }
+}
+
+}  // namespace

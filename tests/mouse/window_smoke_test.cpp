@@ -64,13 +64,15 @@ std::string PixelOf(const std::string& picture, int x, int y) {
 
 class WindowSmokeTest : public ::testing::Test {
  protected:
+  // The size of the virtual screen, WIDTHxHEIGHT.
+  virtual std::string ScreenSize() const { return "1400x900"; }
   void SetUp() override {
     if (!Have("Xvfb") || !Have("xdotool") || !Have("import")) GTEST_SKIP() << "Xvfb, xdotool or imagemagick missing";
     int number = 60 + static_cast<int>(getpid() % 200);
     display_ = ":" + std::to_string(number);
     dir_ = ::testing::TempDir() + "window_smoke_" + std::to_string(getpid());
     mkdir(dir_.c_str(), 0700);
-    server_ = Spawn(display_, "Xvfb " + display_ + " -screen 0 1400x900x24 -nolisten tcp", dir_ + "/xvfb.log");
+    server_ = Spawn(display_, "Xvfb " + display_ + " -screen 0 " + ScreenSize() + "x24 -nolisten tcp", dir_ + "/xvfb.log");
     std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     if (!WaitFor([&] { return access(socket.c_str(), F_OK) == 0; })) GTEST_SKIP() << "Xvfb did not start";
   }
@@ -128,5 +130,42 @@ TEST_F(WindowSmokeTest, KeysClicksAndScreenReachTheProbe) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(output);
   EXPECT_NE(Slurp(output).find("key 1B 01"), std::string::npos);
 }
+
+// The window opens at the largest whole multiple of 640 x 400 that fits the
+// screen, and at 640 x 400 on a screen too small for twice that.
+struct ScreenCase {
+  const char* screen;
+  const char* window;
+};
+
+class WindowSize : public WindowSmokeTest, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  std::string ScreenSize() const override { return GetParam().screen; }
+};
+
+TEST_P(WindowSize, OpensAtTheLargestWholeMultipleThatFits) {
+  const std::string output = dir_ + "/probe.out";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string options = asan != nullptr && *asan != '\0' ? std::string(asan) + ":detect_leaks=0" : "detect_leaks=0";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
+  probe_ = Spawn(display_, WINDOW_PROBE_PATH, output);
+  ASSERT_TRUE(WaitFor([&] { return Slurp(output).find("ready") != std::string::npos; })) << Slurp(output);
+  std::string id = RunWithDisplay(display_, "xdotool search --sync --name Bruvex | head -1");
+  ASSERT_FALSE(id.empty());
+  id.erase(id.find_last_not_of("\n") + 1);
+  const std::string geometry = RunWithDisplay(display_, "xdotool getwindowgeometry " + id);
+  EXPECT_NE(geometry.find(std::string("Geometry: ") + GetParam().window), std::string::npos) << geometry;
+  RunWithDisplay(display_, "xdotool windowfocus --sync " + id + " key Escape");
+  int status = 0;
+  ASSERT_TRUE(WaitFor([&] { return waitpid(probe_, &status, WNOHANG) == probe_; }));
+  probe_ = -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowSize,
+                         ::testing::Values(ScreenCase{"1366x768", "640x400"}, ScreenCase{"1400x900", "1280x800"},
+                                           ScreenCase{"2600x2000", "2560x1600"}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                           return std::string("Screen") + info.param.screen;
+                         });
 
 }  // namespace

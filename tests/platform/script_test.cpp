@@ -45,6 +45,14 @@ TEST(ScriptTest, QuotedTextTypesEachCharacterInCodePage437) {
   EXPECT_EQ(steps[4].key.scanCode, 0x3C);
 }
 
+TEST(ScriptTest, CharactersWithoutACodePageByteTypeNothing) {
+  // As at the terminal and in the window: no '?' is typed for them.
+  std::vector<ScriptStep> steps = Parse("\"€a漢?\"");
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].key.character, 'a');
+  EXPECT_EQ(steps[1].key.character, '?');
+}
+
 TEST(ScriptTest, MouseWordsGiveMovesPressesAndReleases) {
   std::vector<ScriptStep> steps = Parse("cell:3,19 move:100,200 click:both press:left release:right");
   ASSERT_EQ(steps.size(), 8u);

@@ -104,9 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"aldein", "/IT", "9"}, FindCase{"aldino", "/EN", "1"},
                       FindCase{"lago di garda", "/FR", "3"}, FindCase{"monte bianco", "/EN", "4"},
                       FindCase{"passo dello stelvio", "/IT", "5"},
-                      // Six entries share this name; F1's bisection picks one of them.
-                      FindCase{"chiesanuova", "/EN", "6"},
-                      FindCase{"SAINT-RHÉMY-EN-BOSSES", "/FR", "2"},
+                      FindCase{"chiesanuova", "/EN", "2"}, FindCase{"chiesanuova (fi)", "/EN", "6"},
+                      FindCase{"saint-rhemy-en-bosses", "/FR", "2"},
+                      // Stored names are typed as stored: the capital É is not.
+                      FindCase{"SAINT-RHÉMY-EN-BOSSES", "/FR", ""},
                       FindCase{"eppan an der weinstraße", "/EN", "9"},
                       // Only a to z are upper-cased: the accented small letter stays and misses.
                       FindCase{"saint-rhémy-en-bosses", "/EN", ""}, FindCase{"rom", "/EN", ""},

@@ -228,7 +228,7 @@ TEST_F(LookupRealDataTest, RomaShowsItsPlaceProvinceAndPopulation) {
   EXPECT_EQ(Field(LonDegField) + Field(LonMinField) + Field(LonSecField), " 123040");
   EXPECT_EQ(Trimmed(ProvinceLineField), "Roma (RM) Lazio");
   // 2617175 dwellers are stored in units of 50.
-  EXPECT_EQ(Field(ValueField), " 2,617,150");
+  EXPECT_EQ(Field(ValueField), " 2,617,200");
   EXPECT_EQ(Field(EntrySetField), "I");
 }
 
@@ -294,10 +294,10 @@ TEST_P(LookupLanguageTest, TextsAndSeparatorFollowTheCountryCode) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, LookupLanguageTest,
     ::testing::Values(
-        LanguageCase{kItalian, "\xB3            Popolazione:", " 2.617.150", "Est", "Comune inesistente!"},
-        LanguageCase{kFrench, "\xB3              Habitants:", " 2.617.150", "Est", "Commune manquant!"},
-        LanguageCase{kEnglish, "\xB3               Dwellers:", " 2.617.150", "East", "Town not found!"},
-        LanguageCase{kEnglishComma, "\xB3               Dwellers:", " 2,617,150", "East", "Town not found!"}));
+        LanguageCase{kItalian, "\xB3            Popolazione:", " 2.617.200", "Est", "Comune inesistente!"},
+        LanguageCase{kFrench, "\xB3              Habitants:", " 2.617.200", "Est", "Commune manquant!"},
+        LanguageCase{kEnglish, "\xB3               Dwellers:", " 2.617.200", "East", "Town not found!"},
+        LanguageCase{kEnglishComma, "\xB3               Dwellers:", " 2,617,200", "East", "Town not found!"}));
 
 }  // namespace
 }  // namespace searchtest

@@ -79,4 +79,23 @@ TEST(Cp437, FromUtf8ReplacesWhatItCannotRead) {
   }
 }
 
+// What a keyboard types: a character without a byte types nothing, a
+// question mark typed stays one.
+TEST(Cp437, TypedFromUtf8LeavesOutWhatHasNoByte) {
+  struct Case {
+    std::string utf8;
+    std::string cp437;
+  };
+  const Case cases[] = {
+      {"Forlì?", "Forl\x8D?"},
+      {"È€x", "x"},
+      {"a\xC3", "a"},
+      {"\xF0\x9F\x98\x80!", "!"},
+      {"€", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp437::TypedFromUtf8(c.utf8), c.cp437) << c.utf8;
+  }
+}
+
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "platform/frontends/terminal/final_screen.h"
+#include "platform/text/cp437.h"
 
 namespace {
 
@@ -158,6 +160,95 @@ TEST(ScreenRenderer, CentredInALargerTerminal) {
   EXPECT_EQ(RenderOnce(renderer, view), "\x1b[3;11HQ");
 }
 
+// Markers that no control sequence contains: code page 437 glyphs.
+constexpr uint8_t kTop = 0x01;      // ☺
+constexpr uint8_t kLast = 0x02;     // ☻
+constexpr uint8_t kHidden = 0x03;   // ♥
+constexpr uint8_t kChanged = 0x04;  // ♦
+
+std::string Glyph(uint8_t character) {
+  std::string utf8;
+  cp437::AppendUtf8(utf8, cp437::ToUnicode(character));
+  return utf8;
+}
+
+// The terminal row (from 1) the marker was written on: that of the last
+// absolute move before it; 0 when it was not written.
+int TerminalRowOf(const std::string& out, uint8_t marker) {
+  const size_t at = out.find(Glyph(marker));
+  if (at == std::string::npos) return 0;
+  static const std::regex kMove("\x1b\\[([0-9]+);[0-9]+H");
+  int row = -1;
+  for (auto it = std::sregex_iterator(out.begin(), out.begin() + static_cast<long>(at), kMove);
+       it != std::sregex_iterator(); ++it) {
+    row = std::stoi((*it)[1].str());
+  }
+  return row;
+}
+
+TEST(ScreenRenderer, TwentyFourRowsShowRowsOneToTwentyFour) {
+  ScreenView view = BlankView();
+  view.cells[0][0].character = kTop;
+  view.cells[23][0].character = kLast;
+  view.cells[24][0].character = kHidden;  // the 25th row stays out of sight
+  view.cursorColumn = 5;
+  view.cursorRow = 11;
+  ScreenRenderer renderer(ColourMode::Ansi16);
+  renderer.SetTerminalSize(80, 24);
+  const std::string out = RenderOnce(renderer, view);
+  EXPECT_EQ(TerminalRowOf(out, kTop), 1) << out;
+  EXPECT_EQ(TerminalRowOf(out, kLast), 24) << out;
+  EXPECT_EQ(TerminalRowOf(out, kHidden), 0) << out;
+  EXPECT_EQ(renderer.OriginRow(), 0);
+  EXPECT_EQ(renderer.TopRow(), 0);
+}
+
+TEST(ScreenRenderer, TwentyFourRowsFollowTheCursorToRowTwentyFiveAndBack) {
+  ScreenView view = BlankView();
+  view.cells[0][0].character = kTop;
+  view.cells[24][0].character = kHidden;
+  view.cursorColumn = 5;
+  view.cursorRow = 11;
+  ScreenRenderer renderer(ColourMode::Ansi16);
+  renderer.SetTerminalSize(80, 24);
+  RenderOnce(renderer, view);
+
+  // The cursor on row 25: rows 2 to 25 are shown, repainted whole.
+  view.cursorRow = 24;
+  std::string out = RenderOnce(renderer, view);
+  EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u) << out;
+  EXPECT_EQ(TerminalRowOf(out, kHidden), 24) << out;
+  EXPECT_EQ(TerminalRowOf(out, kTop), 0) << out;
+  EXPECT_NE(out.find("\x1b[24;6H"), std::string::npos) << "the cursor on the last row: " << out;
+  EXPECT_EQ(renderer.TopRow(), 1);
+  // A click on the terminal's first row is on the screen's second.
+  EXPECT_EQ(renderer.OriginRow(), -1);
+  // A change is drawn one row up.
+  view.cells[10][3].character = kChanged;
+  out = RenderOnce(renderer, view);
+  EXPECT_EQ(TerminalRowOf(out, kChanged), 10) << out;
+
+  // A hidden cursor needs no row: back to rows 1 to 24.
+  view.cursorVisible = false;
+  out = RenderOnce(renderer, view);
+  EXPECT_EQ(TerminalRowOf(out, kTop), 1) << out;
+  EXPECT_EQ(renderer.TopRow(), 0);
+  EXPECT_EQ(renderer.OriginRow(), 0);
+}
+
+TEST(ScreenRenderer, TwentyFiveRowsAndMoreNeverMove) {
+  for (int rows : {25, 40}) {
+    ScreenView view = BlankView();
+    view.cells[0][0].character = kTop;
+    view.cursorRow = 24;
+    ScreenRenderer renderer(ColourMode::Ansi16);
+    renderer.SetTerminalSize(80, rows);
+    const std::string out = RenderOnce(renderer, view);
+    EXPECT_EQ(TerminalRowOf(out, kTop), 1 + (rows - 25) / 2) << rows;
+    EXPECT_EQ(renderer.TopRow(), 0) << rows;
+  }
+}
+
 TEST(ScreenRenderer, NoticeIsCentredAndSentOnce) {
   ScreenRenderer renderer(ColourMode::Ansi16);
   renderer.SetTerminalSize(60, 11);
@@ -249,6 +340,30 @@ TEST(FinalScreenText, WritesRowsDownToTheLastNonBlankOne) {
   machine.text[2][2].character = 0;
   machine.text[2][3].character = 'z';
   EXPECT_EQ(terminal::FinalScreenText(machine), "Auto checkup...\n\n╔è z\n");
+}
+
+// The cursor is where the shell's prompt comes: the blank lines written
+// above it (the empty line that ends the option list of /?) are kept.
+TEST(FinalScreenText, KeepsTheBlankLinesAboveTheCursor) {
+  pc::VirtualPc machine;
+  machine.text[0][0].character = 'A';
+  struct Case {
+    int column, row;
+    std::string text;
+  } cases[] = {
+      {0, 0, "A\n"},        // a cleared screen's home position adds nothing
+      {0, 1, "A\n"},        // just below the last line
+      {0, 3, "A\n\n\n"},    // two empty lines written after it
+      {4, 2, "A\n\n\n"},    // on a blank row, not at its start: that row too
+      {0, 24, "A" + std::string(24, '\n')},  // the last row
+  };
+  for (const Case& c : cases) {
+    machine.cursorColumn = static_cast<uint8_t>(c.column);
+    machine.cursorRow = static_cast<uint8_t>(c.row);
+    EXPECT_EQ(terminal::FinalScreenText(machine), c.text) << c.column << "," << c.row;
+  }
+  pc::VirtualPc blank;
+  EXPECT_EQ(terminal::FinalScreenText(blank), "");
 }
 
 }  // namespace

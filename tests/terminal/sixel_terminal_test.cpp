@@ -27,6 +27,9 @@ constexpr const char* kDataDir = "";
 #endif
 
 constexpr char kQueriesEnd[] = "\x1b[c";
+// Sent once the program takes the mouse.
+constexpr char kPointerQuery[] = "\x1b[?1016$p";
+constexpr char kMouseReportsOn[] = "\x1b[?1002h\x1b[?1006h";
 constexpr char kDeviceAttributes[] = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 constexpr char kPixelMouseKnown[] = "\x1b[?1016;2$y";
 constexpr char kPixelMouseUnknown[] = "\x1b[?1016;0$y";
@@ -117,11 +120,14 @@ class SixelTerminal : public testing::Test {
     return plain;
   }
 
-  // Answers the queries, with keys typed before the answers.
+  // Answers the queries, with keys typed before the answers; the pointer
+  // query comes apart, when the program has taken the mouse.
   void AnswerAsVt340(const std::string& typedFirst, const char* modeAnswer) {
     ASSERT_TRUE(ReadUntilText(kQueriesEnd)) << output_;
     Send(typedFirst);
-    Send(std::string(modeAnswer) + "\x1b[?2;0;600;520S" + kDeviceAttributes);
+    Send(std::string("\x1b[?2;0;600;520S") + kDeviceAttributes);
+    ASSERT_TRUE(ReadUntilText(kPointerQuery)) << output_;
+    Send(modeAnswer);
   }
 
   pid_t pid_ = -1;
@@ -151,7 +157,7 @@ TEST_F(SixelTerminal, MapIsOneImagePerRedrawAndEscBringsTheMenuBack) {
   }
   EXPECT_GT(blue, 600 * 450 * 8 / 10);
   EXPECT_GT(white, 1000);
-  EXPECT_NE(output_.find("\x1b[?1016h"), std::string::npos) << "pixel mouse not asked for";
+  EXPECT_TRUE(ReadUntilText("\x1b[?1016h")) << "pixel mouse not asked for";
   std::printf("[ figure ] one sixel image of the JN61FV map on VGA at 600x450: %zu bytes\n", first.size());
   RecordProperty("image_bytes", static_cast<int>(first.size()));
 
@@ -202,6 +208,30 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"cells", kPixelMouseUnknown, "\x1b[<0;50;20M\x1b[<2;50;20M\x1b[<0;50;20m\x1b[<2;50;20m",
                   "12°27'23\"", "41°53'42\""}),
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+// The mouse is reported only when the program takes it: with /NM the
+// terminal keeps its own selection and is not asked about its pointer.
+TEST_F(SixelTerminal, NoMouseOptionAsksForNoReportsAndNoPointer) {
+  for (const char* option : {"/EN", "/NM"}) {
+    TearDown();
+    pid_ = -1;
+    master_ = -1;
+    output_.clear();
+    Start(option);
+    ASSERT_TRUE(ReadUntilText(kQueriesEnd));
+    Send(std::string("\x1b[?2;0;600;520S") + kDeviceAttributes);
+    ASSERT_TRUE(ReadUntilText("F10")) << option;
+    const bool mouse = std::string(option) != "/NM";
+    if (mouse) {
+      ASSERT_TRUE(ReadUntilText(kPointerQuery)) << option;
+    }
+    // Esc ends the program: everything it sent is in.
+    Send("\x1b");
+    ReadUntil([](const std::string&) { return false; });
+    EXPECT_EQ(output_.find(kMouseReportsOn) != std::string::npos, mouse) << option;
+    EXPECT_EQ(output_.find(kPointerQuery) != std::string::npos, mouse) << option;
+  }
+}
 
 TEST_F(SixelTerminal, NoSixelWordGivesTheFailureScreenEvenOnASixelTerminal) {
   Start("--no-sixel");

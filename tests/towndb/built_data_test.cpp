@@ -151,7 +151,7 @@ TEST_F(BuiltData, SampleOfRowsReadsBackAsInTheTable) {
     auto found = Find(row.name, row.kind, row.province);
     ASSERT_FALSE(found.empty());
     bool town = row.kind == 1 || row.kind == 2 || row.kind == 9;
-    long value = town ? std::min(row.value / 50, 65535L) : row.value;
+    long value = town ? std::min((row.value + 25) / 50, 65535L) : row.value;
     bool match = false;
     for (const auto& [n, p] : found) {
       match |= p.latitude == row.latitudeSeconds - 35 * 3600 && p.longitude == row.longitudeSeconds - 5 * 3600 &&
@@ -183,7 +183,7 @@ TEST_F(BuiltData, RomaIsWhereItShouldBe) {
   long longitudeMinutes = (5 * 3600 + p.longitude) / 60;
   EXPECT_NEAR(latitudeMinutes, 41 * 60 + 53, 1);
   EXPECT_NEAR(longitudeMinutes, 12 * 60 + 30, 1);
-  EXPECT_EQ(p.value, 2617175 / 50);
+  EXPECT_EQ(p.value, (2617175 + 25) / 50);
   EXPECT_EQ(towndb::ProvinceLine(found[0].first.province), "Roma (RM) Lazio");
 }
 

@@ -39,14 +39,15 @@ TEST(DataWriter, DegreesBecomeArcSecondsByTruncation) {
   }
 }
 
-TEST(DataWriter, TownsStorePopulationOverFiftyOthersTheirValue) {
+TEST(DataWriter, TownsStorePopulationOverFiftyRoundedOthersTheirValue) {
   struct Case {
     uint8_t kind;
     uint64_t source;
     bool fits;
     uint16_t stored;
   } cases[] = {
-      {2, 2617175, true, 52343}, {1, 49, true, 0},      {9, 99, true, 1},        {2, 5000000, true, 65535},
+      {2, 2617175, true, 52344}, {2, 2617174, true, 52343}, {1, 24, true, 0},  {1, 25, true, 1},
+      {9, 74, true, 1},          {9, 75, true, 2},          {2, 5000000, true, 65535},
       {3, 25426, true, 25426},   {4, 4810, true, 4810}, {5, 65535, true, 65535}, {5, 65536, false, 0},
       {6, 0, true, 0},
   };
@@ -68,8 +69,7 @@ TEST(DataWriter, NamesBecomeCodePage437) {
       {"VÖLS AM SCHLERN", "V\x99LS AM SCHLERN"},
       {"MÜHLBACH", "M\x9AHLBACH"},
       {"EPPAN AN DER WEINSTRAßE", "EPPAN AN DER WEINSTRA\xE1" "E"},
-      {"SAINT-RHÉMY", "SAINT-RH\x90MY"},
-      {"ÄÇÑ", "\x8E\x80\xA5"},
+      {"ÄLPLE (A-B) D'X. 2", "\x8E" "LPLE (A-B) D'X. 2"},
   };
   for (const Case& c : cases) {
     std::string out, fault;
@@ -92,6 +92,11 @@ TEST(DataWriter, EveryFaultyRowIsNamedWithWhatIsWrong) {
       {"2,ROMA €,58,41.9,12.5,100,,\n", "U+20AC"},
       {"2, ROMA,58,41.9,12.5,100,,\n", "starts or ends with a space"},
       {"2,\"RO\x01MA\",58,41.9,12.5,100,,\n", "U+0001"},
+      {"2,\"RO\xC2\x8AMA\",58,41.9,12.5,100,,\n", "U+008A"},  // a C1 control: Š read as Latin-1
+      {"2,FÉNIS,7,45.7,7.4,100,,\n", "U+00C9, which the menu cannot match as typed"},
+      {"2,JOVENÇAN,7,45.7,7.4,100,,\n", "U+00C7"},
+      {"6,ESPAÑA,7,45.7,7.4,0,,\n", "U+00D1"},
+      {"2,FORLì,40,44.2,12.0,100,,\n", "U+00EC"},
       {"2,\"RO\xC3\",58,41.9,12.5,100,,\n", "not valid UTF-8"},
       {"2,ROMA,0,41.9,12.5,100,,\n", "province \"0\" is not 1..103"},
       {"2,ROMA,104,41.9,12.5,100,,\n", "province \"104\""},
@@ -109,6 +114,30 @@ TEST(DataWriter, EveryFaultyRowIsNamedWithWhatIsWrong) {
     std::vector<std::string> faults = FaultsOf(c.row);
     ASSERT_EQ(faults.size(), 1u) << c.row;
     EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+  }
+}
+
+TEST(DataWriter, OnlyComuniOfDifferentProvincesShareAName) {
+  struct Case {
+    const char* rows;
+    const char* fault;  // empty: accepted
+  } cases[] = {
+      {"2,CASTRO,16,45.8,10.0,1400,,\n2,CASTRO,75,40.0,18.4,2500,,\n", ""},
+      {"9,CORVARA,21,46.5,11.9,1300,,\n2,CORVARA,68,42.3,13.9,290,,\n", ""},
+      {"2,PRATO,100,43.9,11.1,185000,,\n6,PRATO,35,44.7,10.7,0,,\n",
+       "t.csv:3: name PRATO is also held by line 2 (only comuni may share a name)"},
+      {"6,MASSA,76,40.0,15.7,0,,\n6,MASSA,36,44.8,11.2,0,,\n", "t.csv:3: name MASSA is also held by line 2"},
+      {"2,CAPRI,63,40.5,14.2,7000,,\n3,CAPRI,63,40.5,14.2,10,,\n", "only comuni"},
+      {"2,LIVO,22,46.4,11.0,900,,\n2,LIVO,22,46.1,11.4,200,,\n", "t.csv:3: name LIVO is also held by line 2 in the same province"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> faults = FaultsOf(c.rows);
+    if (*c.fault == '\0') {
+      EXPECT_TRUE(faults.empty()) << c.rows << faults.front();
+    } else {
+      ASSERT_EQ(faults.size(), 1u) << c.rows;
+      EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
   }
 }
 
@@ -130,7 +159,7 @@ TEST(DataWriter, GoodRowsKeepTheirStoredForm) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].latitude, 150810 - 126000);
   EXPECT_EQ(entries[0].longitude, 45040 - 18000);
-  EXPECT_EQ(entries[0].value, 52343);
+  EXPECT_EQ(entries[0].value, 52344);
   EXPECT_EQ(entries[0].province, 58);
   EXPECT_EQ(entries[0].line, 2u);
   EXPECT_EQ(entries[1].name, "ST. ULRICH, A");

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 #include "platform/text/cp437.h"
@@ -119,6 +120,11 @@ std::string Hex(char32_t codePoint) {
   return buffer;
 }
 
+// The letters beyond ASCII a stored name may hold: the menu upper-cases only
+// a to z, so a name must be typed as it is stored, and German keyboards type
+// these (Ä Ö Ü in upper case, and ß).
+bool IsTypedUpperCase(uint8_t byte) { return byte == 0x8E || byte == 0x99 || byte == 0x9A || byte == 0xE1; }
+
 bool IsTownKind(uint8_t kind) { return kind == 1 || kind == 2 || kind == 9; }
 
 void PutWord(uint8_t* at, uint16_t value) {
@@ -130,6 +136,26 @@ std::string SpaceFilledName(const std::string& name) {
   std::string filled = name;
   filled.resize(towndb::kNameCapacity, ' ');
   return filled;
+}
+
+// A lookup by name can show only one entry of a name, so only comuni may
+// share one (Italy has a few pairs of namesakes), and then only in
+// different provinces, where a listing tells them apart.
+void CheckSharedNames(const std::string& table, const std::vector<PlainEntry>& entries,
+                      std::vector<std::string>& faults) {
+  std::map<std::string, const PlainEntry*> first;
+  for (const PlainEntry& entry : entries) {
+    auto [at, fresh] = first.emplace(entry.name, &entry);
+    if (fresh) continue;
+    const PlainEntry& other = *at->second;
+    std::string where = table + ":" + std::to_string(entry.line) + ": ";
+    std::string clash = "name " + cp437::ToUtf8(entry.name) + " is also held by line " + std::to_string(other.line);
+    if (!IsTownKind(entry.kind) || !IsTownKind(other.kind)) {
+      faults.push_back(where + clash + " (only comuni may share a name)");
+    } else if (entry.province == other.province) {
+      faults.push_back(where + clash + " in the same province");
+    }
+  }
 }
 
 }  // namespace
@@ -157,7 +183,9 @@ bool ParseDegrees(std::string_view text, int32_t& arcSeconds) {
 
 bool StoredValue(uint8_t kind, uint64_t sourceValue, uint16_t& stored) {
   if (IsTownKind(kind)) {
-    stored = static_cast<uint16_t>(std::min<uint64_t>(sourceValue / 50, 0xFFFF));
+    // Rounded to the nearest 50, so that the smallest comuni do not read 0
+    // and the population shown errs by no more than 25 either way.
+    stored = static_cast<uint16_t>(std::min<uint64_t>((sourceValue + 25) / 50, 0xFFFF));
     return true;
   }
   if (sourceValue > 0xFFFF) return false;
@@ -181,6 +209,10 @@ bool ConvertName(std::string_view utf8, std::string& cp437Name, std::string& fau
     int byte = codePoint < 0x20 || codePoint == 0x7F ? -1 : cp437::FromUnicode(codePoint);
     if (byte < 0x20 || byte == 0x7F) {
       fault = "name has the character " + Hex(codePoint) + ", which has no code page 437 form";
+      return false;
+    }
+    if (byte >= 0x80 && !IsTypedUpperCase(static_cast<uint8_t>(byte))) {
+      fault = "name has the letter " + Hex(codePoint) + ", which the menu cannot match as typed";
       return false;
     }
     cp437Name.push_back(static_cast<char>(byte));
@@ -277,6 +309,7 @@ bool ReadEntries(std::string_view tableName, std::string_view csvText, std::vect
     }
     if (good) entries.push_back(std::move(entry));
   }
+  CheckSharedNames(table, entries, faults);
   return faults.size() == faultsBefore;
 }
 

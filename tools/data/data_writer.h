@@ -37,16 +37,19 @@ struct DataImages {
 // minus, digits and at most one point followed by at most 9 digits.
 bool ParseDegrees(std::string_view text, int32_t& arcSeconds);
 
-// The stored value of an entry: towns keep their population divided by 50
-// (clamped at 65535); other kinds keep theirs, which must fit 16 bits.
+// The stored value of an entry: towns keep their population divided by 50,
+// rounded to nearest (clamped at 65535); other kinds keep theirs, which must
+// fit 16 bits.
 bool StoredValue(uint8_t kind, uint64_t sourceValue, uint16_t& stored);
 
 // Checks a name (UTF-8) against the program's rules and gives its code
-// page 437 bytes. On a fault, fault says what is wrong.
+// page 437 bytes: upper case, printable, and typed as stored (beyond ASCII
+// only Ä Ö Ü and ß). On a fault, fault says what is wrong.
 bool ConvertName(std::string_view utf8, std::string& cp437Name, std::string& fault);
 
 // Reads and validates the table. Each fault is one line naming the row
-// ("entries.csv:12: ..."). Returns true when there was none.
+// ("entries.csv:12: ..."). Only comuni of different provinces may share a
+// name. Returns true when there was none.
 bool ReadEntries(std::string_view tableName, std::string_view csvText, std::vector<PlainEntry>& entries,
                  std::vector<std::string>& faults);
 

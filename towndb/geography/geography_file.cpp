@@ -32,7 +32,7 @@ Availability Damaged(GeographyFile& g, const std::string& why) {
 Availability Open(GeographyFile& g) {
   g.path = g.chosenPath.empty() ? dos::FindDataFile(kGeographyFileName) : g.chosenPath;
   if (g.path.empty()) {
-    g.fault = std::string(kGeographyFileName) + " not found";
+    g.fault = std::string(kGeographyFileName) + " not found in " + dos::DataSearchPlaces();
     return *(g.availability = Availability::Missing);
   }
   std::string reason;

@@ -2,9 +2,9 @@
 // Nothing here trusts the bytes: every count, offset and point is checked
 // before it is used, so a damaged file is refused, never read beyond.
 #include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "platform/checksum/crc32.h"
 #include "towndb/geography/geography.h"
 #include "towndb/geography/geography_format.h"
 
@@ -12,38 +12,7 @@ namespace geography {
 
 namespace format {
 
-namespace {
-
-// Slicing by four: four bytes a step through four tables.
-using CrcTables = std::array<std::array<uint32_t, 256>, 4>;
-
-constexpr CrcTables MakeCrcTables() {
-  CrcTables tables{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int bit = 0; bit < 8; ++bit) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    tables[0][n] = c;
-  }
-  for (uint32_t n = 0; n < 256; ++n)
-    for (size_t t = 1; t < 4; ++t) tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xFFu];
-  return tables;
-}
-
-constexpr CrcTables kCrc = MakeCrcTables();
-
-}  // namespace
-
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
-  crc = ~crc;
-  size_t i = 0;
-  for (; i + 4 <= size; i += 4) {
-    crc ^= static_cast<uint32_t>(data[i]) | static_cast<uint32_t>(data[i + 1]) << 8 |
-           static_cast<uint32_t>(data[i + 2]) << 16 | static_cast<uint32_t>(data[i + 3]) << 24;
-    crc = kCrc[3][crc & 0xFFu] ^ kCrc[2][(crc >> 8) & 0xFFu] ^ kCrc[1][(crc >> 16) & 0xFFu] ^ kCrc[0][crc >> 24];
-  }
-  for (; i < size; ++i) crc = kCrc[0][(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
-  return ~crc;
-}
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) { return checksum::Crc32(crc, data, size); }
 
 }  // namespace format
 

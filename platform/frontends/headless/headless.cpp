@@ -1,5 +1,6 @@
 #include "platform/frontends/headless/headless.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -35,7 +36,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   int64_t NowMs() override { return clock_; }
   GraphicsSupport Graphics() const override { return options_.graphics ? GraphicsSupport::All : GraphicsSupport::None; }
   const char* GraphicsUnavailableReason() const override {
-    return options_.graphics ? "" : "the headless display was started with --no-graphics";
+    return options_.graphics ? "" : "headless, started with --no-graphics";
   }
 
   bool WaitForInput(int64_t timeoutMs) override {
@@ -104,7 +105,7 @@ class HeadlessFrontEnd final : public FrontEnd {
       return;
     }
     ++snapshots_;
-    if (!snapshot::WritePngSnapshot(step.path)) dos::WriteStandardError("bruvex: cannot write " + step.path);
+    if (!snapshot::WritePngSnapshot(step.path)) dos::ReportWriteFailure(step.path, errno);
   }
 
   std::string Snapshot(const char* label, bool withAttributes) {
@@ -118,14 +119,18 @@ class HeadlessFrontEnd final : public FrontEnd {
     return out + TextScreenDump(withAttributes);
   }
 
+  // A screen that cannot be written is reported, and the exit code says so.
   void Write(const std::string& text, const std::string& path) {
     if (path.empty()) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fflush(stdout);
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        dos::ReportWriteFailure("standard output", errno);
+      }
       return;
     }
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();
+    if (!out) dos::ReportWriteFailure(path, errno);
   }
 
   HeadlessOptions options_;

@@ -72,7 +72,7 @@ void AddKey(std::vector<ScriptStep>& steps, uint8_t character, uint8_t scanCode)
 }
 
 void AddText(std::vector<ScriptStep>& steps, const std::string& utf8) {
-  for (char c : cp437::FromUtf8(utf8)) {
+  for (char c : cp437::TypedFromUtf8(utf8)) {
     uint8_t byte = static_cast<uint8_t>(c);
     AddKey(steps, byte, byte < 0x80 ? ScanCodeOfCharacter(byte) : 0);
   }

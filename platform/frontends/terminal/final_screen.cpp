@@ -1,5 +1,7 @@
 #include "platform/frontends/terminal/final_screen.h"
 
+#include <algorithm>
+
 #include "platform/text/cp437.h"
 
 namespace terminal {
@@ -18,6 +20,10 @@ int RowLength(const std::array<pc::TextCell, pc::kTextColumns>& row) {
 std::string FinalScreenText(const pc::VirtualPc& machine) {
   int lastRow = pc::kTextRows - 1;
   while (lastRow >= 0 && RowLength(machine.text[lastRow]) == 0) --lastRow;
+  // Blank lines above the cursor were written too (the empty line that
+  // ends the option list): the shell's prompt comes where the cursor is.
+  const int cursorRow = std::min<int>(machine.cursorRow, pc::kTextRows - 1);
+  lastRow = std::max(lastRow, machine.cursorColumn == 0 ? cursorRow - 1 : cursorRow);
   std::string out;
   for (int row = 0; row <= lastRow; ++row) {
     const auto& cells = machine.text[row];

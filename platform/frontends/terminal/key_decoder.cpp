@@ -314,8 +314,8 @@ KeyDecoder::Parse KeyDecoder::ParseOne(bool timedOut, std::vector<InputEvent>& e
     }
     if (length != 0 && have == length) {
       // Characters without a code page 437 byte are dropped.
-      const std::string converted = cp437::FromUtf8(std::string_view(pending_.data(), length));
-      if (converted.size() == 1 && converted[0] != '?') {
+      const std::string converted = cp437::TypedFromUtf8(std::string_view(pending_.data(), length));
+      if (converted.size() == 1) {
         EmitKey({static_cast<uint8_t>(converted[0]), 0}, events);
       }
       pending_.erase(0, length);

@@ -1,5 +1,7 @@
 #include "platform/frontends/terminal/screen_renderer.h"
 
+#include <algorithm>
+
 #include "platform/text/cp437.h"
 
 namespace terminal {
@@ -54,6 +56,8 @@ void ScreenRenderer::SetTerminalSize(int columns, int rows) {
   terminalRows_ = rows;
   originColumn_ = columns > pc::kTextColumns ? (columns - pc::kTextColumns) / 2 : 0;
   originRow_ = rows > pc::kTextRows ? (rows - pc::kTextRows) / 2 : 0;
+  visibleRows_ = std::clamp(rows, 1, pc::kTextRows);
+  top_ = 0;
   Invalidate();
 }
 
@@ -75,7 +79,7 @@ void ScreenRenderer::MoveTo(int column, int row, std::string& out) {
     out += 'C';
   } else {
     out += "\x1b[";
-    AppendNumber(originRow_ + row + 1, out);
+    AppendNumber(originRow_ + row - top_ + 1, out);
     out += ';';
     AppendNumber(originColumn_ + column + 1, out);
     out += 'H';
@@ -146,13 +150,22 @@ void ScreenRenderer::SetAttribute(uint8_t attribute, bool blinkEnabled, std::str
 }
 
 void ScreenRenderer::Render(const ScreenView& view, std::string& out) {
+  // The viewport follows the cursor below its last row, and comes back up
+  // when the cursor does.
+  const int top = view.cursorVisible && view.cursorRow >= visibleRows_
+                      ? std::min(view.cursorRow - visibleRows_ + 1, pc::kTextRows - visibleRows_)
+                      : 0;
+  if (top != top_) {
+    top_ = top;
+    valid_ = false;
+  }
   if (!valid_) {
     out += "\x1b[0m\x1b[2J";
     attributeShown_ = -1;
     cursorColumn_ = cursorRow_ = -1;
   }
   const bool blinkChanged = valid_ && blinkShown_ != view.blinkEnabled;
-  for (int row = 0; row < pc::kTextRows; ++row) {
+  for (int row = top_; row < top_ + visibleRows_; ++row) {
     for (int column = 0; column < pc::kTextColumns; ++column) {
       const pc::TextCell& cell = view.cells[row][column];
       const pc::TextCell& old = shown_[row][column];

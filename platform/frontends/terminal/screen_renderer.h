@@ -33,10 +33,16 @@ class ScreenRenderer {
  public:
   explicit ScreenRenderer(ColourMode mode) : mode_(mode) {}
 
-  // The terminal's size; the 80 x 25 screen is centred in it.
+  // The terminal's size; the 80 x 25 screen is centred in it. A terminal of
+  // fewer rows shows them through a viewport: rows 1-24 of a 24-row
+  // terminal, moved down to rows 2-25 while the cursor is on row 25.
   void SetTerminalSize(int columns, int rows);
+  // The terminal cell (from 0) where screen cell 0, 0 is, or would be: -1
+  // for the row when the viewport starts at the screen's second row.
   int OriginColumn() const { return originColumn_; }
-  int OriginRow() const { return originRow_; }
+  int OriginRow() const { return originRow_ - top_; }
+  // The first screen row shown (0 unless the viewport moved down).
+  int TopRow() const { return top_; }
 
   // Appends what changes the terminal from what it shows to view.
   void Render(const ScreenView& view, std::string& out);
@@ -56,6 +62,8 @@ class ScreenRenderer {
   int terminalRows_ = pc::kTextRows;
   int originColumn_ = 0;
   int originRow_ = 0;
+  int visibleRows_ = pc::kTextRows;
+  int top_ = 0;
 
   // Shadow of the terminal.
   bool valid_ = false;

@@ -11,9 +11,11 @@ namespace terminal {
 inline constexpr char kCapabilityQueries[] =
     "\x1b[16t"          // cell size in pixels
     "\x1b[14t"          // text area in pixels
-    "\x1b[?1016$p"      // is there a pixel mouse (SGR-Pixels)?
     "\x1b[?2;1;0S"      // largest image
     "\x1b[c";           // primary device attributes
+// Asked when the program takes the mouse (never with /NM): is there a
+// pixel mouse (SGR-Pixels)? The answer counts whenever it comes.
+inline constexpr char kPointerQuery[] = "\x1b[?1016$p";
 inline constexpr char kGraphicsGeometryQuery[] = "\x1b[?2;1;0S";
 
 inline constexpr int kSgrPixelsMode = 1016;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/frontends/terminal/final_screen.h"
 #include "platform/frontends/terminal/key_decoder.h"
 #include "platform/frontends/terminal/screen_renderer.h"
@@ -36,6 +37,11 @@ constexpr int64_t kCapabilityTimeoutMs = 200;
 
 // The shortest time one state of the buttons is shown to the program.
 constexpr int64_t kShortestPressMs = 60;
+
+// The smallest terminal that shows the screen: 80 x 25, or 80 x 24 through
+// a viewport of 24 of its 25 rows.
+constexpr int kFewestRows = pc::kTextRows - 1;
+constexpr uint8_t kEscCharacter = 27;
 
 // Pixel mouse reports replace the cell reports while graphics are shown.
 constexpr char kPixelMouseOn[] = "\x1b[?1016h";
@@ -83,7 +89,8 @@ class TerminalFrontEnd final : public FrontEnd {
       return false;
     }
     started_ = true;
-    // Mouse reports are switched on, so the driver finds a mouse at reset.
+    // The driver finds a mouse at reset; the terminal reports it only once
+    // the program has reset the driver (never with /NM).
     pc::Machine().mouse.attached = true;
     ReadTerminalSize();
     if (options_.sixel != TerminalOptions::Sixel::Off) AskCapabilities();
@@ -93,6 +100,7 @@ class TerminalFrontEnd final : public FrontEnd {
 
   void Present() override {
     if (!started_) return;
+    TakeMouseWhenWanted();
     HonourWarp();
     const pc::VirtualPc& machine = pc::Machine();
     if (machine.graphics.active && ShowsSixel()) {
@@ -105,7 +113,7 @@ class TerminalFrontEnd final : public FrontEnd {
     shownVersion_ = machine.version;
     shownGraphics_ = machine.graphics.version;
     out_.clear();
-    if (columns_ < pc::kTextColumns || rows_ < pc::kTextRows) {
+    if (TooSmall()) {
       renderer_.RenderNotice(SizeNotice(), out_);
     } else if (machine.graphics.active) {
       renderer_.RenderNotice("The map is drawn in graphics, which this terminal cannot show.\n"
@@ -156,8 +164,10 @@ class TerminalFrontEnd final : public FrontEnd {
     terminal::LeaveSession();
     CloseWakePipe();
     // What the program left on the screen stays readable, as after a DOS
-    // program ends.
-    WriteAll(STDOUT_FILENO, terminal::FinalScreenText(pc::Machine()));
+    // program ends; not when the user quit a screen never shown.
+    if (!quitUnseen_) {
+      dos::WriteAllOrReport(STDOUT_FILENO, terminal::FinalScreenText(pc::Machine()), "standard output");
+    }
   }
 
   GraphicsSupport Graphics() const override {
@@ -239,9 +249,15 @@ class TerminalFrontEnd final : public FrontEnd {
   void OnReply(const terminal::TerminalReply& reply) {
     const int oldWidth = capabilities_.maxImageWidth;
     const int oldHeight = capabilities_.maxImageHeight;
+    const bool hadPixelMouse = capabilities_.pixelMouse;
     terminal::NoteReply(reply, columns_, rows_, capabilities_);
     cell_ = terminal::CellGeometryOf(capabilities_, columns_, rows_, windowXPixels_, windowYPixels_);
     if (capabilities_.maxImageWidth != oldWidth || capabilities_.maxImageHeight != oldHeight) repaint_ = true;
+    // The answer to the pointer query may come after an image went out.
+    if (capabilities_.pixelMouse && !hadPixelMouse && imageShown_) {
+      WriteAll(STDOUT_FILENO, kPixelMouseOn);
+      decoder_.SetPixelMouse(true);
+    }
   }
 
   void CloseWakePipe() {
@@ -262,10 +278,33 @@ class TerminalFrontEnd final : public FrontEnd {
     cell_ = terminal::CellGeometryOf(capabilities_, columns_, rows_, windowXPixels_, windowYPixels_);
   }
 
+  bool TooSmall() const { return columns_ < pc::kTextColumns || rows_ < kFewestRows; }
+
   std::string SizeNotice() const {
     const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
-    if (columns_ >= 64) return "Bruvex needs a terminal of at least 80 x 25 (this one is " + size + ")";
-    return "Bruvex needs a terminal\nof at least 80 x 25\n(this one is " + size + ")";
+    if (columns_ >= 64) return "Bruvex needs a terminal of at least 80 x 24 (this one is " + size + ")\nEsc quits";
+    return "Bruvex needs a terminal\nof at least 80 x 24\n(this one is " + size + ")\nEsc quits";
+  }
+
+  // Mouse reports go on when the program resets its mouse driver; with
+  // /NM it never does, and the terminal keeps its own selection.
+  void TakeMouseWhenWanted() {
+    if (mouseOn_ || !pc::Machine().mouse.wanted) return;
+    mouseOn_ = true;
+    terminal::SetMouseReporting(true);
+    // Pixel reports only serve the images.
+    if (options_.sixel != TerminalOptions::Sixel::Off) WriteAll(STDOUT_FILENO, terminal::kPointerQuery);
+  }
+
+  // While the terminal is too small the program cannot be seen: input
+  // would act blind, so none reaches it, and Esc ends it (exit code 0).
+  bool TakenByTheNotice(const terminal::InputEvent& event) {
+    if (!TooSmall()) return false;
+    if (event.kind == terminal::InputEvent::Kind::Key && event.key.character == kEscCharacter) {
+      quitUnseen_ = true;
+      dos::Exit(0);
+    }
+    return true;
   }
 
   void HandleWakeUps() {
@@ -273,8 +312,9 @@ class TerminalFrontEnd final : public FrontEnd {
     ssize_t got;
     while ((got = ::read(wakeRead_, buffer, sizeof buffer)) > 0) {
       for (ssize_t i = 0; i < got; ++i) {
+        // Resized, or resumed: the size may have changed while stopped.
+        ReadTerminalSize();
         if (buffer[i] == 'w') {
-          ReadTerminalSize();
           // The largest image may have grown with the window.
           if (capabilities_.maxImageWidth > 0) WriteAll(STDOUT_FILENO, terminal::kGraphicsGeometryQuery);
         }
@@ -334,6 +374,7 @@ class TerminalFrontEnd final : public FrontEnd {
       OnReply(event.reply);
       return false;
     }
+    if (TakenByTheNotice(event)) return false;
     if (event.kind == terminal::InputEvent::Kind::Key) {
       pc::PushKey(event.key);
     } else if (imageShown_ && machine.graphics.active) {
@@ -381,6 +422,8 @@ class TerminalFrontEnd final : public FrontEnd {
   terminal::ScreenRenderer renderer_;
   terminal::KeyDecoder decoder_;
   bool started_ = false;
+  bool mouseOn_ = false;
+  bool quitUnseen_ = false;
   bool repaint_ = true;
   uint64_t shownVersion_ = 0;
   uint64_t shownGraphics_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "platform/dos/dos.h"
 #include "platform/frontends/window/window_module.h"
@@ -18,7 +19,6 @@ namespace {
 
 // Text mode keeps the 640 x 400 cell grid's shape so glyphs scale evenly;
 // graphics keep the monitor's 4:3 whatever the pixel count.
-constexpr int kInitialScale = 2;
 // How long a button state lasts at least before the next change is delivered.
 constexpr int64_t kShortestPressMs = 60;
 
@@ -31,10 +31,24 @@ struct Layout {
 class WindowFrontEnd final : public FrontEnd {
  public:
   bool Start() override {
-    window_ = SDL_CreateWindow("Bruvex", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               window::kTextFrameWidth * kInitialScale, window::kTextFrameHeight * kInitialScale,
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    int scale = window::WindowScale(usable.w, usable.h);
+    window_ = SDL_CreateWindow("Bruvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               window::kTextFrameWidth * scale, window::kTextFrameHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return false;
+    // The frame the window manager puts round the window must fit as well,
+    // once it is known.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+      const int framed = window::WindowScale(usable.w - left - right, usable.h - top - bottom);
+      if (framed < scale) {
+        scale = framed;
+        SDL_SetWindowSize(window_, window::kTextFrameWidth * scale, window::kTextFrameHeight * scale);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
@@ -335,9 +349,43 @@ class WindowFrontEnd final : public FrontEnd {
 }  // namespace
 }  // namespace frontend
 
+namespace {
+
+// Only the back ends that show a window to a person. Left to itself SDL
+// goes on to its offscreen driver when no display answers, and the program
+// would run for ever where nobody sees it.
+bool StartRealVideo(std::string& reason) {
+  struct BackEnd {
+    const char* driver;
+    const char* variable;
+    const char* name;
+  };
+  constexpr BackEnd kBackEnds[] = {{"x11", "DISPLAY", "X11"}, {"wayland", "WAYLAND_DISPLAY", "Wayland"}};
+  reason.clear();
+  for (const BackEnd& backEnd : kBackEnds) {
+    const char* display = SDL_getenv(backEnd.variable);
+    if (display == nullptr || *display == '\0') continue;
+    // Overrides SDL_VIDEODRIVER too: a driver named there that is not a
+    // display would open nothing anyone sees.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, backEnd.driver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (!reason.empty()) reason += "; ";
+    reason += std::string("no ") + backEnd.name + " display at " + backEnd.variable + "=" + display;
+    const char* why = SDL_GetError();
+    if (why != nullptr && *why != '\0' && std::string(why).find(" not available") == std::string::npos) {
+      reason += std::string(" (") + why + ")";
+    }
+  }
+  if (reason.empty()) reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return false;
+}
+
+}  // namespace
+
 extern "C" frontend::FrontEnd* BruvexWindowFrontEnd(const char** error) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    *error = SDL_GetError();
+  static std::string reason;
+  if (!StartRealVideo(reason)) {
+    *error = reason.c_str();
     return nullptr;
   }
   static frontend::WindowFrontEnd frontEnd;

@@ -2,11 +2,14 @@
 // many libraries under it are mapped only when a window is wanted, not at
 // every start of the terminal and headless front ends.
 //
-// The module is looked for at paths fixed at build time, never at one taken
-// from the environment: a program in the build tree takes the module beside
-// it in the build tree, an installed one the installed module; either way
-// the module comes from the same build as the program.
+// The module is never looked for at a path taken from the environment: a
+// program in the build tree takes the module beside it in the build tree;
+// an installed one takes the module where its install put it relative to
+// the program (<bindir>/../lib.../bruvex, so an install moved to another
+// prefix keeps working), else at the path configured at build time. Either
+// way the module comes from the same build as the program.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -52,14 +55,26 @@ bool RunningFromBuildTree() {
   return !program.empty() && !tree.empty() && program.starts_with(tree + "/");
 }
 
+std::string ModulePath() {
+  if (RunningFromBuildTree()) return BRUVEX_WINDOW_MODULE_BUILD;
+  const std::string beside =
+      dos::PathBesideProgram(std::string(BRUVEX_LIB_DIR_FROM_BIN) + "/" + BRUVEX_WINDOW_MODULE_NAME);
+  if (!beside.empty() && ::access(beside.c_str(), R_OK) == 0) return beside;
+  return BRUVEX_WINDOW_MODULE_INSTALLED;
+}
+
 // The factory of the module, loaded once; null with error set if it cannot be.
 Factory LoadFactory(std::string& error) {
   static Factory factory = nullptr;
   if (factory != nullptr) return factory;
-  const char* path = RunningFromBuildTree() ? BRUVEX_WINDOW_MODULE_BUILD : BRUVEX_WINDOW_MODULE_INSTALLED;
+  std::string path = ModulePath();
+  if (::access(path.c_str(), F_OK) != 0) {
+    error = "the window front end is not installed (no " + path + "; in Debian it is the package bruvex-window)";
+    return nullptr;
+  }
   // Every symbol resolved now: a module that does not fit is refused here
   // with a reason, not halfway through drawing.
-  void* module = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     error = std::string("cannot load the window front end: ") + ::dlerror();
     return nullptr;
@@ -83,7 +98,7 @@ FrontEnd* MakeWindowFrontEnd(std::string& error) {
   const char* why = nullptr;
   FrontEnd* frontEnd = factory(&why);
   if (frontEnd == nullptr) {
-    error = std::string("cannot open a window (is DISPLAY set?): ") + (why != nullptr && *why != '\0' ? why : "no reason given");
+    error = std::string("cannot open a window: ") + (why != nullptr && *why != '\0' ? why : "no reason given");
   }
   return frontEnd;
 }

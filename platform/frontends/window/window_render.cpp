@@ -1,5 +1,7 @@
 #include "platform/frontends/window/window_render.h"
 
+#include <algorithm>
+
 #include "platform/graphics/palette.h"
 #include "platform/graphics/text_mode_font.h"
 
@@ -117,6 +119,10 @@ void RenderGraphics(const pc::VirtualPc& m, Frame& frame) {
     }
   }
   for (size_t i = 0; i < count; ++i) frame.pixels[i] = ToPixel(g.palette[indices[i]]);
+}
+
+int WindowScale(int width, int height) {
+  return std::max(1, std::min(width / kTextFrameWidth, height / kTextFrameHeight));
 }
 
 }  // namespace window

@@ -41,6 +41,11 @@ bool ScreenBlinks(const pc::VirtualPc& machine);
 void RenderText(const pc::VirtualPc& machine, BlinkPhase phase, Frame& frame);
 void RenderGraphics(const pc::VirtualPc& machine, Frame& frame);
 
+// The whole multiple of 640 x 400 that the window opens at: the largest
+// that fits an area of width x height pixels, at least 1 (also when the
+// area is unknown, 0 x 0).
+int WindowScale(int width, int height);
+
 // The 16 colours of the text mode.
 uint32_t TextColour(uint8_t index);
 

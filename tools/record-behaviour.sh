@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Records what the program shows for one long headless session of every menu
+# command and every map key, in each language and on each graphics adapter:
+# every text screen with its attributes, and every map as a PNG.
+#
+#   tools/record-behaviour.sh BUILD_DIR OUT_DIR
+#
+# Two records compare with `diff -r`: a change meant to keep behaviour must
+# leave them identical.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+export LC_ALL=C
+
+run() {  # run NAME OPTIONS SCRIPT
+  local name=$1 options=$2 script=$3
+  (cd "$build" && PATH= APPEND= ./bruvex $options --snap-each --keys "$script" >"$out/$name.txt" 2>&1) ||
+    echo "exit $?" >>"$out/$name.txt"
+}
+
+# The menu: editing, every command, their messages, the colour commands, the
+# entry sets, and clicks on the menu lines.
+menu='"roma" snapattr F1 snapattr "xx" F1 F1 Tab "jn61fv" Left Left Bksp Ins "f" Del Right Right F3
+  "jn61" F3 Tab Tab "12" Tab "27" Tab "30" Tab "41" Tab "53" Tab "45" F4 Tab "99" F4
+  S-Tab Up Down Home End PgUp PgDn S-F1 F11 C-c Enter
+  "san gio" F2 Enter "3" Enter "castro" F2 "99" Enter Enter "zzzz" F2 "" F2
+  F5 F5 F5 F5 F5 F5 F5 F5 F6 F6 F6 F6 F6 F6 F6 F6 F8 F8 F8
+  cell:5,19 click:left cell:45,19 click:left cell:5,20 click:left cell:45,24 click:left
+  cell:45,21 click:left cell:5,21 click:left snapattr'
+for language in /IT /FR /EN; do
+  run "menu${language#/}" "$language" "$menu Esc"
+  run "menu-nm${language#/}" "$language/NM/F3/B5" "$menu Esc"
+done
+
+# The maps: every key and click, on each adapter.
+keys='"z" snap:@1.png "x" snap:@2.png "x" snap:@3.png "l" snap:@4.png "+" snap:@5.png "+" snap:@6.png "-" snap:@7.png
+  "d" snap:@8.png "p" snap:@9.png Right snap:@10.png Up snap:@11.png Left snap:@12.png Down snap:@13.png
+  "xxxx" snap:@14.png "x" snap:@15.png "zzzzzzzz" snap:@16.png
+  move:300,200 click:left snap:@17.png move:100,465 click:left snap:@18.png
+  move:320,465 click:left snap:@19.png click:right snap:@20.png click:middle snap:@21.png
+  move:320,240 click:both snap:@22.png'
+for adapter in /V /E /C /H; do
+  a=${adapter#/}
+  run "map10-$a" "/EN$adapter" "Tab \"JN61FV\" F10 snap:$out/map10-$a-0.png ${keys//@/$out/map10-$a-} Esc snapattr Esc"
+  run "map9-$a" "/IT$adapter" "Tab Tab \"12\" Tab \"27\" Tab \"30\" Tab \"41\" Tab \"53\" Tab \"45\" F9 snap:$out/map9-$a-0.png ${keys//@/$out/map9-$a-} Esc Esc"
+  run "dots-$a" "/FR$adapter" "F7 snap:$out/dots-$a.png Esc snapattr Esc"
+done
+run "map-wrong" "/EN" 'F10 Tab "zz" F10 F9 Esc'
+run "map-none" "/EN --no-graphics" 'Tab "JN61FV" F10 Enter F7 "x" Esc'
+echo "recorded in $out: $(ls "$out" | wc -l) files"
