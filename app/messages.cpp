@@ -80,6 +80,8 @@ constexpr CatalogueEntry kCatalogue[] = {
      VERTICAL_LINE "            Altitude m.:"},
     {44, VERTICAL_LINE "            Popolazione:", VERTICAL_LINE "              Habitants:",
      VERTICAL_LINE "               Dwellers:"},
+    {45, "Geografia mancante", "G" E_ACUTE "ographie absente", "No geography file"},
+    {46, "Geografia danneggiata", "G" E_ACUTE "ographie endommag" E_ACUTE "e", "Geography file damaged"},
 };
 
 }  // namespace

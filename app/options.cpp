@@ -67,7 +67,12 @@ void ParseOptions() {
   CountryCode = 0;
   AdapterName = "auto";
   Notices().clear();
+  GeographyLayer = false;
   for (const std::string& word : dos::CommandLineWords()) {
+    if (word == "--geography") {
+      GeographyLayer = true;
+      continue;
+    }
     if (word.starts_with("--")) continue;  // the program's queries, read elsewhere
     if (!word.starts_with("/")) {
       Notices().push_back("bruvex: ignoring '" + word + "': options begin with /");

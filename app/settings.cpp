@@ -8,6 +8,7 @@ uint8_t TextColour = 7;
 uint8_t BackgroundColour = 1;
 bool MouseEnabled = true;
 uint8_t EntrySet = 0;
+bool GeographyLayer = false;
 
 Language CurrentLanguage() {
   switch (CountryCode) {

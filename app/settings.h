@@ -12,6 +12,7 @@ extern uint8_t TextColour;       // 0..15
 extern uint8_t BackgroundColour; // 0..7
 extern bool MouseEnabled;
 extern uint8_t EntrySet;         // 0 or 1
+extern bool GeographyLayer;      // coasts and borders on the maps (the map's G, --geography)
 
 enum class Language : uint8_t { Italian, French, English };
 Language CurrentLanguage();  // from CountryCode

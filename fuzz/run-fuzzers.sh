@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-40}}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=$(nproc)
-targets=(data_files_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer script_fuzzer query_fuzzer)
+targets=(data_files_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer script_fuzzer query_fuzzer
+         geography_fuzzer)
 
 # The build's own output goes to a log, shown only when it fails.
 mkdir -p "$build"

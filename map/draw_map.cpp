@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "geo/panel.h"
+#include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
@@ -180,6 +181,7 @@ void DrawMap() {
   graph::SetBkColor(app::BackgroundColour);
   graph::ClearDevice();
   DrawFrame(m);
+  DrawGeographyLayer(m);
   if (m.mode == kDotMap) {
     DrawDots();
     return;

@@ -4,6 +4,7 @@
 #include "forms/forms.h"
 #include "geo/coordinates.h"
 #include "geo/panel.h"
+#include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
 #include "platform/text/text_screen.h"
@@ -35,6 +36,7 @@ bool IsAcceptedKey(uint8_t c) {
     case '+':
     case '-':
     case 'D':
+    case 'G':
     case 'L':
     case 'P':
     case 'X':
@@ -162,6 +164,9 @@ uint8_t CarryOutMapCommand(uint8_t command) {
     case 'D':
     case 'P':
       m.dotsMode = !m.dotsMode;
+      break;
+    case 'G':
+      ToggleGeographyLayer();
       break;
     case 0:
       command = textscreen::ConsoleReadKey();

@@ -22,7 +22,7 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" >/dev/null
-for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$prefix/bin/bruvex"; do
+for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.geo" "$prefix/bin/bruvex"; do
   [ -f "$root$f" ] || fail "$f was not installed"
 done
 if [ "$window_module" != none ]; then
@@ -35,6 +35,11 @@ fi
 mkdir "$scratch/elsewhere"
 answer=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" --find roma /EN)
 grep -q 'Locator: *JN61GV' <<<"$answer" || fail "the installed program did not find ROMA: $answer"
+# A map with its geography: the file is found beside the others (a missing
+# or damaged one would be reported on standard error).
+errors=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" /EN --geography \
+  --keys 'Tab "JN61CS" F10 Esc Esc' 2>&1 >/dev/null)
+[ -z "$errors" ] || fail "the installed program's map: $errors"
 
 for page in man1/bruvex.1 it/man1/bruvex.1 fr/man1/bruvex.1; do
   file=$(ls "$root$prefix/share/man/$page"* 2>/dev/null | head -n1)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the pictures of the user guide (docs/guide-*.png) and the
-# program's icon (packaging/bruvex.png) from the headless front end:
+# Regenerates the pictures of the user guide (docs/guide-*.png, docs/map-*.png,
+# the test drawing docs/graphics-test.png) and the program's icon
+# (packaging/bruvex.png) from the headless front end:
 #
 #   tools/make-pictures.sh [BUILD_DIR]      (default: build-pictures)
 #
@@ -15,14 +16,16 @@ build=${1:-build-pictures}
 case $build in /*) ;; *) build=$root/$build ;; esac
 docs=$root/docs
 
-cmake -S "$root" -B "$build" -DBRUVEX_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bruvex
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bruvex graphics_demo_pictures
 
 export LC_ALL=C
 # Run from the build directory, where the data files are, with an empty
 # PATH and APPEND so that no other copy of the data is picked up.
-shoot() {  # shoot OPTIONS SCRIPT
-  (cd "$build" && PATH= APPEND= ./bruvex "$1" --keys "$2" >/dev/null)
+shoot() {  # shoot OPTIONS [WORD] SCRIPT
+  local options=$1
+  shift
+  (cd "$build" && PATH= APPEND= ./bruvex "$options" "${@:1:$#-1}" --keys "${!#}" >/dev/null)
 }
 
 # The menu form in the three languages, with the result of F1 for Rome.
@@ -40,6 +43,23 @@ shoot /EN '"san gio" F2 snap:'"$docs"'/guide-listing.png Enter Esc'
 shoot /EN/NM 'Tab "JN61FV" F10 "x" "l" "+" "+" snap:'"$docs"'/guide-map.png Esc Esc'
 # The dot map of every entry (F7).
 shoot /EN/NM 'F7 snap:'"$docs"'/guide-dotmap.png Esc Esc'
+# The same map of JN61FV on VGA as it opens, zoomed out to seven cells,
+# with the locator labels, and on CGA; and the dot map again.
+shoot /V/EN/NM 'Tab "JN61FV" F10 snap:'"$docs"'/map-vga-jn61fv.png "xx" snap:'"$docs"'/map-vga-d7.png Esc Esc'
+shoot /V/EN/NM 'Tab "JN61FV" F10 "l" snap:'"$docs"'/map-vga-locator-labels.png Esc Esc'
+shoot /C/EN/NM 'Tab "JN61FV" F10 snap:'"$docs"'/map-cga-jn61fv.png Esc Esc'
+shoot /V/EN/NM 'F7 snap:'"$docs"'/map-dots.png Esc Esc'
+
+# The geography layer (G): the coast at Fiumicino (JN61CS, as the map
+# opens) and the Gulf of Naples (JN70DU, eleven cells, towns of at least
+# 10000 inhabitants), each without and with it; the gulf with it on EGA,
+# CGA and Hercules; the dot map with it.
+shoot /V/EN/NM 'Tab "JN61CS" F10 snap:'"$docs"'/guide-coast-jn61.png "g" snap:'"$docs"'/guide-coast-jn61-geography.png Esc Esc'
+shoot /V/EN/NM 'Tab "JN70DU" F10 "xxxx" "+++" snap:'"$docs"'/guide-coast-jn70.png "g" snap:'"$docs"'/guide-coast-jn70-geography.png Esc Esc'
+for adapter in E:ega C:cga H:herc; do
+  shoot "/${adapter%%:*}/EN/NM" 'Tab "JN70DU" F10 "xxxx" "+++" "g" snap:'"$docs"'/map-'"${adapter##*:}"'-jn70-geography.png Esc Esc'
+done
+shoot /V/EN/NM --geography 'F7 snap:'"$docs"'/guide-dotmap-geography.png Esc Esc'
 
 # The icon: Italy cut out of the dot map and shrunk to 48 by 48 pixels, a
 # pixel lit when any dot falls in it (Python's standard library only).
@@ -92,4 +112,6 @@ def pixel(x, y):
     return tuple(background)
 write_png(sys.argv[2], size, pixel)
 PY
-ls -l "$docs"/guide-*.png
+# The kernel's test drawing: fonts, lines, circles and colours.
+"$build/tests/graphics/graphics_demo_pictures" "$docs"
+ls -l "$docs"/guide-*.png "$docs"/map-*.png

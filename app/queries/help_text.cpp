@@ -66,7 +66,8 @@ A batch ends with 0 when every line was answered, else with the worst of
 
 The menu runs in the terminal (--terminal), in a desktop window (--window) or
 headless from a script (--headless, --keys SCRIPT, --script FILE); bruvex /?
-lists its options, and man bruvex tells the rest.
+lists its options, and man bruvex tells the rest. In its maps the key G shows
+the coastlines, lake shores and national borders; --geography starts with them.
 )";
 
 constexpr const char* kHelpItalian = R"(Uso: bruvex [RICHIESTA] [--json | --csv] [/IT | /FR | /EN]
@@ -117,7 +118,8 @@ fra 2, 1 e 3 (in quest'ordine). I messaggi vanno sullo standard error.
 
 Il menu gira nel terminale (--terminal), in una finestra (--window) o senza
 schermo da uno script (--headless, --keys SCRIPT, --script FILE); bruvex /?
-elenca le sue opzioni, e man bruvex dice il resto.
+elenca le sue opzioni, e man bruvex dice il resto. Nelle mappe il tasto G
+mostra coste, rive dei laghi e confini di stato; --geography li accende subito.
 )";
 
 constexpr const char* kHelpFrench = R"(Usage : bruvex [REQUÊTE] [--json | --csv] [/IT | /FR | /EN]
@@ -168,7 +170,9 @@ pire de 2, 1 et 3 (dans cet ordre). Les messages vont sur l'erreur standard.
 
 Le menu tourne dans le terminal (--terminal), dans une fenêtre (--window) ou
 sans écran depuis un script (--headless, --keys SCRIPT, --script FILE) ;
-bruvex /? liste ses options, et man bruvex dit le reste.
+bruvex /? liste ses options, et man bruvex dit le reste. Dans les cartes, la
+touche G montre côtes, rives des lacs et frontières ; --geography les affiche
+dès le départ.
 )";
 
 }  // namespace

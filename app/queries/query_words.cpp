@@ -35,6 +35,15 @@ const QueryName* QueryNamed(std::string_view word) {
 constexpr std::string_view kFrontEndWords[] = {"--headless", "--snap-each", "--no-graphics", "--terminal",
                                                "--window",   "--sixel",     "--no-sixel"};
 constexpr std::string_view kFrontEndWordsWithArgument[] = {"--keys", "--script"};
+// The menu's own words (app/options.cpp), which mean nothing to a query.
+constexpr std::string_view kMenuWords[] = {"--geography"};
+
+bool IsMenuWord(std::string_view word) {
+  for (std::string_view w : kMenuWords) {
+    if (word == w) return true;
+  }
+  return false;
+}
 
 bool IsFrontEndWord(std::string_view word) {
   for (std::string_view w : kFrontEndWords) {
@@ -118,7 +127,7 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
       query = named;
       result.arguments.clear();
       while (i + 1 < words.size() && IsValueWord(words[i + 1])) result.arguments.push_back(words[++i]);
-    } else if (IsFrontEndWord(word) || IsFrontEndWordWithArgument(word)) {
+    } else if (IsFrontEndWord(word) || IsFrontEndWordWithArgument(word) || IsMenuWord(word)) {
       if (frontEndWord.empty()) frontEndWord = word;
       if (IsFrontEndWordWithArgument(word)) ++i;
     } else if (word.starts_with("-") && word.size() > 1) {

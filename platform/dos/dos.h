@@ -88,4 +88,16 @@ void ReadRecord(RecordFile* file, void* out);
 bool AtEnd(const RecordFile* file);  // the position is past the last record
 void CloseRecordFile(RecordFile* file);
 
+// A read-only file whose failures come back to the caller instead of ending
+// the program, for data the program can do without. Only a regular file
+// opens, and the open never waits (a FIFO or device is refused).
+struct BoundedFile;
+// nullptr when the file cannot be opened, with the reason.
+BoundedFile* OpenBoundedFile(const std::string& path, std::string& reason);
+uint64_t BoundedFileSize(const BoundedFile* file);  // as it was at the open
+// Exactly size bytes at offset; false when they lie beyond the size at the
+// open, or the read fails or comes short (the file shrank).
+bool ReadBoundedFile(BoundedFile* file, uint64_t offset, void* out, size_t size);
+void CloseBoundedFile(BoundedFile* file);
+
 }  // namespace dos

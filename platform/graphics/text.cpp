@@ -8,8 +8,9 @@
 // Placement. Text is anchored at its top-left corner. For a stroked font
 // TextHeight is the height of the capitals, from their top row (at y) to
 // the base line (at y + TextHeight - 1): 25 pixels for the triplex font and
-// 10 for the small font at size 4. The small font is drawn narrower than
-// high, so that a line of about eighty characters still fits the screen at
+// 7 for the small font at size 4, so that the map's labels stacked 8 pixels
+// apart keep a row between them. The small font's advance is kept narrow,
+// so that a line of about eighty characters still fits the screen at
 // size 5. Descenders reach below y + TextHeight, and brackets and the like
 // a little above y; letters and digits otherwise stay within
 // [x, x + TextWidth) x [y, y + TextHeight).
@@ -38,7 +39,7 @@ struct StrokedStyle {
 
 const StrokedStyle& StyleOf(int font) {
   static const StrokedStyle kTriplex{&fonts::kTriplexStrokes, 25, 24.0 / kCapUnits};
-  static const StrokedStyle kSmall{&fonts::kSmallStrokes, 10, 0.8 * 9.0 / kCapUnits};
+  static const StrokedStyle kSmall{&fonts::kSmallStrokes, 7, 0.8 * 9.0 / kCapUnits};
   return font == kTriplexFont ? kTriplex : kSmall;
 }
 

@@ -30,7 +30,7 @@ constexpr Lengths kLengths[] = {
     {21, 1, 1, 1},   {22, 1, 1, 1},   {24, 22, 11, 11}, {25, 24, 23, 17}, {26, 29, 28, 22},
     {27, 24, 23, 17}, {28, 24, 23, 17}, {29, 23, 24, 24}, {30, 23, 24, 23}, {31, 22, 23, 24},
     {32, 24, 28, 22}, {33, 25, 30, 28}, {34, 24, 20, 23}, {42, 25, 25, 25}, {43, 25, 25, 25},
-    {44, 25, 25, 25},
+    {44, 25, 25, 25}, {45, 18, 18, 17}, {46, 21, 21, 22},
 };
 
 TEST_F(Messages, EveryTextHasItsLengthInEveryLanguage) {
@@ -101,7 +101,7 @@ TEST_F(Messages, TitleIsTheSameInEveryLanguage) {
 }
 
 TEST_F(Messages, IdsOutsideTheCatalogueAreEmpty) {
-  for (int id : {0, 35, 36, 40, 41, 45, 100, 255}) {
+  for (int id : {0, 35, 36, 40, 41, 47, 100, 255}) {
     EXPECT_EQ(Text(39, static_cast<app::MessageId>(id)), "") << id;
     EXPECT_EQ(Text(1, static_cast<app::MessageId>(id)), "") << id;
   }

@@ -99,6 +99,19 @@ TEST_F(Options, WordsWithoutSlashAreNoticedAndQueriesAreNot) {
   EXPECT_TRUE(app::OptionNotices().empty());
 }
 
+TEST_F(Options, GeographyWordStartsTheMapsWithTheirGeography) {
+  app::GeographyLayer = true;
+  Parse({"/V"});
+  EXPECT_FALSE(app::GeographyLayer) << "off unless asked";
+  Parse({"/EN", "--geography", "/C"});
+  EXPECT_TRUE(app::GeographyLayer);
+  EXPECT_EQ(app::AdapterName, "CGA") << "the options around it still count";
+  EXPECT_TRUE(app::OptionNotices().empty());
+  Parse({"--GEOGRAPHY"});
+  EXPECT_FALSE(app::GeographyLayer) << "the word is written in lower case, like the front ends' words";
+  app::GeographyLayer = false;
+}
+
 TEST_F(Options, QueryCountryTakesTheDosCountryCode) {
   ::setenv("LC_ALL", "fr_BE.UTF-8", 1);
   app::QueryCountry();

@@ -174,7 +174,7 @@ TEST(RegistrationTest, UnregisteredDriversAndFontsGiveTheirErrors) {
   for (int font : {graph::kTriplexFont, graph::kSmallFont}) {
     graph::SetTextStyle(font, graph::kHorizDir, 4);
     EXPECT_EQ(graph::GraphResult(), graph::kGrOk) << font;
-    EXPECT_EQ(graph::TextHeight("H"), font == graph::kTriplexFont ? 25 : 10);
+    EXPECT_EQ(graph::TextHeight("H"), font == graph::kTriplexFont ? 25 : 7);
   }
   graph::SetTextStyle(7, graph::kHorizDir, 4);
   EXPECT_EQ(graph::GraphResult(), graph::kGrInvalidFont);

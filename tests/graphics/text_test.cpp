@@ -1,6 +1,7 @@
 // Text extents against the pixels drawn, sizes and the user character size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -66,7 +67,7 @@ TEST_F(TextTest, BitmapFontIsInCodePage437Order) {
 struct StrokedCase {
   int font;
   int size;
-  int height;  // round(natural * size / 4): 25 for triplex, 10 for small at size 4
+  int height;  // round(natural * size / 4): 25 for triplex, 7 for small at size 4
 };
 
 class StrokedTextTest : public TextTest, public testing::WithParamInterface<StrokedCase> {};
@@ -97,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StrokedTextTest,
                          testing::Values(StrokedCase{graph::kTriplexFont, 1, 6}, StrokedCase{graph::kTriplexFont, 4, 25},
                                          StrokedCase{graph::kTriplexFont, 7, 44},
                                          StrokedCase{graph::kTriplexFont, 10, 63},
-                                         StrokedCase{graph::kSmallFont, 1, 3}, StrokedCase{graph::kSmallFont, 3, 8},
-                                         StrokedCase{graph::kSmallFont, 4, 10}, StrokedCase{graph::kSmallFont, 5, 13},
-                                         StrokedCase{graph::kSmallFont, 10, 25}),
+                                         StrokedCase{graph::kSmallFont, 1, 2}, StrokedCase{graph::kSmallFont, 3, 5},
+                                         StrokedCase{graph::kSmallFont, 4, 7}, StrokedCase{graph::kSmallFont, 5, 9},
+                                         StrokedCase{graph::kSmallFont, 10, 18}),
                          [](const auto& info) {
                            return std::string(info.param.font == graph::kTriplexFont ? "Triplex" : "Small") +
                                   std::to_string(info.param.size);
@@ -127,7 +128,7 @@ TEST_F(TextTest, UserCharSizeScalesTheNaturalSize) {
   struct Case {
     int multX, divX, multY, divY, height;
   };
-  for (Case c : {Case{2, 3, 1, 1, 10}, Case{2, 3, 2, 3, 7}, Case{1, 1, 1, 1, 10}, Case{3, 1, 2, 1, 20}}) {
+  for (Case c : {Case{2, 3, 1, 1, 7}, Case{2, 3, 2, 3, 5}, Case{1, 1, 1, 1, 7}, Case{3, 1, 2, 1, 14}}) {
     graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
     graph::SetUserCharSize(c.multX, c.divX, c.multY, c.divY);
     const int width = graph::TextWidth(kLettersAndDigits);
@@ -141,7 +142,7 @@ TEST_F(TextTest, UserCharSizeScalesTheNaturalSize) {
   }
   // A new size through SetTextStyle leaves the user size.
   graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 8);
-  EXPECT_EQ(graph::TextHeight("H"), 20);
+  EXPECT_EQ(graph::TextHeight("H"), 14);
 }
 
 TEST_F(TextTest, DescendersReachBelowTheBaseLineOnly) {
@@ -164,6 +165,71 @@ TEST_F(TextTest, DegreeSignSitsAtTheTopOfTheCapitals) {
                 graph::TextWidth("12") + graph::TextWidth("\xF8") + graph::TextWidth("05'"), 2)
         << "the sign advances like any other character";
   }
+}
+
+// The map's coordinate labels: the small font at size 4, two thirds across.
+void LabelStyle() {
+  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
+  graph::SetUserCharSize(2, 3, 1, 1);
+}
+
+TEST_F(TextTest, LatitudeLabelsStackedEightPixelsApartKeepABlankRowBetweenThem) {
+  LabelStyle();
+  EXPECT_LT(graph::TextHeight("H"), 8);
+  graph::ClearDevice();
+  graph::OutTextXY(100, 50, "41\xF8");
+  graph::OutTextXY(100, 58, "53'");
+  graph::OutTextXY(100, 66, "08''");
+  for (int blankRow : {57, 65}) {
+    for (int x = 90; x < 140; ++x) EXPECT_EQ(PixelAt(x, blankRow), 0) << x << "," << blankRow;
+  }
+  for (int lineTop : {50, 58, 66}) {
+    int lit = 0;
+    for (int x = 90; x < 140; ++x) lit += PixelAt(x, lineTop) != 0;
+    EXPECT_GT(lit, 0) << "each line starts on its own row " << lineTop;
+  }
+}
+
+// The pixels the degree sign adds after the text before it.
+Box RingAfter(const std::string& before) {
+  graph::ClearDevice();
+  graph::OutTextXY(20, 40, before);
+  const std::vector<uint8_t> plain = pc::Machine().graphics.pixels;
+  graph::OutTextXY(20, 40, before + "\xF8");
+  Box ring{1000, 1000, -1, -1};
+  const pc::GraphicsScreen& s = pc::Machine().graphics;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (s.pixels[y * s.width + x] != plain[y * s.width + x]) {
+        ring.left = std::min(ring.left, x);
+        ring.right = std::max(ring.right, x);
+        ring.top = std::min(ring.top, y);
+        ring.bottom = std::max(ring.bottom, y);
+      }
+  return ring;
+}
+
+TEST_F(TextTest, DegreeSignStaysAnOpenRingAtTwoThirdsOfTheWidth) {
+  LabelStyle();
+  // Wherever the pen's fraction puts it, the sign is at least three pixels
+  // across with an unlit middle: not a tick like the apostrophe.
+  for (const char* before : {"", "1", "12", "41", "44", "09", "17"}) {
+    const Box ring = RingAfter(before);
+    ASSERT_LE(ring.left, ring.right) << before;
+    EXPECT_GE(ring.right - ring.left + 1, 3) << before;
+    EXPECT_GE(ring.bottom - ring.top + 1, 3) << before;
+    EXPECT_EQ(PixelAt((ring.left + ring.right) / 2, (ring.top + ring.bottom) / 2), 0) << before;
+    // A column of its own: nothing of the digit before it in its first column.
+    if (*before != '\0') {
+      graph::ClearDevice();
+      graph::OutTextXY(20, 40, before);
+      for (int y = ring.top; y <= ring.bottom; ++y) EXPECT_EQ(PixelAt(ring.left, y), 0) << before;
+    }
+  }
+  graph::ClearDevice();
+  graph::OutTextXY(20, 40, "'");
+  const Box tick = LitBox();
+  EXPECT_LT(tick.right - tick.left + 1, 3) << "the apostrophe is narrower";
 }
 
 TEST_F(TextTest, AccentedLettersFallBackToTheirBaseLetter) {

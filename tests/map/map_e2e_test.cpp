@@ -1,5 +1,9 @@
 // The maps in the real program, driven headless on the data of Italy.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "tests/e2e/run_bruvex.h"
 
@@ -29,6 +33,45 @@ TEST(MapEndToEnd, KeysAndClicksThenEscBringTheMenuBack) {
   // Panning and zooming leave the locator field as typed.
   EXPECT_EQ(run.Text(13, 28, 6, "snap"), "JN61FV");
   EXPECT_NE(run.Text(24, 1, 80, "snap").find("Video: VGA"), std::string::npos);
+}
+
+TEST(MapEndToEnd, GeographyWithoutItsFileIsOneLineOnStandardErrorNotAnEnd) {
+  // The town files alone in a directory of their own.
+  const std::filesystem::path directory =
+      std::filesystem::path(testing::TempDir()) / ("bruvex-no-geography-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  for (const char* name : {"bruvex.xxx", "bruvex.yyy"})
+    std::filesystem::copy_file(std::filesystem::path(e2e::DataDirectory()) / name, directory / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  e2e::Options options;
+  options.directory = directory.string();
+  // Two maps and the dot map with the layer asked for: one line in all.
+  options.arguments = {"/V", "/EN", "--geography", "--keys", "Tab \"JN61CS\" F10 \"g\" \"g\" Esc F10 Esc F7 Esc snap Esc"};
+  options.environment = {"LC_ALL=C", "PATH=/nonexistent", "APPEND="};
+  const e2e::Run without = e2e::RunBruvex(options);
+  EXPECT_EQ(without.exitCode, 0) << without.errors;
+  // One line, naming the file and where it was looked for.
+  EXPECT_EQ(without.errors.rfind("bruvex: the maps are drawn without geography: bruvex.geo not found in the current "
+                                 "directory, PATH, APPEND",
+                                 0),
+            0u)
+      << without.errors;
+  EXPECT_EQ(std::count(without.errors.begin(), without.errors.end(), '\n'), 1) << without.errors;
+  EXPECT_NE(without.Text(24, 1, 80, "snap").find("Video: VGA"), std::string::npos) << "the menu is back";
+
+  const e2e::Run with = e2e::RunKeys("Tab \"JN61CS\" F10 \"g\" Esc snap Esc", {"/V", "/EN", "--geography"});
+  EXPECT_EQ(with.exitCode, 0);
+  EXPECT_EQ(with.errors, "");
+  std::filesystem::remove_all(directory);
+}
+
+TEST(MapEndToEnd, TheQueryHelpTellsTheGeographyKeyAndWord) {
+  e2e::Options options;
+  options.arguments = {"--help"};
+  const e2e::Run run = e2e::RunBruvex(options);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find("the key G shows"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--geography starts"), std::string::npos) << run.output;
 }
 
 TEST(MapEndToEnd, WrongLocatorStaysInTextMode) {

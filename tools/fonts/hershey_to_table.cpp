@@ -82,11 +82,14 @@ bool ParseGlyphs(const std::vector<std::string>& lines, std::vector<Glyph>& glyp
   return glyphs.size() >= static_cast<size_t>(graph::fonts::kAsciiGlyphCount);
 }
 
+// Wide enough to stay an open ring, not a tick like the apostrophe, when the
+// map draws its labels at two thirds of the natural width (three pixels
+// across the small font there).
 Glyph DegreeSign() {
   Glyph ring;
-  ring.left = -5;
-  ring.right = 5;
-  ring.points = {{0, -12}, {2, -11}, {3, -9}, {2, -7}, {0, -6}, {-2, -7}, {-3, -9}, {-2, -11}, {0, -12}};
+  ring.left = -11;
+  ring.right = 8;
+  ring.points = {{-2, -12}, {2, -12}, {5, -10}, {5, -7}, {2, -5}, {-2, -5}, {-5, -7}, {-5, -10}, {-2, -12}};
   return ring;
 }
 

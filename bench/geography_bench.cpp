@@ -1,0 +1,137 @@
+// The map's redraw at D = 15 with and without the geography layer, on
+// three windows: the densest 15 x 15 subsquares of towns, the Gulf of
+// Naples (many towns and much coast) and the Kornati islands of Dalmatia
+// (much coast, no Italian town: the layer's worst case); and the dot map.
+// Each "on" run also counts the bytes of the geography file its window
+// reads.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/settings.h"
+#include "bench/bench_support.h"
+#include "geo/coordinates.h"
+#include "map/map_geometry.h"
+#include "map/map_state.h"
+#include "map/map_view.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graph.h"
+#include "towndb/geography/geography.h"
+
+namespace bench {
+namespace {
+
+std::string RealGeography() { return RealDataDirectory() + "/bruvex.geo"; }
+
+geo::Locator DensestLocator() {
+  std::map<std::pair<int, int>, int> blocks;
+  for (const towndb::PointRecord& p : AllPoints(RealPoints()))
+    ++blocks[{p.latitude / (15 * map::kSubsquareLat), p.longitude / (15 * map::kSubsquareLon)}];
+  const auto densest = std::max_element(blocks.begin(), blocks.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+  return geo::StoredToLocator(static_cast<uint16_t>(densest->first.first * 15 * map::kSubsquareLat + 7 * map::kSubsquareLat),
+                              static_cast<uint16_t>(densest->first.second * 15 * map::kSubsquareLon + 7 * map::kSubsquareLon));
+}
+
+// Bytes of the file the layer reads for the window: the tiles of the level
+// the map chooses, through a source that counts them.
+uint64_t GeographyBytesFor(const map::OpenMap& m) {
+  dos::BoundedFile* file = nullptr;
+  std::string reason;
+  file = dos::OpenBoundedFile(RealGeography(), reason);
+  if (file == nullptr) return 0;
+  uint64_t count = 0;
+  geography::ByteSource source;
+  source.size = dos::BoundedFileSize(file);
+  source.read = [&](uint64_t offset, void* out, size_t size) {
+    count += size;
+    return dos::ReadBoundedFile(file, offset, out, size);
+  };
+  geography::Index index;
+  std::string fault;
+  geography::ReadIndex(source, index, fault);
+  count = 0;
+  geography::Lines lines;
+  const double secondsPerPixel = double(m.window.latHigh - m.window.latLow) / m.geometry.frame.height;
+  geography::ReadLines(source, index, geography::ChooseLevel(index, secondsPerPixel),
+                       {m.window.latLow, m.window.latHigh, m.window.lonLow, m.window.lonHigh}, lines, fault);
+  dos::CloseBoundedFile(file);
+  return count;
+}
+
+void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
+  StartMenu();
+  OpenFiles files(RealNames(), RealPoints());
+  geography::ResetGeography(RealGeography());
+  app::GeographyLayer = layer;
+  int driver = graph::kVga;
+  int graphicsMode = graph::kVgaHi;
+  graph::InitGraph(driver, graphicsMode, "");
+  const geo::LocatorCentre c = geo::LocatorToCoordinates(centre);
+  map::OpenMapAt(map::kMapByLocator, centre, c.storedLatitude, c.storedLongitude,
+                 static_cast<uint16_t>(graph::GetMaxX() + 1), static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
+  map::MapWindow& w = map::TheMap().window;
+  while (map::GridCount(w) < 15) w = map::ZoomOut(w);
+  for (auto _ : state) {
+    map::DrawMap();
+    benchmark::DoNotOptimize(pc::Machine().graphics.pixels.data());
+  }
+  if (layer) {
+    state.counters["geoBytes"] = static_cast<double>(GeographyBytesFor(map::TheMap()));
+    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
+  }
+  graph::CloseGraph();
+  app::GeographyLayer = false;
+  geography::ResetGeography();
+}
+
+const geo::Locator& Densest() {
+  static const geo::Locator locator = DensestLocator();
+  return locator;
+}
+
+void BM_Geography_D15_Densest_Off(benchmark::State& s) { Redraw(s, Densest(), false); }
+void BM_Geography_D15_Densest_On(benchmark::State& s) { Redraw(s, Densest(), true); }
+void BM_Geography_D15_Naples_Off(benchmark::State& s) { Redraw(s, geo::MakeLocator("JN70DU"), false); }
+void BM_Geography_D15_Naples_On(benchmark::State& s) { Redraw(s, geo::MakeLocator("JN70DU"), true); }
+void BM_Geography_D15_Kornati_Off(benchmark::State& s) { Redraw(s, geo::MakeLocator("JN73PT"), false); }
+void BM_Geography_D15_Kornati_On(benchmark::State& s) { Redraw(s, geo::MakeLocator("JN73PT"), true); }
+BENCHMARK(BM_Geography_D15_Densest_Off);
+BENCHMARK(BM_Geography_D15_Densest_On);
+BENCHMARK(BM_Geography_D15_Naples_Off);
+BENCHMARK(BM_Geography_D15_Naples_On);
+BENCHMARK(BM_Geography_D15_Kornati_Off);
+BENCHMARK(BM_Geography_D15_Kornati_On);
+
+void Dots(benchmark::State& state, bool layer) {
+  StartMenu();
+  OpenFiles files(RealNames(), RealPoints());
+  geography::ResetGeography(RealGeography());
+  app::GeographyLayer = layer;
+  int driver = graph::kVga;
+  int graphicsMode = graph::kVgaHi;
+  graph::InitGraph(driver, graphicsMode, "");
+  map::OpenMapAt(map::kDotMap, geo::MakeLocator(""), 0, 0, static_cast<uint16_t>(graph::GetMaxX() + 1),
+                 static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
+  for (auto _ : state) {
+    map::DrawMap();
+    benchmark::DoNotOptimize(pc::Machine().graphics.pixels.data());
+  }
+  if (layer) {
+    state.counters["geoBytes"] = static_cast<double>(GeographyBytesFor(map::TheMap()));
+    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
+  }
+  graph::CloseGraph();
+  app::GeographyLayer = false;
+  geography::ResetGeography();
+}
+void BM_Geography_Dots_Off(benchmark::State& s) { Dots(s, false); }
+void BM_Geography_Dots_On(benchmark::State& s) { Dots(s, true); }
+BENCHMARK(BM_Geography_Dots_Off);
+BENCHMARK(BM_Geography_Dots_On);
+
+}  // namespace
+}  // namespace bench

@@ -1,0 +1,224 @@
+// Drawing the geography layer: the lines of the file that meet the window,
+// projected like the towns, clipped to the frame, with their line pattern
+// running on from one segment to the next.
+#include "map/geography_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/messages.h"
+#include "app/settings.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graph.h"
+#include "towndb/geography/geography.h"
+#include "towndb/geography/geography_format.h"
+
+namespace map {
+namespace {
+
+constexpr uint8_t kGeographyMissingMessage = 45;
+constexpr uint8_t kGeographyDamagedMessage = 46;
+constexpr int kUserBitLine = 4;  // SetLineStyle's style for a pattern of one's own
+constexpr int kNoticeY = 1;
+
+// Preferences of the 16-colour adapters: dark colours, so that the towns
+// and labels in the bright text colour stay in front.
+constexpr int kShoreColours[] = {3, 1, 2};   // cyan, blue, green
+constexpr int kBorderColours[] = {5, 4, 6};  // magenta, red, brown
+
+// On two colours the lines are told apart from the towns and the grid
+// (two on, two off) by their patterns: shores every other pixel, borders
+// in long dashes.
+constexpr uint16_t kSolid = 0xFFFF;
+constexpr uint16_t kEveryOtherPixel = 0xAAAA;
+constexpr uint16_t kLongDashes = 0xFF00;
+constexpr uint16_t kDashes = 0xF0F0;
+
+struct LayerState {
+  bool noticePending = true;  // a notice is due on the next map that cannot show the layer
+  bool reported = false;      // the line on standard error is written once a run
+  geography::Lines lines;     // kept to reuse its memory from one redraw to the next
+};
+
+LayerState& State() {
+  static LayerState state;
+  return state;
+}
+
+int FirstColourApart(const int (&choices)[3], int textColour, int backgroundColour) {
+  for (int c : choices)
+    if (c != backgroundColour && c != textColour) return c;
+  return choices[0];
+}
+
+uint16_t RotateLeft(uint16_t pattern, unsigned by) {
+  by &= 15u;
+  return by == 0 ? pattern : static_cast<uint16_t>(pattern << by | pattern >> (16u - by));
+}
+
+struct Clip {
+  double left, top, right, bottom;
+  bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// Liang-Barsky: shortens a -> b to its part inside the clip; false when
+// none of it is.
+bool ClipSegment(const Clip& c, double& x1, double& y1, double& x2, double& y2) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - c.left, c.right - x1, y1 - c.top, c.bottom - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double sx = x1 + t0 * dx, sy = y1 + t0 * dy;
+  x2 = x1 + t1 * dx;
+  y2 = y1 + t1 * dy;
+  x1 = sx;
+  y1 = sy;
+  return true;
+}
+
+// As the towns are projected, but signed (lines run on beyond the window)
+// and in fixed point with 32 bits of fraction: a multiplication a point
+// instead of a division, rounding halves up.
+struct Projection {
+  int left, bottom;  // the pixel of the window's south-west corner
+  int64_t xScale, yScale;  // pixels per second, times 2^32
+  int32_t lonLow, latLow;
+  static constexpr int64_t kHalf = int64_t{1} << 31;
+  Projection(int left, int bottom, int width, int height, int32_t lonLow, int32_t lonSpan, int32_t latLow,
+             int32_t latSpan)
+      : left(left),
+        bottom(bottom),
+        xScale(std::llround(std::ldexp(static_cast<double>(width) / lonSpan, 32))),
+        yScale(std::llround(std::ldexp(static_cast<double>(height) / latSpan, 32))),
+        lonLow(lonLow),
+        latLow(latLow) {}
+  int X(const geography::GeoPoint& p) const {
+    return left + static_cast<int>((int64_t{p.longitude - lonLow} * xScale + kHalf) >> 32);
+  }
+  int Y(const geography::GeoPoint& p) const {
+    return bottom - static_cast<int>((int64_t{p.latitude - latLow} * yScale + kHalf) >> 32);
+  }
+};
+
+// One polyline. The pattern's phase runs on along the line, so that a
+// coast of many short segments keeps its dots; a line that falls within
+// one pixel is that pixel.
+void DrawPolyline(const geography::Lines& lines, const geography::Polyline& line, const Projection& at,
+                  const Clip& clip, uint16_t pattern, int colour) {
+  unsigned phase = 0;
+  bool drew = false;
+  const geography::GeoPoint* p = &lines.points[line.first];
+  int lastX = at.X(p[0]), lastY = at.Y(p[0]);
+  for (uint32_t i = 1; i < line.count; ++i) {
+    const int x = at.X(p[i]), y = at.Y(p[i]);
+    if (x == lastX && y == lastY) continue;
+    const unsigned steps = static_cast<unsigned>(std::max(std::abs(x - lastX), std::abs(y - lastY)));
+    if (clip.Holds(lastX, lastY) && clip.Holds(x, y)) {
+      if (pattern != kSolid) graph::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase), 1);
+      graph::Line(lastX, lastY, x, y);
+      drew = true;
+    } else if (double x1 = lastX, y1 = lastY, x2 = x, y2 = y; ClipSegment(clip, x1, y1, x2, y2)) {
+      const int sx = static_cast<int>(std::lround(x1)), sy = static_cast<int>(std::lround(y1));
+      // Steps cut away at the start move the pattern on as well.
+      const unsigned skipped = static_cast<unsigned>(std::max(std::abs(sx - lastX), std::abs(sy - lastY)));
+      if (pattern != kSolid) graph::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase + skipped), 1);
+      graph::Line(sx, sy, static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));
+      drew = true;
+    }
+    phase += steps;
+    lastX = x;
+    lastY = y;
+  }
+  if (!drew && clip.Holds(lastX, lastY)) graph::PutPixel(lastX, lastY, colour);
+}
+
+bool WindowWrapped(const MapWindow& w) { return w.lonHigh < w.lonLow || w.latHigh < w.latLow; }
+
+void ShowNotice(const OpenMap& m, geography::Availability availability) {
+  LayerState& s = State();
+  if (!s.reported) {
+    dos::WriteStandardError("bruvex: the maps are drawn without geography: " + geography::GeographyFault());
+    s.reported = true;
+  }
+  if (!s.noticePending) return;
+  s.noticePending = false;
+  const app::MessageId id =
+      availability == geography::Availability::Missing ? kGeographyMissingMessage : kGeographyDamagedMessage;
+  graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
+  graph::OutTextXY(m.geometry.frame.left, kNoticeY, app::MessageText(id));
+}
+
+}  // namespace
+
+LayerStyle StyleOfLayer(int driver, int textColour, int backgroundColour) {
+  LayerStyle style;
+  if (driver == graph::kCga || driver == graph::kHercMono) {
+    style.shoreColour = style.borderColour = 1;
+    style.shorePattern = kEveryOtherPixel;
+    style.borderPattern = kLongDashes;
+    return style;
+  }
+  style.shoreColour = FirstColourApart(kShoreColours, textColour, backgroundColour);
+  style.borderColour = FirstColourApart(kBorderColours, textColour, backgroundColour);
+  style.shorePattern = kSolid;
+  style.borderPattern = kDashes;
+  return style;
+}
+
+void DrawGeographyLayer(const OpenMap& m) {
+  if (!app::GeographyLayer || WindowWrapped(m.window)) return;
+  const geography::Availability availability = geography::OpenGeography();
+  if (availability != geography::Availability::Ready) {
+    ShowNotice(m, availability);
+    return;
+  }
+  const MapFrame& f = m.geometry.frame;
+  const MapWindow& w = m.window;
+  const double latSpan = w.latHigh - w.latLow;
+  LayerState& s = State();
+  const geography::GeoBox box{w.latLow, w.latHigh, w.lonLow, w.lonHigh};
+  if (!geography::ReadGeography(box, latSpan / f.height, s.lines)) {
+    // Damage found only now, in a tile this window needs.
+    s.noticePending = true;
+    ShowNotice(m, geography::OpenGeography());
+    return;
+  }
+  s.noticePending = false;
+
+  const Projection at(f.left, m.geometry.screenHeight - f.top - 1, f.width, f.height, w.lonLow,
+                      w.lonHigh - w.lonLow, w.latLow, w.latHigh - w.latLow);
+  const Clip clip{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
+                  static_cast<double>(f.top + f.height)};
+  const LayerStyle style = StyleOfLayer(m.geometry.driver, app::TextColour, app::BackgroundColour);
+  // Borders last: where a border runs along a shore, it shows.
+  for (bool borders : {false, true}) {
+    const int colour = borders ? style.borderColour : style.shoreColour;
+    const uint16_t pattern = borders ? style.borderPattern : style.shorePattern;
+    graph::SetColor(colour);
+    graph::SetLineStyle(pattern == kSolid ? graph::kSolidLn : kUserBitLine, pattern, 1);
+    for (const geography::Polyline& line : s.lines.polylines) {
+      if (geography::format::IsShore(line.kind) == borders) continue;
+      DrawPolyline(s.lines, line, at, clip, pattern, colour);
+    }
+  }
+  graph::SetLineStyle(graph::kSolidLn, 0, 1);
+  graph::SetColor(app::TextColour);
+}
+
+void ToggleGeographyLayer() {
+  app::GeographyLayer = !app::GeographyLayer;
+  if (app::GeographyLayer) State().noticePending = true;
+}
+
+}  // namespace map

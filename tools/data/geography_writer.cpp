@@ -1,0 +1,312 @@
+#include "tools/data/geography_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "towndb/geography/geography_format.h"
+
+namespace geowriter {
+
+namespace format = geography::format;
+using geography::GeoPoint;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Seconds, unrounded: latitude north of 35 N, longitude east of 5 E.
+struct Stored {
+  double lat;
+  double lon;
+};
+
+Stored ToSeconds(const SourcePoint& p) { return {(p.latitude - 35.0) * 3600.0, (p.longitude - 5.0) * 3600.0}; }
+
+GeoPoint Rounded(const Stored& s) {
+  return {static_cast<int32_t>(std::lround(s.lat)), static_cast<int32_t>(std::lround(s.lon))};
+}
+
+// Liang-Barsky: the part of a -> b inside [0, 65535] on both axes.
+bool ClipToRange(Stored& a, Stored& b) {
+  const double limit = format::kLargestStored;
+  double t0 = 0, t1 = 1;
+  const double dLat = b.lat - a.lat, dLon = b.lon - a.lon;
+  const double p[4] = {-dLon, dLon, -dLat, dLat};
+  const double q[4] = {a.lon, limit - a.lon, a.lat, limit - a.lat};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const Stored start{a.lat + t0 * dLat, a.lon + t0 * dLon};
+  const Stored end{a.lat + t1 * dLat, a.lon + t1 * dLon};
+  a = start;
+  b = end;
+  return true;
+}
+
+void AddPoint(std::vector<GeoPoint>& line, GeoPoint p) {
+  if (line.empty() || line.back() != p) line.push_back(p);
+}
+
+double Distance(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b, double lonScale) {
+  const double ax = a.longitude * lonScale, ay = a.latitude;
+  const double bx = b.longitude * lonScale - ax, by = b.latitude - ay;
+  const double px = p.longitude * lonScale - ax, py = p.latitude - ay;
+  const double length2 = bx * bx + by * by;
+  const double t = length2 == 0 ? 0 : std::clamp((px * bx + py * by) / length2, 0.0, 1.0);
+  return std::hypot(px - t * bx, py - t * by);
+}
+
+void PutNumber(std::vector<uint8_t>& out, uint32_t value) {
+  do {
+    uint8_t byte = value & 0x7Fu;
+    value >>= 7;
+    if (value != 0) byte |= 0x80u;
+    out.push_back(byte);
+  } while (value != 0);
+}
+
+void PutWord(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  out[at] = static_cast<uint8_t>(v);
+  out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutLong(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+struct Piece {
+  uint8_t kind;
+  std::vector<GeoPoint> points;
+};
+
+// Cuts a line at every tile edge it crosses. The point on an edge is exact
+// across the edge and rounded along it, and both pieces share it.
+void CutIntoTiles(const StoredLine& line, int shift, std::map<std::pair<int, int>, std::vector<Piece>>& tiles) {
+  const int32_t side = int32_t{1} << shift;
+  const int lastTile = static_cast<int>((format::kStoredSpan >> shift) - 1);
+  std::pair<int, int> current{-1, -1};
+  Piece* piece = nullptr;
+  for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+    const GeoPoint a = line.points[i], b = line.points[i + 1];
+    // Crossings as (t, point).
+    std::vector<std::pair<double, GeoPoint>> cuts = {{0.0, a}, {1.0, b}};
+    const auto crossings = [&](int32_t from, int32_t to, bool latitude) {
+      const int32_t low = std::min(from, to), high = std::max(from, to);
+      for (int32_t edge = (low / side + 1) * side; edge < high; edge += side) {
+        const double t = double(edge - from) / double(to - from);
+        GeoPoint p;
+        if (latitude) p = {edge, static_cast<int32_t>(std::lround(a.longitude + t * (b.longitude - a.longitude)))};
+        else p = {static_cast<int32_t>(std::lround(a.latitude + t * (b.latitude - a.latitude))), edge};
+        cuts.emplace_back(t, p);
+      }
+    };
+    crossings(a.latitude, b.latitude, true);
+    crossings(a.longitude, b.longitude, false);
+    std::sort(cuts.begin(), cuts.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+      const GeoPoint from = cuts[c].second, to = cuts[c + 1].second;
+      if (from == to) continue;
+      const double midLat = (from.latitude + to.latitude) / 2.0, midLon = (from.longitude + to.longitude) / 2.0;
+      const std::pair<int, int> tile{std::clamp(static_cast<int>(std::floor(midLat / side)), 0, lastTile),
+                                     std::clamp(static_cast<int>(std::floor(midLon / side)), 0, lastTile)};
+      if (piece == nullptr || tile != current || piece->points.back() != from ||
+          piece->points.size() >= format::kMostPointsPerLine) {
+        std::vector<Piece>& list = tiles[tile];
+        list.push_back(Piece{line.kind, {from}});
+        piece = &list.back();
+        current = tile;
+      }
+      piece->points.push_back(to);
+    }
+  }
+}
+
+void EncodePiece(const Piece& piece, GeoPoint origin, std::vector<uint8_t>& out) {
+  out.push_back(piece.kind);
+  PutNumber(out, static_cast<uint32_t>(piece.points.size()));
+  GeoPoint last{origin.latitude, origin.longitude};
+  bool first = true;
+  for (const GeoPoint& p : piece.points) {
+    if (first) {
+      PutNumber(out, static_cast<uint32_t>(p.latitude - origin.latitude));
+      PutNumber(out, static_cast<uint32_t>(p.longitude - origin.longitude));
+      first = false;
+    } else {
+      PutNumber(out, format::ZigZag(p.latitude - last.latitude));
+      PutNumber(out, format::ZigZag(p.longitude - last.longitude));
+    }
+    last = p;
+  }
+}
+
+}  // namespace
+
+bool ReadGmtSegments(std::istream& in, bool borders, std::vector<SourceLine>& lines, std::string& fault) {
+  std::string text;
+  SourceLine* line = nullptr;
+  size_t number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.empty() || text[0] == '#') continue;
+    if (text[0] == '>') {
+      uint8_t kind = static_cast<uint8_t>(format::LineKind::Border);
+      if (!borders) {
+        const size_t at = text.find("Level ");
+        const int level = at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 6);
+        if (level < 1 || level > 4) {
+          fault = "line " + std::to_string(number) + ": a shore segment without a level 1 to 4";
+          return false;
+        }
+        kind = static_cast<uint8_t>(level);
+      }
+      lines.push_back(SourceLine{kind, {}});
+      line = &lines.back();
+      continue;
+    }
+    std::istringstream fields(text);
+    SourcePoint p;
+    if (line == nullptr || !(fields >> p.longitude >> p.latitude)) {
+      fault = "line " + std::to_string(number) + ": expected a longitude and a latitude inside a segment";
+      return false;
+    }
+    line->points.push_back(p);
+  }
+  return true;
+}
+
+std::vector<StoredLine> ToStored(const std::vector<SourceLine>& lines) {
+  std::vector<StoredLine> out;
+  for (const SourceLine& line : lines) {
+    StoredLine piece{line.kind, {}};
+    const auto finish = [&] {
+      if (piece.points.size() >= 2) out.push_back(piece);
+      piece.points.clear();
+    };
+    for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+      Stored a = ToSeconds(line.points[i]), b = ToSeconds(line.points[i + 1]);
+      if (!ClipToRange(a, b)) {
+        finish();
+        continue;
+      }
+      const GeoPoint start = Rounded(a), end = Rounded(b);
+      // The line left the range and came back: a new piece.
+      if (!piece.points.empty() && piece.points.back() != start) finish();
+      AddPoint(piece.points, start);
+      AddPoint(piece.points, end);
+    }
+    finish();
+  }
+  return out;
+}
+
+std::vector<GeoPoint> Simplify(const std::vector<GeoPoint>& points, double tolerance) {
+  if (tolerance <= 0 || points.size() < 3) return points;
+  std::vector<bool> keep(points.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<size_t, size_t>> pending = {{0, points.size() - 1}};
+  while (!pending.empty()) {
+    const auto [first, last] = pending.back();
+    pending.pop_back();
+    if (last <= first + 1) continue;
+    const double middleLatitude = (points[first].latitude + points[last].latitude) / 2.0;
+    const double lonScale = std::cos((35.0 + middleLatitude / 3600.0) * kPi / 180.0);
+    double farthest = -1;
+    size_t at = first;
+    for (size_t i = first + 1; i < last; ++i) {
+      const double d = Distance(points[i], points[first], points[last], lonScale);
+      if (d > farthest) {
+        farthest = d;
+        at = i;
+      }
+    }
+    if (farthest > tolerance) {
+      keep[at] = true;
+      pending.emplace_back(first, at);
+      pending.emplace_back(at, last);
+    }
+  }
+  std::vector<GeoPoint> out;
+  for (size_t i = 0; i < points.size(); ++i)
+    if (keep[i]) out.push_back(points[i]);
+  return out;
+}
+
+std::vector<uint8_t> BuildGeographyImage(const std::vector<StoredLine>& lines, const std::vector<LevelPlan>& plan,
+                                         std::vector<LevelStats>* stats) {
+  std::vector<std::vector<uint8_t>> blocks;  // every level's tiles in directory order
+  std::vector<LevelStats> levelStats(plan.size());
+  for (size_t l = 0; l < plan.size(); ++l) {
+    std::map<std::pair<int, int>, std::vector<Piece>> tiles;
+    for (const StoredLine& line : lines) {
+      StoredLine simplified{line.kind, Simplify(line.points, plan[l].tolerance)};
+      CutIntoTiles(simplified, plan[l].tileShift, tiles);
+    }
+    const int32_t side = int32_t{1} << plan[l].tileShift;
+    const int across = static_cast<int>(format::kStoredSpan >> plan[l].tileShift);
+    for (int row = 0; row < across; ++row) {
+      for (int column = 0; column < across; ++column) {
+        std::vector<uint8_t> block;
+        const auto found = tiles.find({row, column});
+        if (found != tiles.end()) {
+          for (const Piece& piece : found->second) {
+            EncodePiece(piece, GeoPoint{row * side, column * side}, block);
+            levelStats[l].points += static_cast<uint32_t>(piece.points.size());
+            ++levelStats[l].polylines;
+          }
+        }
+        levelStats[l].bytes += block.size();
+        blocks.push_back(std::move(block));
+      }
+    }
+  }
+
+  size_t indexSize = plan.size() * format::kLevelRecordSize;
+  for (const LevelPlan& level : plan) {
+    const size_t across = format::kStoredSpan >> level.tileShift;
+    indexSize += across * across * format::kDirectoryEntrySize;
+  }
+  std::vector<uint8_t> image(format::kHeaderSize + indexSize);
+  std::copy(std::begin(format::kMagic), std::end(format::kMagic), image.begin());
+  PutWord(image, format::kVersionAt, format::kVersion);
+  PutWord(image, format::kLevelCountAt, static_cast<uint16_t>(plan.size()));
+  PutLong(image, format::kIndexSizeAt, static_cast<uint32_t>(indexSize));
+
+  size_t directory = format::kHeaderSize + plan.size() * format::kLevelRecordSize;
+  size_t blockOffset = image.size();
+  size_t tile = 0;
+  for (size_t l = 0; l < plan.size(); ++l) {
+    const size_t record = format::kHeaderSize + l * format::kLevelRecordSize;
+    const auto across = static_cast<uint16_t>(format::kStoredSpan >> plan[l].tileShift);
+    PutWord(image, record + format::kToleranceAt, plan[l].tolerance);
+    PutWord(image, record + format::kTileShiftAt, plan[l].tileShift);
+    PutWord(image, record + format::kColumnsAt, across);
+    PutWord(image, record + format::kRowsAt, across);
+    PutLong(image, record + format::kDirectoryAt, static_cast<uint32_t>(directory));
+    PutLong(image, record + format::kPointCountAt, levelStats[l].points);
+    for (size_t t = 0; t < size_t{across} * across; ++t, ++tile, directory += format::kDirectoryEntrySize) {
+      const std::vector<uint8_t>& block = blocks[tile];
+      PutLong(image, directory, static_cast<uint32_t>(blockOffset));
+      PutLong(image, directory + 4, static_cast<uint32_t>(block.size()));
+      PutLong(image, directory + 8, format::Crc32(block.data(), block.size()));
+      blockOffset += block.size();
+    }
+  }
+  PutLong(image, format::kIndexCrcAt, format::Crc32(image.data() + format::kHeaderSize, indexSize));
+  for (const std::vector<uint8_t>& block : blocks) image.insert(image.end(), block.begin(), block.end());
+  PutLong(image, format::kFileSizeAt, static_cast<uint32_t>(image.size()));
+  if (stats != nullptr) *stats = levelStats;
+  return image;
+}
+
+}  // namespace geowriter
