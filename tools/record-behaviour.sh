@@ -39,13 +39,15 @@ keys='"z" snap:@1.png "x" snap:@2.png "x" snap:@3.png "l" snap:@4.png "+" snap:@
   "xxxx" snap:@14.png "x" snap:@15.png "zzzzzzzz" snap:@16.png
   move:300,200 click:left snap:@17.png move:100,465 click:left snap:@18.png
   move:320,465 click:left snap:@19.png click:right snap:@20.png click:middle snap:@21.png
-  move:320,240 click:both snap:@22.png'
+  move:320,240 click:both snap:@22.png "g" snap:@23.png "z" snap:@24.png "zz" snap:@25.png Right snap:@26.png "G" snap:@27.png'
 for adapter in /V /E /C /H; do
   a=${adapter#/}
   run "map10-$a" "/EN$adapter" "Tab \"JN61FV\" F10 snap:$out/map10-$a-0.png ${keys//@/$out/map10-$a-} Esc snapattr Esc"
   run "map9-$a" "/IT$adapter" "Tab Tab \"12\" Tab \"27\" Tab \"30\" Tab \"41\" Tab \"53\" Tab \"45\" F9 snap:$out/map9-$a-0.png ${keys//@/$out/map9-$a-} Esc Esc"
   run "dots-$a" "/FR$adapter" "F7 snap:$out/dots-$a.png Esc snapattr Esc"
+  run "geo-$a" "/EN$adapter --geography" "Tab \"JN70GT\" F10 snap:$out/geo-$a-0.png Esc F7 snap:$out/geo-$a-dots.png Esc Esc"
 done
+run "geo-toggle" "/EN" 'Tab "JN61FV" F10 "g" Esc Esc'
 run "map-wrong" "/EN" 'F10 Tab "zz" F10 F9 Esc'
 run "map-none" "/EN --no-graphics" 'Tab "JN61FV" F10 Enter F7 "x" Esc'
 echo "recorded in $out: $(ls "$out" | wc -l) files"
