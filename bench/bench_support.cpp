@@ -254,9 +254,12 @@ uint32_t FloorListing(const RawFiles& files, const std::string& fragment) {
                                 static_cast<off_t>(index) * towndb::kNameRecordSize);
     if (got <= 0) break;
     const size_t records = static_cast<size_t>(got) / towndb::kNameRecordSize;
+    // The least a listing can do: unscramble the block in place and look
+    // for the fragment in each name's bytes.
+    towndb::UnscrambleNameBlock(block, static_cast<uint32_t>(records));
     for (size_t r = 0; r < records; ++r) {
-      const towndb::NameRecord record = towndb::UnscrambleNameRecord(block + r * towndb::kNameRecordSize);
-      const std::string_view name(record.name, towndb::kNameCapacity);
+      const std::string_view name(reinterpret_cast<const char*>(block + r * towndb::kNameRecordSize + towndb::kNameOffset),
+                                  towndb::kNameCapacity);
       if (name.find(fragment) != std::string_view::npos) ++matches;
     }
     index += static_cast<uint32_t>(records);

@@ -87,6 +87,12 @@ NameRecord ReadNextNameRecord() {
   return UnscrambleNameRecord(raw);
 }
 
+uint32_t ReadNextPlainNameRecords(uint8_t* plain, uint32_t maxRecords) {
+  const uint32_t count = dos::ReadRecords(Files().names, plain, maxRecords);
+  UnscrambleNameBlock(plain, count);
+  return count;
+}
+
 NameRecord ReadNameRecord(uint32_t index) {
   SeekNameRecord(index);
   return ReadNextNameRecord();

@@ -8,18 +8,37 @@ namespace {
 
 uint16_t Word(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
+// The key stream of one record, byte by byte: a block is unscrambled by a
+// plain XOR against it, record after record.
+struct NameKeys {
+  uint8_t bytes[kNameRecordSize] = {};
+  constexpr NameKeys() { ApplyNameKeyStream(bytes, kNameRecordSize); }
+};
+constexpr NameKeys kNameKeys;
+
 }  // namespace
+
+void UnscrambleNameBlock(uint8_t* records, uint32_t count) {
+  for (uint32_t r = 0; r < count; ++r) {
+    uint8_t* record = records + static_cast<size_t>(r) * kNameRecordSize;
+    for (size_t i = 0; i < kNameRecordSize; ++i) record[i] ^= kNameKeys.bytes[i];
+  }
+}
 
 NameRecord UnscrambleNameRecord(const uint8_t raw[kNameRecordSize]) {
   uint8_t plain[kNameRecordSize];
   std::memcpy(plain, raw, kNameRecordSize);
   ApplyNameKeyStream(plain, kNameRecordSize);
+  return NameRecordFromPlain(plain);
+}
+
+NameRecord NameRecordFromPlain(const uint8_t plain[kNameRecordSize]) {
   NameRecord record;
   record.province = plain[0];
   record.pointIndex = Word(plain + 1);
   record.kind = plain[3];
   record.nameLength = plain[4];
-  std::memcpy(record.name, plain + 5, kNameCapacity);
+  std::memcpy(record.name, plain + kNameOffset, kNameCapacity);
   if (record.nameLength < kNameCapacity) {
     std::memset(record.name + record.nameLength, ' ', kNameCapacity - record.nameLength);
   }

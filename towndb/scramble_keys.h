@@ -20,7 +20,7 @@ constexpr uint8_t kPointMaskD = 0x6D;     // kind
 
 // The key stream is its own inverse: it scrambles a plain record and
 // unscrambles a stored one.
-inline void ApplyNameKeyStream(uint8_t* bytes, size_t size) {
+constexpr void ApplyNameKeyStream(uint8_t* bytes, size_t size) {
   uint8_t key = kNameKeyStart;
   for (size_t i = 0; i < size; ++i) {
     bytes[i] ^= key;

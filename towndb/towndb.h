@@ -11,6 +11,7 @@ namespace towndb {
 constexpr size_t kNameRecordSize = 40;
 constexpr size_t kPointRecordSize = 9;
 constexpr size_t kNameCapacity = 35;
+constexpr size_t kNameOffset = 5;  // of the name in a record, after province, point index, kind and length
 
 using EntryKind = uint8_t;  // 1..9
 using ProvinceNumber = uint8_t;  // 1..103
@@ -34,6 +35,8 @@ struct PointRecord {
 };
 
 NameRecord UnscrambleNameRecord(const uint8_t raw[kNameRecordSize]);
+// Unscrambles count stored name records lying one after another, in place.
+void UnscrambleNameBlock(uint8_t* records, uint32_t count);
 PointRecord UnscramblePointRecord(const uint8_t raw[kPointRecordSize]);
 
 // The open files (start-up opens them; shutdown closes them).
@@ -59,6 +62,11 @@ std::string DataFileNotFound(const std::string& fileName);
 
 NameRecord ReadNameRecord(uint32_t index);
 NameRecord ReadNextNameRecord();
+// Reads up to maxRecords name records from the current position into plain
+// (kNameRecordSize bytes each), unscrambled in place; returns how many.
+// NameRecordFromPlain makes the record of one of them.
+uint32_t ReadNextPlainNameRecords(uint8_t* plain, uint32_t maxRecords);
+NameRecord NameRecordFromPlain(const uint8_t plain[kNameRecordSize]);
 void SeekNameRecord(uint32_t index);
 PointRecord ReadPointRecord(uint32_t index);
 PointRecord ReadNextPointRecord();

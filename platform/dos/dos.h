@@ -85,6 +85,9 @@ void SeekRecord(RecordFile* file, uint32_t index);
 // advances. Reads right after a seek are single positioned reads; a run of
 // sequential reads goes through a buffer.
 void ReadRecord(RecordFile* file, void* out);
+// Reads up to maxRecords records from the current position into out, in one
+// copy or one read, and advances; returns how many (0 at the end).
+uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords);
 bool AtEnd(const RecordFile* file);  // the position is past the last record
 void CloseRecordFile(RecordFile* file);
 

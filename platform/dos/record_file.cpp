@@ -104,6 +104,24 @@ void ReadRecord(RecordFile* file, void* out) {
   file->sought = false;
 }
 
+uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords) {
+  const uint32_t left = file->position < file->count ? file->count - file->position : 0;
+  uint32_t wanted = std::min(maxRecords, left);
+  if (wanted == 0) return 0;
+  const bool buffered = file->position >= file->bufferFirst && file->position - file->bufferFirst < file->bufferCount;
+  if (buffered) {
+    wanted = std::min(wanted, file->bufferFirst + file->bufferCount - file->position);
+    std::memcpy(out, file->buffer.data() + static_cast<size_t>(file->position - file->bufferFirst) * file->recordSize,
+                static_cast<size_t>(wanted) * file->recordSize);
+  } else {
+    ReadAt(file, out, static_cast<size_t>(wanted) * file->recordSize,
+           static_cast<off_t>(file->position) * file->recordSize);
+  }
+  file->position += wanted;
+  file->sought = false;
+  return wanted;
+}
+
 bool AtEnd(const RecordFile* file) { return file->position >= file->count; }
 
 void CloseRecordFile(RecordFile* file) {

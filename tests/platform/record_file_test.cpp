@@ -60,6 +60,37 @@ TEST_F(RecordFileTest, PositionedAndSequentialReadsGiveTheRecordsInOrder) {
   dos::CloseRecordFile(file);
 }
 
+// Runs of records, read in one go, mixed with single reads: every record
+// comes once, in order, and the end gives 0 rather than an error.
+TEST_F(RecordFileTest, BlockReadsContinueWhereAnyReadStopped) {
+  Write(5000, 5);
+  dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+  std::vector<uint8_t> block(700 * 9);
+  uint32_t next = 10;
+  dos::SeekRecord(file, next);
+  for (int turn = 0; next < 5000; ++turn) {
+    if (turn % 3 == 1) {
+      uint8_t record[9];
+      dos::ReadRecord(file, record);
+      ASSERT_EQ(record[0], static_cast<uint8_t>(next));
+      ++next;
+      continue;
+    }
+    const uint32_t got = dos::ReadRecords(file, block.data(), 700);
+    ASSERT_GT(got, 0u);
+    ASSERT_LE(got, 700u);
+    for (uint32_t r = 0; r < got; ++r) {
+      ASSERT_EQ(block[r * 9], static_cast<uint8_t>(next + r)) << next + r;
+      ASSERT_EQ(block[r * 9 + 8], static_cast<uint8_t>(next + r)) << next + r;
+    }
+    next += got;
+  }
+  EXPECT_EQ(next, 5000u);
+  EXPECT_TRUE(dos::AtEnd(file));
+  EXPECT_EQ(dos::ReadRecords(file, block.data(), 700), 0u);
+  dos::CloseRecordFile(file);
+}
+
 TEST_F(RecordFileTest, ReadingPastTheLastRecordEndsTheProgram) {
   Write(2, 3);
   EXPECT_EXIT(

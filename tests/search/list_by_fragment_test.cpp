@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/text/text_screen.h"
 #include "tests/search/search_test_support.h"
 #include "towndb/search/searches.h"
+#include "towndb/scramble_keys.h"
 #include "towndb/towndb.h"
 
 namespace searchtest {
@@ -112,6 +114,48 @@ TEST_F(ListByFragmentTest, ListsEveryMatchInOrderTwoToALineThenPrompts) {
   EXPECT_EQ(Trimmed(LocatorField), "");
   EXPECT_EQ(Trimmed(MessageField), "");
   ExpectWholeScreenWindow();
+}
+
+// Bytes past a short name's length are leftovers: the name is read as
+// padded with spaces, so a fragment that runs into them does not match.
+TEST_F(ListByFragmentTest, LeftoverBytesPastTheNameLengthNeverMatch) {
+  FixtureFiles files({Entry(2, "SAN", 100, 100), Entry(2, "SANTO", 200, 200)}, [](datawriter::DataImages& images) {
+    uint8_t* record = images.names.data();  // "SAN", sorted first
+    towndb::ApplyNameKeyStream(record, towndb::kNameRecordSize);
+    std::memcpy(record + towndb::kNameOffset + 3, "TA", 2);
+    towndb::ApplyNameKeyStream(record, towndb::kNameRecordSize);
+  });
+  Type(TownNameField, "sant");
+  PushLine("");
+  RunCommand(search::ListByFragment);
+  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop, kLeft, kSecondColumn - 1)), forms::TrimSpaces(ListedEntry(1, "SANTO", "TO")));
+  EXPECT_EQ(ScreenText(kTop, kSecondColumn, kRight), std::string(38, ' ')) << "SAN with leftover TA not listed";
+}
+
+// The names are read in blocks; matches on either side of a block's edge
+// and in the last record are all listed, in file order.
+TEST_F(ListByFragmentTest, MatchesAcrossBlockEdgesAreListedInOrder) {
+  std::vector<datawriter::PlainEntry> entries;
+  std::vector<std::string> matches;
+  char name[16];
+  for (int i = 0; i < 1000; ++i) {
+    const bool match = (i >= 405 && i <= 412) || (i >= 816 && i <= 820) || i == 999;
+    std::snprintf(name, sizeof name, match ? "N%04dQ" : "N%04d", i);
+    entries.push_back(Entry(2, name, static_cast<uint16_t>(i + 1), 100));
+    if (match) matches.push_back(name);
+  }
+  FixtureFiles files(entries);
+  Type(TownNameField, "q");
+  PushLine("");
+  RunCommand(search::ListByFragment);
+  ASSERT_EQ(matches.size(), 14u);
+  for (size_t i = 0; i < matches.size(); ++i) {
+    const int row = kTop + static_cast<int>(i) / 2;
+    const int column = i % 2 == 0 ? kLeft : kSecondColumn;
+    const std::string expected = ListedEntry(static_cast<int>(i) + 1, matches[i], "TO");
+    EXPECT_EQ(ScreenText(row, column, column + static_cast<int>(expected.size()) - 1), expected) << i + 1;
+  }
+  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop + 7, kLeft, kRight)), "Write the number of the town of your choice");
 }
 
 struct ListedName {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,16 @@ constexpr size_t kPageSize = 40;
 constexpr int kSecondColumn = 39;
 constexpr size_t kListedNameLength = 29;
 constexpr size_t kChoiceLength = 2;
+constexpr uint32_t kBlockRecords = 16384 / towndb::kNameRecordSize;
+
+// The 35 name bytes of a plain record as stored, before the record pads a
+// short name with spaces: every match of a trimmed fragment in the padded
+// name lies in the name's own bytes, so a name that fails here cannot hold
+// the fragment.
+bool MayHoldFragment(const uint8_t* plain, std::string_view fragment) {
+  const std::string_view name(reinterpret_cast<const char*>(plain + towndb::kNameOffset), towndb::kNameCapacity);
+  return name.find(fragment) != std::string_view::npos;
+}
 
 struct Page {
   uint8_t count = 0;  // matches listed on this page, 0..40
@@ -80,12 +91,20 @@ void ListByFragment() {
 
   Page page;
   towndb::SeekNameRecord(0);
-  uint16_t scanned = 0;
   textscreen::SetWindow(3, 2, 78, 24);
   textscreen::ClearWindow();
+  // The names are read and tested a block at a time, in place; only a name
+  // that may hold the fragment becomes a record.
+  uint8_t block[kBlockRecords * towndb::kNameRecordSize];
+  uint32_t scanned = 0;
   while (!page.chosen && scanned < towndb::NameCount()) {
-    const towndb::NameRecord record = towndb::ReadNextNameRecord();
-    if (NameHoldsFragment(record, fragment)) {
+    const uint32_t count = towndb::ReadNextPlainNameRecords(block, std::min(kBlockRecords, towndb::NameCount() - scanned));
+    if (count == 0) break;
+    for (uint32_t r = 0; r < count && !page.chosen; ++r) {
+      const uint8_t* plain = block + static_cast<size_t>(r) * towndb::kNameRecordSize;
+      if (!MayHoldFragment(plain, fragment)) continue;
+      const towndb::NameRecord record = towndb::NameRecordFromPlain(plain);
+      if (!NameHoldsFragment(record, fragment)) continue;
       ++page.count;
       page.slots[page.count] = record;
       const bool secondOnLine = page.count % 2 == 0;
@@ -94,7 +113,7 @@ void ListByFragment() {
       if (secondOnLine) textscreen::EndLine();
       if (page.count % kPageSize == 0) ChooseFromPage(page);
     }
-    ++scanned;
+    scanned += count;
   }
   if (!page.chosen && page.count > 0) ChooseFromPage(page);
   textscreen::SetWindow(1, 1, 80, 25);
