@@ -190,6 +190,11 @@ TEST_P(SixelClicks, BothButtonsIdentifyTheClickedPoint) {
   Start();
   AnswerAsVt340(kTabLocatorF10, c.modeAnswer);
   ASSERT_TRUE(ReadImages(1));
+  // A terminal reports in pixels only once asked to: a click before that
+  // comes in cells.
+  if (c.modeAnswer == kPixelMouseKnown) {
+    ASSERT_TRUE(ReadUntilText("\x1b[?1016h")) << "pixel mouse not asked for";
+  }
   const size_t beforeClick = output_.size();
   Send(c.press);
   ASSERT_TRUE(ReadUntil([&](const std::string&) {
