@@ -55,5 +55,20 @@ if command -v tmux >/dev/null && command -v strace >/dev/null; then
 fi
 
 python3 bench/make_table.py "$build/bench.json" "$build/drawing.json" "$idle"
+
+# --list's memory against the size of its answer: the largest resident set
+# of the process (GNU time) for answers from none to nearly every entry.
+if [ -x /usr/bin/time ]; then
+  echo
+  echo "| --list answer | Output bytes | Largest resident set |"
+  echo "|---|---|---|"
+  for fragment in zzzz "SAN GIO" SAN O A; do
+    for format in "" --json; do
+      bytes=$(cd "$build" && ./bruvex --list "$fragment" $format 2>/dev/null | wc -c)
+      kb=$(cd "$build" && /usr/bin/time -f '%M' ./bruvex --list "$fragment" $format 2>&1 >/dev/null | tail -1)
+      echo "| \`$fragment\` ${format:-text} | $bytes | $kb KB |"
+    done
+  done
+fi
 echo
 echo "CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads available"

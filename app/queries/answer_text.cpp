@@ -145,6 +145,8 @@ std::string EntryListLine(const EntryAnswer& entry) {
   return ListLine(columns, Width(columns[0]));
 }
 
+std::string EntryListLine(const EntryAnswer& entry, size_t nameWidth) { return ListLine(ListColumns(entry), nameWidth); }
+
 std::string EntryListText(const std::vector<EntryAnswer>& entries) {
   std::vector<std::vector<std::string>> rows;
   size_t nameWidth = 0;

@@ -1,6 +1,7 @@
 // The session a query runs in, and the answers of --list and --near: the
 // searches return records, and the answers are made from those records as
 // the result panel shows them.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -166,17 +167,38 @@ void HoldNamesInMemory() {
 
 const search::NameTable& Names() { return Source().table; }
 
-SearchResult ListByFragment(std::string_view utf8Fragment, std::vector<EntryAnswer>& answers) {
+std::string ListedFragment(std::string_view utf8Fragment) {
   std::string fragment = FoldName(utf8Fragment);
   if (fragment.size() > towndb::kNameCapacity) fragment.resize(towndb::kNameCapacity);
+  return fragment;
+}
+
+SearchResult EachListedEntry(std::string_view utf8Fragment, const std::function<void(const EntryAnswer&)>& visit) {
+  const std::string fragment = ListedFragment(utf8Fragment);
   if (fragment.empty()) return Result(Outcome::Malformed, Message(7));
-  for (uint16_t index : search::FindFragment(Names(), fragment)) {
-    const towndb::NameRecord name = search::NameAt(Names(), index);
+  bool any = false;
+  search::ForEachFragmentMatch(Names(), fragment, [&](uint16_t, const towndb::NameRecord& name) {
+    any = true;
     // As a choice from F2's list shows it: the value of the name record's kind.
-    answers.push_back(EntryOf(name, towndb::ReadPointRecord(name.pointIndex), name.kind));
-  }
-  if (answers.empty()) return Result(Outcome::NotFound, Message(8));
+    visit(EntryOf(name, towndb::ReadPointRecord(name.pointIndex), name.kind));
+  });
+  if (!any) return Result(Outcome::NotFound, Message(8));
   return Result(Outcome::Found);
+}
+
+size_t WidestListedName(std::string_view utf8Fragment) {
+  const std::string fragment = ListedFragment(utf8Fragment);
+  size_t widest = 0;
+  if (fragment.empty()) return widest;
+  // A code page 437 name is as wide as it has characters.
+  search::ForEachFragmentMatch(Names(), fragment, [&](uint16_t, const towndb::NameRecord& name) {
+    widest = std::max(widest, forms::TrimSpaces(name.Name()).size());
+  });
+  return widest;
+}
+
+SearchResult ListByFragment(std::string_view utf8Fragment, std::vector<EntryAnswer>& answers) {
+  return EachListedEntry(utf8Fragment, [&](const EntryAnswer& entry) { answers.push_back(entry); });
 }
 
 SearchResult NearLocator(std::string_view locatorText, bool menuBox, NearAnswer& answer) {

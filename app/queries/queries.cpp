@@ -285,6 +285,35 @@ int RunBatch(const QueryWords& query, Output& out) {
   return BatchExitCode(state);
 }
 
+// --list written entry by entry as the search finds them, so that what the
+// program holds does not grow with the answer; the bytes are those of the
+// answer printed whole.
+Answer StreamList(const QueryWords& query, Output& out) {
+  const std::string fragment = JoinedArguments(query.arguments);
+  const size_t nameWidth = query.format == Format::Text ? WidestListedName(fragment) : 0;
+  size_t written = 0;
+  const SearchResult result = EachListedEntry(fragment, [&](const EntryAnswer& entry) {
+    switch (query.format) {
+      case Format::Json:
+        out.Write(written == 0 ? "[\n" : ",\n");
+        out.Write(JsonObject(EntryFields(entry)));
+        break;
+      case Format::Csv: {
+        const Record record = EntryFields(entry);
+        if (written == 0) out.Write(CsvHeader(record));
+        out.Write(CsvRow(record));
+        break;
+      }
+      case Format::Text:
+        out.Write(EntryListLine(entry, nameWidth) + "\n");
+        break;
+    }
+    ++written;
+  });
+  if (query.format == Format::Json && result.outcome != Outcome::Malformed) out.Write(written == 0 ? "[]\n" : "\n]\n");
+  return Complaint(ExitCodeOf(result.outcome), result.message);
+}
+
 }  // namespace
 
 int ExitCodeOf(Outcome outcome) {
@@ -377,6 +406,10 @@ int RunQueryIfAsked(int argc, char** argv) {
   } else if (session.query.batch) {
     if (NeedsData(session.query.kind)) HoldNamesInMemory();
     exitCode = RunBatch(session.query, out);
+  } else if (session.query.kind == QueryKind::List) {
+    const Answer answer = StreamList(session.query, out);
+    err = answer.err;
+    exitCode = answer.exitCode;
   } else {
     const Answer answer = Printed(session.query, AnswerArguments(session.query, session.query.arguments));
     out.Write(answer.out);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -169,6 +170,10 @@ const search::NameTable& Names();
 
 SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer);
 SearchResult ListByFragment(std::string_view utf8Fragment, std::vector<EntryAnswer>& answers);
+// The same listing an entry at a time, holding none of them; the widest
+// listed name, in columns, for the text's first column.
+SearchResult EachListedEntry(std::string_view utf8Fragment, const std::function<void(const EntryAnswer&)>& visit);
+size_t WidestListedName(std::string_view utf8Fragment);
 SearchResult NearLocator(std::string_view locatorText, bool menuBox, NearAnswer& answer);
 SearchResult NearPoint(double latitudeSeconds, double longitudeSeconds, bool menuBox, NearAnswer& answer);
 
@@ -202,6 +207,8 @@ std::string EntryText(const EntryAnswer& entry);
 // One line per entry, at most 80 columns.
 std::string EntryListText(const std::vector<EntryAnswer>& entries);
 std::string EntryListLine(const EntryAnswer& entry);
+// A listed entry's line with the name column as wide as nameWidth columns.
+std::string EntryListLine(const EntryAnswer& entry, size_t nameWidth);
 std::string NearText(const NearAnswer& near);
 std::string NearLine(const NearAnswer& near);
 std::string PointText(const PointAnswer& point);

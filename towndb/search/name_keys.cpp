@@ -180,4 +180,12 @@ std::vector<uint16_t> FindFragment(const NameTable& table, std::string_view frag
   return IndicesWhere(table, [&](const towndb::NameRecord& record) { return NameHoldsFragment(record, fragment); });
 }
 
+void ForEachFragmentMatch(const NameTable& table, std::string_view fragment,
+                          const std::function<void(uint16_t, const towndb::NameRecord&)>& visit) {
+  for (uint32_t i = 0; i < table.count; ++i) {
+    const towndb::NameRecord record = i == 0 ? NameAt(table, 0) : NameAfter(table, i);
+    if (NameHoldsFragment(record, fragment)) visit(static_cast<uint16_t>(i), record);
+  }
+}
+
 }  // namespace search

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,9 @@ std::vector<uint16_t> FindWordsInOrder(const NameTable& table, const std::vector
 bool NameHoldsFragment(const towndb::NameRecord& record, std::string_view fragment);
 // Every record F2 lists for the fragment, in file order.
 std::vector<uint16_t> FindFragment(const NameTable& table, std::string_view fragment);
+// The same records one at a time, with their index, holding none of them.
+void ForEachFragmentMatch(const NameTable& table, std::string_view fragment,
+                          const std::function<void(uint16_t, const towndb::NameRecord&)>& visit);
 
 // ---- Positions --------------------------------------------------------------
 
