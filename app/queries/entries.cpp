@@ -169,13 +169,13 @@ const search::NameTable& Names() { return Source().table; }
 SearchResult ListByFragment(std::string_view utf8Fragment, std::vector<EntryAnswer>& answers) {
   std::string fragment = FoldName(utf8Fragment);
   if (fragment.size() > towndb::kNameCapacity) fragment.resize(towndb::kNameCapacity);
-  if (fragment.empty()) return Result(Outcome::Malformed, Message(7));
+  if (fragment.empty()) return Result(Outcome::Malformed, Message(app::MessageId::MissingTownName));
   for (uint16_t index : search::FindFragment(Names(), fragment)) {
     const towndb::NameRecord name = search::NameAt(Names(), index);
     // As a choice from F2's list shows it: the value of the name record's kind.
     answers.push_back(EntryOf(name, towndb::ReadPointRecord(name.pointIndex), name.kind));
   }
-  if (answers.empty()) return Result(Outcome::NotFound, Message(8));
+  if (answers.empty()) return Result(Outcome::NotFound, Message(app::MessageId::TownNotFound));
   return Result(Outcome::Found);
 }
 
