@@ -12,6 +12,7 @@
 #include "geo/panel.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/text/text_screen.h"
 
 namespace map {
@@ -59,7 +60,7 @@ void ShowGraphicsFailure(int result) {
   WriteLine(app::MessageText(app::MessageId::AdapterLetters));
   textscreen::EndLine();
   textscreen::WriteText(app::MessageText(app::MessageId::HitAKey));
-  if (textscreen::ConsoleReadKey() == 0) textscreen::ConsoleReadKey();
+  if (textscreen::ConsoleReadKey() == pc::character::None) textscreen::ConsoleReadKey();
 }
 
 void OpenMouse(uint16_t width, uint16_t height) {
