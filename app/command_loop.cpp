@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "devices/mouse.h"
 #include "forms/colour_commands.h"
+#include "forms/command_codes.h"
 #include "forms/forms.h"
 #include "geo/panel.h"
 #include "map/map_view.h"
@@ -10,13 +11,16 @@
 namespace app {
 namespace {
 
-// Command codes of the input loop.
-constexpr uint8_t kEscCode = 3;
-constexpr uint8_t kClickCode = 33;
-
 // The command of each menu cell a click may hit, rows 19 to 24, left half
 // then right half.
-constexpr uint8_t kMenuCommands[12] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 3, 11};
+constexpr uint8_t kMenuCommands[12] = {
+    forms::command::LookUpTown,           forms::command::ListTowns,
+    forms::command::NearestToLocator,     forms::command::NearestToCoordinates,
+    forms::command::NextTextColour,       forms::command::NextBackgroundColour,
+    forms::command::DotMap,               forms::command::ToggleEntrySet,
+    forms::command::MapAroundCoordinates, forms::command::MapAroundLocator,
+    forms::command::Quit,                 forms::command::ToggleEntrySet,
+};
 
 void ShowMousePointerOverMenu() {
   mouse::SetMouseWindow(16, 144, 616, 184);
@@ -32,34 +36,34 @@ void MapClickToCommand() {
 
 void Dispatch(uint8_t code) {
   switch (code) {
-    case 4:
+    case forms::command::LookUpTown:
       search::LookupByName();
       break;
-    case 5:
+    case forms::command::ListTowns:
       search::ListByFragment();
       break;
-    case 6:
+    case forms::command::NearestToLocator:
       search::NearestFromLocator();
       break;
-    case 7:
+    case forms::command::NearestToCoordinates:
       search::NearestFromCoordinates();
       break;
-    case 8:
+    case forms::command::NextTextColour:
       forms::CycleTextColour();
       break;
-    case 9:
+    case forms::command::NextBackgroundColour:
       forms::CycleBackgroundColour();
       break;
-    case 10:
+    case forms::command::DotMap:
       map::ShowMap(map::kDotMap);
       break;
-    case 11:
+    case forms::command::ToggleEntrySet:
       panel::ToggleEntrySet();
       break;
-    case 12:
+    case forms::command::MapAroundCoordinates:
       map::ShowMap(map::kMapByCoordinates);
       break;
-    case 13:
+    case forms::command::MapAroundLocator:
       map::ShowMap(map::kMapByLocator);
       break;
     default:
@@ -75,9 +79,9 @@ void RunCommandLoop() {
     forms::RunForm();
     forms::WriteField(panel::MessageField, "");
     if (mouse::MousePresent) mouse::HideMouse();
-    if (forms::CommandCode == kClickCode) MapClickToCommand();
+    if (forms::CommandCode == forms::command::Click) MapClickToCommand();
     Dispatch(forms::CommandCode);
-  } while (forms::CommandCode != kEscCode);
+  } while (forms::CommandCode != forms::command::Quit);
 }
 
 }  // namespace app

@@ -10,6 +10,14 @@
 namespace app {
 namespace {
 
+// The lines of the help that tell one option each, in the order shown.
+constexpr MessageId kOptionLines[] = {
+    MessageId::CgaOption,     MessageId::HerculesOption,   MessageId::EgaOption,
+    MessageId::VgaOption,     MessageId::ItalianOption,    MessageId::FrenchOption,
+    MessageId::EnglishOption, MessageId::TextColourOption, MessageId::BackgroundColourOption,
+    MessageId::NoMouseOption,
+};
+
 std::vector<std::string>& Notices() {
   static std::vector<std::string> notices;
   return notices;
@@ -91,11 +99,11 @@ void ShowHelp() {
     textscreen::EndLine();
   };
   line("");
-  line(MessageText(23));
+  line(MessageText(MessageId::Title));
   line("");
-  line(MessageText(24));
+  line(MessageText(MessageId::Parameters));
   line("");
-  for (MessageId id = 25; id <= 34; ++id) line(MessageText(id));
+  for (MessageId id : kOptionLines) line(MessageText(id));
   line("");
   // Start-up never gets to report the words passed over before "/?".
   for (const std::string& notice : Notices()) dos::WriteStandardError(notice);

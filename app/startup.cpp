@@ -7,6 +7,7 @@
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "forms/colour_commands.h"
+#include "forms/command_codes.h"
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
 #include "geo/panel.h"
@@ -94,7 +95,7 @@ void StartUp() {
   panel::ClearPanel();
   forms::WriteField(panel::AdapterField, AdapterName);
   OpenDataFiles();
-  forms::CommandCode = 0;
+  forms::CommandCode = forms::command::None;
   RegisterGraphics();
 }
 

@@ -1,6 +1,7 @@
 #include "devices/keyboard.h"
 
 #include "platform/bios/bios.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/text/text_screen.h"
 
 namespace keyboard {
@@ -28,7 +29,7 @@ uint8_t ReadKeyCode() {
       return code;
     }
     pc::KeyStroke key = bios::ReadEnhancedKeystroke();
-    if (key.character != 0) return key.character;
+    if (key.character != pc::character::None) return key.character;
     PendingScanCode = key.scanCode;
     return 0;
   }

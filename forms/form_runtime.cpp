@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "devices/keyboard.h"
+#include "forms/command_codes.h"
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
 #include "forms/forms.h"
@@ -12,7 +13,7 @@ namespace forms {
 
 Form TheForm;
 bool FormLoaded = false;
-uint8_t CommandCode = 0;
+uint8_t CommandCode = command::None;
 uint16_t ClickColumn = 0;
 uint16_t ClickRow = 0;
 FieldNumber StartField = 0;
@@ -33,7 +34,7 @@ FormField* FieldOf(FieldNumber field) {
 
 void InitFormRuntime() {
   FormLoaded = false;
-  CommandCode = 0;
+  CommandCode = command::None;
   ClickColumn = 0;
   ClickRow = 0;
   StartField = 0;
@@ -82,7 +83,7 @@ void DrawForm() {
     textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text),
                                            std::min<size_t>(field.length, kFieldTextCapacity)));
   }
-  CommandCode = 0;
+  CommandCode = command::None;
 }
 
 void WriteField(FieldNumber field, std::string_view text) {

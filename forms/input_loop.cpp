@@ -3,8 +3,10 @@
 
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
+#include "forms/command_codes.h"
 #include "forms/forms.h"
 #include "platform/bios/bios.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/text/text_screen.h"
 
 namespace forms {
@@ -93,31 +95,59 @@ void TypeCharacter(Editor& editor, uint8_t c) {
   if (textscreen::CursorColumn() == field.column + field.length) editor.current = NextInputField(editor.current);
 }
 
-// The keys that end the run; 0 for the others.
-uint8_t CommandOfScanCode(uint8_t scanCode) {
-  if (scanCode >= 59 && scanCode <= 68) return static_cast<uint8_t>(scanCode - 59 + 4);
-  if (scanCode >= 84 && scanCode <= 93) return static_cast<uint8_t>(scanCode - 84 + 21);
-  switch (scanCode) {
-    case 133: return 14;
-    case 134: return 15;
-    case 73: return 16;
-    case 81: return 17;
-    case 71: return 18;
-    case 79: return 19;
-    case 135: return 31;
-    case 136: return 32;
-    default: return 0;
+struct KeyCommand {
+  uint8_t key;
+  uint8_t command;
+};
+
+// The keys that end the run.
+constexpr KeyCommand kScanCodeCommands[] = {
+    {pc::scan::F1, command::LookUpTown},
+    {pc::scan::F2, command::ListTowns},
+    {pc::scan::F3, command::NearestToLocator},
+    {pc::scan::F4, command::NearestToCoordinates},
+    {pc::scan::F5, command::NextTextColour},
+    {pc::scan::F6, command::NextBackgroundColour},
+    {pc::scan::F7, command::DotMap},
+    {pc::scan::F8, command::ToggleEntrySet},
+    {pc::scan::F9, command::MapAroundCoordinates},
+    {pc::scan::F10, command::MapAroundLocator},
+    {pc::scan::F11, command::F11},
+    {pc::scan::F12, command::F12},
+    {pc::scan::PageUp, command::PageUp},
+    {pc::scan::PageDown, command::PageDown},
+    {pc::scan::Home, command::Home},
+    {pc::scan::End, command::End},
+    {pc::scan::ShiftF1, command::ShiftF1},
+    {pc::scan::ShiftF2, command::ShiftF2},
+    {pc::scan::ShiftF3, command::ShiftF3},
+    {pc::scan::ShiftF4, command::ShiftF4},
+    {pc::scan::ShiftF5, command::ShiftF5},
+    {pc::scan::ShiftF6, command::ShiftF6},
+    {pc::scan::ShiftF7, command::ShiftF7},
+    {pc::scan::ShiftF8, command::ShiftF8},
+    {pc::scan::ShiftF9, command::ShiftF9},
+    {pc::scan::ShiftF10, command::ShiftF10},
+    {pc::scan::ShiftF11, command::ShiftF11},
+    {pc::scan::ShiftF12, command::ShiftF12},
+};
+
+constexpr KeyCommand kCharacterCommands[] = {
+    {pc::character::Enter, command::Enter},
+    {pc::character::CtrlC, command::CtrlC},
+    {pc::character::Esc, command::Quit},
+};
+
+template <size_t N>
+uint8_t CommandOf(const KeyCommand (&table)[N], uint8_t key) {
+  for (const KeyCommand& entry : table) {
+    if (entry.key == key) return entry.command;
   }
+  return command::None;
 }
 
-uint8_t CommandOfCharacter(uint8_t key) {
-  switch (key) {
-    case 13: return 1;
-    case 3: return 2;
-    case 27: return 3;
-    default: return 0;
-  }
-}
+uint8_t CommandOfScanCode(uint8_t scanCode) { return CommandOf(kScanCodeCommands, scanCode); }
+uint8_t CommandOfCharacter(uint8_t key) { return CommandOf(kCharacterCommands, key); }
 
 void EditByScanCode(Editor& editor, uint8_t scanCode) {
   FormField& field = Field(editor.current);
@@ -125,16 +155,16 @@ void EditByScanCode(Editor& editor, uint8_t scanCode) {
   const int row = textscreen::CursorRow();
   const int p = EditPosition(field);
   switch (scanCode) {
-    case 15:
+    case pc::scan::Tab:  // Shift-Tab: the Tab key without its character
       editor.current = PrevInputField(editor.current);
       break;
-    case 72:
+    case pc::scan::Up:
       for (uint8_t i = 0; i < UpDownStep; ++i) editor.current = PrevInputField(editor.current);
       break;
-    case 80:
+    case pc::scan::Down:
       for (uint8_t i = 0; i < UpDownStep; ++i) editor.current = NextInputField(editor.current);
       break;
-    case 75:
+    case pc::scan::Left:
       if (p > 1) {
         textscreen::MoveCursor(column - 1, row);
       } else {
@@ -143,14 +173,14 @@ void EditByScanCode(Editor& editor, uint8_t scanCode) {
         textscreen::MoveCursor(previous.column + previous.length - 1, previous.row);
       }
       break;
-    case 77:
+    case pc::scan::Right:
       if (p == field.length) {
         editor.current = NextInputField(editor.current);
       } else {
         textscreen::MoveCursor(column + 1, row);
       }
       break;
-    case 82:
+    case pc::scan::Insert:
       editor.insertMode = !editor.insertMode;
       if (editor.insertMode) {
         SetBlockCursor();
@@ -158,7 +188,7 @@ void EditByScanCode(Editor& editor, uint8_t scanCode) {
         SetUnderlineCursor();
       }
       break;
-    case 83:
+    case pc::scan::Delete:
       DeleteCharacter(field, p);
       RedrawField(field);
       textscreen::MoveCursor(column, row);
@@ -169,11 +199,11 @@ void EditByScanCode(Editor& editor, uint8_t scanCode) {
 }
 
 void EditByCharacter(Editor& editor, uint8_t key) {
-  if (key >= 32) {
+  if (key >= pc::character::FirstPrintable) {
     TypeCharacter(editor, key);
-  } else if (key == 9) {
+  } else if (key == pc::character::Tab) {
     editor.current = NextInputField(editor.current);
-  } else if (key == 8) {
+  } else if (key == pc::character::Backspace) {
     FormField& field = Field(editor.current);
     const int column = textscreen::CursorColumn();
     const int row = textscreen::CursorRow();
@@ -189,14 +219,14 @@ void EditByCharacter(Editor& editor, uint8_t key) {
 void HandleKey(Editor& editor, uint8_t key) {
   // A form without fields still answers the command keys.
   const bool editable = InForm(editor.current);
-  if (key == 0) {
+  if (key == pc::character::None) {
     const uint8_t scanCode = keyboard::ReadKeyCode();
     CommandCode = CommandOfScanCode(scanCode);
-    if (CommandCode == 0 && editable) EditByScanCode(editor, scanCode);
+    if (CommandCode == command::None && editable) EditByScanCode(editor, scanCode);
     return;
   }
   CommandCode = CommandOfCharacter(key);
-  if (CommandCode == 0 && editable) EditByCharacter(editor, key);
+  if (CommandCode == command::None && editable) EditByCharacter(editor, key);
 }
 
 bool LeftButtonDown() { return !mouse::ButtonUp(kLeftButton); }
@@ -221,17 +251,17 @@ void RunForm() {
       key = keyboard::ReadKeyCode();
       keyRead = true;
     }
-    CommandCode = 0;
+    CommandCode = command::None;
     if (mouse::MousePresent && LeftButtonDown()) {
       ClickColumn = static_cast<uint16_t>(mouse::MouseX() / 8);
       ClickRow = static_cast<uint16_t>(mouse::MouseY() / 8);
       while (LeftButtonDown()) {
       }
-      CommandCode = 33;
+      CommandCode = command::Click;
     } else if (keyRead) {
       HandleKey(editor, key);
     }
-  } while (CommandCode == 0);
+  } while (CommandCode == command::None);
 
   textscreen::SetTextAttribute(savedAttribute);
   if (editor.insertMode) SetUnderlineCursor();

@@ -22,11 +22,11 @@ void WriteDmsFields(const geo::Dms& latitude, const geo::Dms& longitude) {
   forms::WriteField(LonDegField, PadLeft(std::to_string(longitude.degrees), 3));
   forms::WriteField(LonMinField, TwoDigits(longitude.minutes));
   forms::WriteField(LonSecField, TwoDigits(longitude.seconds));
-  forms::WriteField(EastWestField, app::MessageText(longitude.sign == '+' ? 3 : 4));
+  forms::WriteField(EastWestField, app::MessageText(longitude.sign == '+' ? app::MessageId::East : app::MessageId::West));
   forms::WriteField(LatDegField, PadLeft(std::to_string(latitude.degrees), 2));
   forms::WriteField(LatMinField, TwoDigits(latitude.minutes));
   forms::WriteField(LatSecField, TwoDigits(latitude.seconds));
-  forms::WriteField(NorthSouthField, app::MessageText(latitude.sign == '+' ? 1 : 2));
+  forms::WriteField(NorthSouthField, app::MessageText(latitude.sign == '+' ? app::MessageId::North : app::MessageId::South));
 }
 
 DmsFields ReadDmsFields() {
@@ -49,12 +49,12 @@ ShownValue ValueOf(towndb::EntryKind kind, uint16_t value) {
     case 2:
     case 9:
       // The points file holds populations in units of fifty dwellers.
-      return ShownValue{true, 44, static_cast<uint32_t>(value) * 50u};
+      return ShownValue{true, app::MessageId::PopulationLabel, static_cast<uint32_t>(value) * 50u};
     case 3:
-      return ShownValue{true, 42, value};
+      return ShownValue{true, app::MessageId::AreaLabel, value};
     case 4:
     case 5:
-      return ShownValue{true, 43, value};
+      return ShownValue{true, app::MessageId::AltitudeLabel, value};
     default:
       return ShownValue{};
   }
@@ -67,7 +67,8 @@ void ShowValue(towndb::EntryKind kind, uint16_t value) {
   forms::WriteField(ValueField, FormatThousands(shown.amount));
 }
 
-void ShowEntrySetLetter() { forms::WriteField(EntrySetField, app::MessageText(app::EntrySet == 1 ? 22 : 21)); }
+void ShowEntrySetLetter() { forms::WriteField(EntrySetField, app::MessageText(app::EntrySet == 1 ? app::MessageId::SecondEntrySetLetter
+                                                                                     : app::MessageId::FirstEntrySetLetter)); }
 
 void ShowEntry(const towndb::NameRecord& name, const towndb::PointRecord& point, towndb::EntryKind kind) {
   forms::WriteField(LocatorField, geo::StoredToLocator(point.latitude, point.longitude).Text());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/messages.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
 #include "towndb/towndb.h"
@@ -35,7 +36,7 @@ void ShowValue(towndb::EntryKind kind, uint16_t value);
 // amount; nothing for the kinds without a value.
 struct ShownValue {
   bool shown = false;
-  uint8_t labelMessage = 0;
+  app::MessageId labelMessage{};
   uint32_t amount = 0;
 };
 ShownValue ValueOf(towndb::EntryKind kind, uint16_t value);
@@ -51,7 +52,7 @@ DmsFields ReadDmsFields();
 std::string FormatThousands(uint32_t value);  // exactly 10 characters
 std::string TwoDigits(unsigned value);        // exactly 2 characters
 
-// Writes message 21 or 22 for the current entry set into field 51.
+// Writes the letter of the current entry set into field 51.
 void ShowEntrySetLetter();
 
 // Empties the input fields and the province line and value fields.

@@ -13,10 +13,10 @@ void ClearPanel() {
 void ToggleEntrySet() {
   if (app::EntrySet == 1) {
     app::EntrySet = 0;
-    forms::WriteField(EntrySetField, app::MessageText(21));
+    forms::WriteField(EntrySetField, app::MessageText(app::MessageId::FirstEntrySetLetter));
   } else {
     app::EntrySet = 1;
-    forms::WriteField(EntrySetField, app::MessageText(22));
+    forms::WriteField(EntrySetField, app::MessageText(app::MessageId::SecondEntrySetLetter));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "devices/mouse.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/text/text_screen.h"
 #include "towndb/towndb.h"
 
@@ -28,7 +29,7 @@ void WaitToCloseDotMap() {
     key = textscreen::ConsoleKeyWaiting();
     button = !key && mouse::MousePresent && mouse::AnyButtonDown();
   }
-  if (key && textscreen::ConsoleReadKey() == 0) textscreen::ConsoleReadKey();
+  if (key && textscreen::ConsoleReadKey() == pc::character::None) textscreen::ConsoleReadKey();
   // The middle button too: the menu must not see a button still held.
   if (button) {
     while (!(mouse::ButtonUp(1) && mouse::ButtonUp(2) && mouse::ButtonUp(4))) {

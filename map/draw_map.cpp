@@ -17,7 +17,6 @@ constexpr char kHeaderText[] = "BRUVEX v1.5  Km:";
 constexpr char kCreditText[] = "Bruvex map";
 constexpr char kDegreeSign[] = "\xF8";  // code page 437
 constexpr size_t kHeaderCapacity = 40;
-constexpr uint8_t kHelpMessage = 10;
 
 bool IsCga(const OpenMap& m) { return m.geometry.driver == graph::kCga; }
 
@@ -33,7 +32,7 @@ void DrawTitle(const OpenMap& m) {
 }
 
 void DrawHelpLine(const OpenMap& m) {
-  const std::string help = app::MessageText(kHelpMessage);
+  const std::string help = app::MessageText(app::MessageId::MapKeys);
   const int w = m.geometry.screenWidth;
   if (IsCga(m)) {
     graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);

@@ -17,8 +17,6 @@
 namespace map {
 namespace {
 
-constexpr uint8_t kGeographyMissingMessage = 45;
-constexpr uint8_t kGeographyDamagedMessage = 46;
 constexpr int kUserBitLine = 4;  // SetLineStyle's style for a pattern of one's own
 constexpr int kNoticeY = 1;
 
@@ -154,7 +152,8 @@ void ShowNotice(const OpenMap& m, geography::Availability availability) {
   if (!s.noticePending) return;
   s.noticePending = false;
   const app::MessageId id =
-      availability == geography::Availability::Missing ? kGeographyMissingMessage : kGeographyDamagedMessage;
+      availability == geography::Availability::Missing ? app::MessageId::NoGeographyFile
+                                                           : app::MessageId::GeographyFileDamaged;
   graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
   graph::OutTextXY(m.geometry.frame.left, kNoticeY, app::MessageText(id));
 }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/graphics/graph.h"
+#include "platform/pc/scan_codes.h"
 
 namespace map {
 namespace {
@@ -202,7 +203,7 @@ bool OnHelpLine(uint16_t screenHeight, int driver, uint16_t my) {
 }
 
 uint8_t HelpKeyAt(uint16_t screenWidth, uint16_t mx) {
-  static constexpr uint8_t kHelpKeys[7] = {'Z', 'X', 'L', '+', '-', 'P', 27};
+  static constexpr uint8_t kHelpKeys[7] = {'Z', 'X', 'L', '+', '-', 'P', pc::character::Esc};
   auto zone = static_cast<int>(std::trunc(static_cast<double>(mx) / screenWidth * 7));
   // The pointer may rest on x = W itself, which belongs to the last zone.
   if (zone > 6) zone = 6;

@@ -7,6 +7,7 @@
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/text/text_screen.h"
 #include "towndb/search/searches.h"
 
@@ -20,10 +21,6 @@ constexpr uint8_t kMiddleButton = 4;
 // classified by, a held middle button is waited for too, or it would count
 // as a new click on every pass and zoom out again and again.
 constexpr uint8_t kOtherButtons = kRightButton | kMiddleButton;
-constexpr uint8_t kLeftArrow = 75;
-constexpr uint8_t kRightArrow = 77;
-constexpr uint8_t kUpArrow = 72;
-constexpr uint8_t kDownArrow = 80;
 
 enum class ClickClass : uint8_t { Left = 1, NotLeft = 2, Both = 3 };
 
@@ -31,8 +28,8 @@ uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t
 
 bool IsAcceptedKey(uint8_t c) {
   switch (c) {
-    case 0:
-    case kEsc:
+    case pc::character::None:
+    case pc::character::Esc:
     case '+':
     case '-':
     case 'D':
@@ -135,7 +132,7 @@ uint8_t HandleClick(uint8_t command) {
     case ClickClass::Both:
       if (inside) {
         IdentifyPlace(mx, my);
-        command = kEsc;
+        command = pc::character::Esc;
       }
       break;
   }
@@ -168,12 +165,12 @@ uint8_t CarryOutMapCommand(uint8_t command) {
     case 'G':
       ToggleGeographyLayer();
       break;
-    case 0:
+    case pc::character::None:
       command = textscreen::ConsoleReadKey();
-      if (command == kLeftArrow) Pan(-d, 0);
-      else if (command == kRightArrow) Pan(d, 0);
-      else if (command == kUpArrow) Pan(0, d);
-      else if (command == kDownArrow) Pan(0, -d);
+      if (command == pc::scan::Left) Pan(-d, 0);
+      else if (command == pc::scan::Right) Pan(d, 0);
+      else if (command == pc::scan::Up) Pan(0, d);
+      else if (command == pc::scan::Down) Pan(0, -d);
       break;
     default:
       break;
@@ -187,7 +184,7 @@ void RunMapLoop() {
     uint8_t command = WaitForMapInput();
     if (ButtonDown()) command = HandleClick(command);
     command = CarryOutMapCommand(command);
-    if (command == kEsc) break;
+    if (command == pc::character::Esc) break;
   }
   graph::CloseGraph();
 }

@@ -43,8 +43,9 @@ void RunMapLoop();
 void WaitToCloseDotMap();
 
 // Carries out one map command of the loop: a key, a command a click set,
-// or 0, whose second code is read here. Returns the command as it stands
-// afterwards (for 0, the second code).
+// or a key without a character, whose scan code is read here. Returns the
+// command as it stands afterwards (for a key without a character, its scan
+// code).
 uint8_t CarryOutMapCommand(uint8_t command);
 
 // Examines the click whose button is down, waits for its release and
@@ -52,6 +53,5 @@ uint8_t CarryOutMapCommand(uint8_t command);
 uint8_t HandleClick(uint8_t command);
 
 constexpr uint8_t kNoCommand = 255;
-constexpr uint8_t kEsc = 27;
 
 }  // namespace map

@@ -12,14 +12,17 @@
 #include "geo/panel.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/text/text_screen.h"
 
 namespace map {
 namespace {
 
 constexpr size_t kLocatorLength = 6;
-constexpr uint8_t kWrongLocatorMessage = 5;
-constexpr uint8_t kWrongCoordinatesMessage = 6;
+// The first paragraph of the failure screen below the driver's own words.
+constexpr app::MessageId kGraphicsFailureLines[] = {
+    app::MessageId::GraphicsStartFailed, app::MessageId::GraphicsNeedAnAdapter,
+    app::MessageId::OrVgaAndAllFiles, app::MessageId::InOneDirectory};
 
 void ChooseAdapter(const std::string& name, int& driver, int& mode) {
   driver = graph::kDetect;
@@ -51,13 +54,13 @@ void ShowGraphicsFailure(int result) {
   textscreen::EndLine();
   WriteLine(graph::GraphErrorMsg(result));
   textscreen::EndLine();
-  for (uint8_t id = 14; id <= 17; ++id) WriteLine(app::MessageText(id));
+  for (app::MessageId id : kGraphicsFailureLines) WriteLine(app::MessageText(id));
   textscreen::EndLine();
-  WriteLine(app::MessageText(18));
-  WriteLine(app::MessageText(19));
+  WriteLine(app::MessageText(app::MessageId::TryTheAdapterOption));
+  WriteLine(app::MessageText(app::MessageId::AdapterLetters));
   textscreen::EndLine();
-  textscreen::WriteText(app::MessageText(20));
-  if (textscreen::ConsoleReadKey() == 0) textscreen::ConsoleReadKey();
+  textscreen::WriteText(app::MessageText(app::MessageId::HitAKey));
+  if (textscreen::ConsoleReadKey() == pc::character::None) textscreen::ConsoleReadKey();
 }
 
 void OpenMouse(uint16_t width, uint16_t height) {
@@ -107,13 +110,13 @@ void ShowMap(uint8_t mapMode) {
     if (!geo::IsValidLocator(text)) {
       panel::ClearPanel();
       forms::WriteField(panel::LocatorField, text);
-      forms::WriteField(panel::MessageField, app::MessageText(kWrongLocatorMessage));
+      forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::WrongLocator));
       return;
     }
   } else if (mapMode == kMapByCoordinates) {
     const panel::DmsFields f = panel::ReadDmsFields();
     if (!f.ok) {
-      forms::WriteField(panel::MessageField, app::MessageText(kWrongCoordinatesMessage));
+      forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::WrongCoordinates));
       return;
     }
     // Italy lies north and east whatever the hemisphere fields say.

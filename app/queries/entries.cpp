@@ -175,14 +175,14 @@ std::string ListedFragment(std::string_view utf8Fragment) {
 
 SearchResult EachListedEntry(std::string_view utf8Fragment, const std::function<void(const EntryAnswer&)>& visit) {
   const std::string fragment = ListedFragment(utf8Fragment);
-  if (fragment.empty()) return Result(Outcome::Malformed, Message(7));
+  if (fragment.empty()) return Result(Outcome::Malformed, Message(app::MessageId::MissingTownName));
   bool any = false;
   search::ForEachFragmentMatch(Names(), fragment, [&](uint16_t, const towndb::NameRecord& name) {
     any = true;
     // As a choice from F2's list shows it: the value of the name record's kind.
     visit(EntryOf(name, towndb::ReadPointRecord(name.pointIndex), name.kind));
   });
-  if (!any) return Result(Outcome::NotFound, Message(8));
+  if (!any) return Result(Outcome::NotFound, Message(app::MessageId::TownNotFound));
   return Result(Outcome::Found);
 }
 

@@ -215,13 +215,13 @@ const char* MatchName(Match match) {
 SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   const std::string typed = cp437::FromUtf8(utf8Name);
   const std::string folded = FoldName(utf8Name);
-  if (forms::TrimSpaces(typed).empty() || folded.empty()) return SearchResult{Outcome::Malformed, Message(7)};
+  if (forms::TrimSpaces(typed).empty() || folded.empty()) return SearchResult{Outcome::Malformed, Message(app::MessageId::MissingTownName)};
 
   Match match = Match::Exact;
   // What F1's bisection read is not read again for the others under the loose key.
   search::NameProbes probes;
   const Indices found = Steps(typed, folded, match, probes);
-  if (found.empty()) return SearchResult{Outcome::NotFound, Message(8)};
+  if (found.empty()) return SearchResult{Outcome::NotFound, Message(app::MessageId::TownNotFound)};
 
   const std::vector<Found> entries = EntriesOf(found);
   answer.match = match;
@@ -236,7 +236,7 @@ SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
                                          match == Match::Exact ? probes : search::NameProbes{});
   siblings.erase(std::remove(siblings.begin(), siblings.end(), only.index), siblings.end());
   for (const Found& f : EntriesOf(siblings)) answer.also.push_back(f.entry);
-  return SearchResult{Outcome::Found, only.linksBack ? std::string() : Message(9)};
+  return SearchResult{Outcome::Found, only.linksBack ? std::string() : Message(app::MessageId::CorruptedDataFiles)};
 }
 
 }  // namespace queries

@@ -105,9 +105,10 @@ std::string KindName(towndb::EntryKind kind) {
   return InLanguage({"altro", "autre", "other"});
 }
 
-// The panel's own words: messages 1 to 4.
+// The panel's own words for the hemispheres.
 std::string HemisphereWord(double angle, bool latitude) {
-  const app::MessageId id = latitude ? (angle < 0 ? 2 : 1) : (angle < 0 ? 4 : 3);
+  const app::MessageId id = latitude ? (angle < 0 ? app::MessageId::South : app::MessageId::North)
+                                      : (angle < 0 ? app::MessageId::West : app::MessageId::East);
   return cp437::ToUtf8(app::MessageText(id));
 }
 

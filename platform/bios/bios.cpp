@@ -1,6 +1,7 @@
 #include "platform/bios/bios.h"
 
 #include "platform/frontends/frontend.h"
+#include "platform/pc/scan_codes.h"
 
 namespace bios {
 namespace {
@@ -8,7 +9,7 @@ namespace {
 // Keys of the enhanced keyboard that the standard functions do not report:
 // F11, F12 and their shift, control and alt forms.
 bool EnhancedOnly(const pc::KeyStroke& key) {
-  return key.character == 0 && key.scanCode >= 0x85 && key.scanCode <= 0x8C;
+  return key.character == pc::character::None && key.scanCode >= pc::scan::F11 && key.scanCode <= pc::scan::AltF12;
 }
 
 // The standard functions drop enhanced-only keys from the front of the buffer.
@@ -18,7 +19,7 @@ void DropEnhancedOnlyKeys() {
 }
 
 pc::KeyStroke AsStandard(pc::KeyStroke key) {
-  if (key.character == 0xE0 && key.scanCode != 0) key.character = 0;
+  if (key.character == pc::character::CursorBlock && key.scanCode != 0) key.character = pc::character::None;
   return key;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/bios/bios.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace textscreen {
@@ -155,12 +156,12 @@ std::string ReadLine(size_t capacity) {
   std::string line;
   for (;;) {
     uint8_t key = ConsoleReadKey();
-    if (key == 13) break;
-    if (key == 0) {
+    if (key == pc::character::Enter) break;
+    if (key == pc::character::None) {
       ConsoleReadKey();  // the scan code of a key without a character
       continue;
     }
-    if (key == 8) {
+    if (key == pc::character::Backspace) {
       if (!line.empty()) {
         line.pop_back();
         pc::VirtualPc& m = pc::Machine();
@@ -171,7 +172,7 @@ std::string ReadLine(size_t capacity) {
       }
       continue;
     }
-    if (key < 32 || line.size() >= kLineBuffer) continue;
+    if (key < pc::character::FirstPrintable || line.size() >= kLineBuffer) continue;
     line.push_back(static_cast<char>(key));
     WriteChar(key);
   }
@@ -189,8 +190,9 @@ uint8_t ConsoleReadKey() {
     return s.pendingScanCode;
   }
   pc::KeyStroke key = bios::ReadKeystroke();
-  if (key.character == 0 && key.scanCode == 0) return 3;  // Ctrl-Break
-  if (key.character == 0) {
+  // Ctrl-Break reads as Ctrl-C.
+  if (key.character == pc::character::None && key.scanCode == pc::scan::Break) return pc::character::CtrlC;
+  if (key.character == pc::character::None) {
     s.pendingScanCode = key.scanCode;
     s.scanCodePending = true;
   }

@@ -116,7 +116,7 @@ TEST_F(Options, QueryCountryTakesTheDosCountryCode) {
   ::setenv("LC_ALL", "fr_BE.UTF-8", 1);
   app::QueryCountry();
   EXPECT_EQ(app::CountryCode, 32);
-  EXPECT_EQ(app::MessageText(4), "Ouest");
+  EXPECT_EQ(app::MessageText(app::MessageId::West), "Ouest");
   ::setenv("LC_ALL", "it_IT.UTF-8", 1);
   app::QueryCountry();
   EXPECT_EQ(app::CountryCode, 39);
@@ -127,7 +127,7 @@ TEST_F(Options, FrenchOptionOnAnItalianMachineKeepsTheOption) {
   ::setenv("LC_ALL", "it_IT.UTF-8", 1);
   Parse({"/FR"});
   EXPECT_EQ(app::CountryCode, 33);
-  EXPECT_EQ(app::MessageText(4), "Ouest");
+  EXPECT_EQ(app::MessageText(app::MessageId::West), "Ouest");
   ::unsetenv("LC_ALL");
 }
 
@@ -140,8 +140,14 @@ std::string ScreenRow(int row) {
 // Runs in the dying child: compares the screen with the help of the current
 // language and reports on standard error, where the parent can see it.
 void ReportHelpScreen() {
-  std::vector<std::string> expected = {"", app::MessageText(23), "", app::MessageText(24), ""};
-  for (app::MessageId id = 25; id <= 34; ++id) expected.push_back(app::MessageText(id));
+  std::vector<std::string> expected = {"", app::MessageText(app::MessageId::Title), "", app::MessageText(app::MessageId::Parameters), ""};
+  for (app::MessageId id :
+       {app::MessageId::CgaOption, app::MessageId::HerculesOption, app::MessageId::EgaOption,
+        app::MessageId::VgaOption, app::MessageId::ItalianOption, app::MessageId::FrenchOption,
+        app::MessageId::EnglishOption, app::MessageId::TextColourOption, app::MessageId::BackgroundColourOption,
+        app::MessageId::NoMouseOption}) {
+    expected.push_back(app::MessageText(id));
+  }
   expected.push_back("");
   std::string report = "help screen matches";
   for (size_t row = 0; row < expected.size(); ++row) {
@@ -152,7 +158,7 @@ void ReportHelpScreen() {
     report += "; cursor row " + std::to_string(textscreen::CursorRow());
   }
   if (!app::MouseEnabled) report += "; an option after /? was read";
-  dos::WriteStandardError(report + " in " + app::MessageText(24));
+  dos::WriteStandardError(report + " in " + app::MessageText(app::MessageId::Parameters));
 }
 
 using OptionsDeathTest = Options;

@@ -111,6 +111,9 @@ TEST_F(Panel, WrittenCoordinatesReadBack) {
 }
 
 TEST_F(Panel, ShowValueLabelsAndFormatsByKind) {
+  constexpr app::MessageId kPopulation = app::MessageId::PopulationLabel;
+  constexpr app::MessageId kArea = app::MessageId::AreaLabel;
+  constexpr app::MessageId kAltitude = app::MessageId::AltitudeLabel;
   struct Case {
     uint16_t country;
     towndb::EntryKind kind;
@@ -118,9 +121,10 @@ TEST_F(Panel, ShowValueLabelsAndFormatsByKind) {
     app::MessageId label;
     const char* text;
   } cases[] = {
-      {1, 1, 25, 44, "     1,250"},     {39, 1, 25, 44, "     1.250"},   {33, 2, 65535, 44, " 3.276.750"},
-      {1, 9, 0, 44, "         0"},     {39, 3, 1234, 42, "     1.234"},  {1, 3, 999, 42, "       999"},
-      {39, 4, 4810, 43, "     4.810"},  {44, 5, 2000, 43, "     2.000"},
+      {1, 1, 25, kPopulation, "     1,250"},   {39, 1, 25, kPopulation, "     1.250"},
+      {33, 2, 65535, kPopulation, " 3.276.750"}, {1, 9, 0, kPopulation, "         0"},
+      {39, 3, 1234, kArea, "     1.234"},      {1, 3, 999, kArea, "       999"},
+      {39, 4, 4810, kAltitude, "     4.810"},  {44, 5, 2000, kAltitude, "     2.000"},
   };
   for (const Case& c : cases) {
     LoadMenuForm(c.country);
@@ -135,7 +139,7 @@ TEST_F(Panel, KindsWithoutValueLeaveBothFieldsAlone) {
     ShowValue(1, 100);
     forms::WriteField(ValueField, "");
     ShowValue(kind, 777);
-    EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(44)) << int(kind);
+    EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(app::MessageId::PopulationLabel)) << int(kind);
     EXPECT_EQ(forms::ReadField(ValueField), std::string(10, ' ')) << int(kind);
   }
 }
@@ -160,7 +164,7 @@ TEST_F(Panel, ShowEntryFillsThePanel) {
   EXPECT_EQ(forms::ReadField(LatMinField), "53");
   EXPECT_EQ(forms::ReadField(LatSecField), "45");
   EXPECT_EQ(forms::ReadField(NorthSouthField), "North");
-  EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(44));
+  EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(app::MessageId::PopulationLabel));
   EXPECT_EQ(forms::ReadField(ValueField), " 2,561,700");
   std::string provinceLine = towndb::ProvinceLine(58);
   ASSERT_FALSE(forms::TrimSpaces(provinceLine).empty());
@@ -177,7 +181,7 @@ TEST_F(Panel, ShowEntryPassesTheGivenKindToTheValue) {
   point.kind = 1;
   point.value = 12;
   ShowEntry(name, point, name.kind);
-  EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(42));
+  EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(app::MessageId::AreaLabel));
   EXPECT_EQ(forms::ReadField(ValueField), "        12");
   EXPECT_EQ(forms::ReadField(LocatorField), "JM25MA");
 }

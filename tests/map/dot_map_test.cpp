@@ -83,7 +83,7 @@ TEST_F(MapTest, DotMapShowsTheFailureScreenWithoutGraphics) {
   textOnly.Play({Key(' ')});
   map::ShowMap(map::kDotMap);
   frontend::Install(&frontEnd_);
-  EXPECT_EQ(forms::TrimSpaces(searchtest::ScreenText(4, 1, 80)), app::MessageText(14));
+  EXPECT_EQ(forms::TrimSpaces(searchtest::ScreenText(4, 1, 80)), app::MessageText(app::MessageId::GraphicsStartFailed));
   EXPECT_EQ(textOnly.Pending(), 0u);
 }
 

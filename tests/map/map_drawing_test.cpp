@@ -147,7 +147,7 @@ TEST_F(MapTest, HelpLineOnCgaIsTheBitmapFontAtRow191) {
   app::AdapterName = "CGA";
   ShowMapAt("JN61FV", {Capture(), EscKey()});
   const Shot& s = frontEnd_.shots.at(0);
-  const int textWidth = 8 * static_cast<int>(app::MessageText(10).size());
+  const int textWidth = 8 * static_cast<int>(app::MessageText(app::MessageId::MapKeys).size());
   const int x = (640 - textWidth) / 2;
   EXPECT_GT(s.LitIn(x, 191, x + textWidth - 1, 198), 300);
   EXPECT_EQ(s.LitIn(0, 191, x - 1, 199), 0);
@@ -375,8 +375,8 @@ TEST_F(MapByCoordinatesTest, CrossAtTheTypedPointUntilItIsPannedAway) {
   searchtest::FixtureFiles files(NoTownsNearRome());
   // The hemisphere words do not count: the map is always north and east.
   TypeCoordinates("41", "53", "40", "12", "27", "10");
-  forms::WriteField(panel::NorthSouthField, app::MessageText(2));
-  forms::WriteField(panel::EastWestField, app::MessageText(4));
+  forms::WriteField(panel::NorthSouthField, app::MessageText(app::MessageId::South));
+  forms::WriteField(panel::EastWestField, app::MessageText(app::MessageId::West));
   frontEnd_.Play({Capture(), RightArrow(), Capture(), LeftArrow(), Capture(), EscKey()});
   map::ShowMap(map::kMapByCoordinates);
   ASSERT_EQ(frontEnd_.shots.size(), 3u);
@@ -451,12 +451,14 @@ TEST_F(MapTest, GraphicsFailureScreenThenTheFormIsUntouched) {
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(row(2), graph::GraphErrorMsg(graph::kGrNotDetected));
   EXPECT_EQ(row(3), "");
-  for (int id = 14; id <= 17; ++id) EXPECT_EQ(row(id - 10), app::MessageText(static_cast<uint8_t>(id))) << id;
+  const app::MessageId firstParagraph[] = {app::MessageId::GraphicsStartFailed, app::MessageId::GraphicsNeedAnAdapter,
+                                           app::MessageId::OrVgaAndAllFiles, app::MessageId::InOneDirectory};
+  for (int line = 0; line < 4; ++line) EXPECT_EQ(row(4 + line), app::MessageText(firstParagraph[line])) << line;
   EXPECT_EQ(row(8), "");
-  EXPECT_EQ(row(9), app::MessageText(18));
-  EXPECT_EQ(row(10), app::MessageText(19));
+  EXPECT_EQ(row(9), app::MessageText(app::MessageId::TryTheAdapterOption));
+  EXPECT_EQ(row(10), app::MessageText(app::MessageId::AdapterLetters));
   EXPECT_EQ(row(11), "");
-  EXPECT_EQ(row(12), app::MessageText(20));
+  EXPECT_EQ(row(12), app::MessageText(app::MessageId::HitAKey));
   EXPECT_EQ(pc::Machine().text[1][0].attribute, 0x0F);
   EXPECT_EQ(searchtest::Field(panel::LocatorField), "JN61FV");
   EXPECT_EQ(searchtest::Trimmed(panel::MessageField), "");

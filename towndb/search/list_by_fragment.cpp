@@ -60,11 +60,11 @@ uint8_t ChoiceNumber(const std::string& typed) {
 
 void ChooseFromPage(Page& page) {
   if (page.count % 2 == 1) textscreen::EndLine();
-  textscreen::WriteText(app::MessageText(11));
+  textscreen::WriteText(app::MessageText(app::MessageId::WriteTownNumber));
   textscreen::EndLine();
-  textscreen::WriteText(app::MessageText(12));
+  textscreen::WriteText(app::MessageText(app::MessageId::OrEnterToContinue));
   textscreen::EndLine();
-  textscreen::WriteText(app::MessageText(13));
+  textscreen::WriteText(app::MessageText(app::MessageId::TownNumberPrompt));
   const uint8_t choice = ChoiceNumber(textscreen::ReadLine(kChoiceLength));
   if (choice >= 1 && choice <= page.count) {
     page.chosen = true;
@@ -85,7 +85,7 @@ void ListByFragment() {
   panel::ClearPanel();
   forms::WriteField(panel::TownNameField, fragment);
   if (fragment.empty()) {
-    forms::WriteField(panel::MessageField, app::MessageText(7));
+    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::MissingTownName));
     return;
   }
 

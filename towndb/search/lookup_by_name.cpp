@@ -81,18 +81,18 @@ void LookupByName() {
   panel::ClearPanel();
   forms::WriteField(panel::TownNameField, key);
   if (forms::TrimSpaces(key).empty()) {
-    forms::WriteField(panel::MessageField, app::MessageText(7));
+    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::MissingTownName));
     return;
   }
 
   const NameMatch match = FindName(NamesFile(), key);
   if (!match.found) {
-    forms::WriteField(panel::MessageField, app::MessageText(8));
+    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::TownNotFound));
     return;
   }
 
   const towndb::PointRecord point = towndb::ReadPointRecord(match.name.pointIndex);
-  if (point.nameIndex != match.index) forms::WriteField(panel::MessageField, app::MessageText(9));
+  if (point.nameIndex != match.index) forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::CorruptedDataFiles));
   panel::ShowEntry(match.name, point, point.kind);
 }
 

@@ -84,7 +84,7 @@ void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
   forms::WriteField(panel::TownNameField, "~~" + name.Name());
   forms::WriteField(panel::ProvinceLineField, towndb::ProvinceLine(name.province));
   app::EntrySet = 0;
-  forms::WriteField(panel::EntrySetField, app::MessageText(21));
+  forms::WriteField(panel::EntrySetField, app::MessageText(app::MessageId::FirstEntrySetLetter));
   panel::ShowValue(best.kind, best.value);
 }
 
@@ -94,7 +94,7 @@ void NearestFromLocator() {
   const std::string locator = forms::UpperCaseCopy(typed);
   forms::WriteField(panel::LocatorField, locator);
   if (!geo::IsValidLocator(locator)) {
-    forms::WriteField(panel::MessageField, app::MessageText(5));
+    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::WrongLocator));
     return;
   }
   const geo::LocatorCentre centre = geo::LocatorToCoordinates(geo::MakeLocator(locator));
@@ -106,11 +106,11 @@ void NearestFromCoordinates() {
   forms::WriteField(panel::TownNameField, "");
   forms::WriteField(panel::ProvinceLineField, "");
   forms::WriteField(panel::ValueField, "");
-  forms::WriteField(panel::EastWestField, app::MessageText(3));
-  forms::WriteField(panel::NorthSouthField, app::MessageText(1));
+  forms::WriteField(panel::EastWestField, app::MessageText(app::MessageId::East));
+  forms::WriteField(panel::NorthSouthField, app::MessageText(app::MessageId::North));
   const panel::DmsFields typed = panel::ReadDmsFields();
   if (!typed.ok) {
-    forms::WriteField(panel::MessageField, app::MessageText(6));
+    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::WrongCoordinates));
     return;
   }
   forms::WriteField(panel::LocatorField,

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/pc/scan_codes.h"
 #include "platform/text/cp437.h"
 
 namespace frontend {
@@ -17,12 +18,28 @@ struct NamedKey {
 // Keys as an enhanced PC keyboard delivers them; the cursor block comes
 // with character 0xE0.
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", 13, 0x1C}, {"tab", 9, 0x0F},    {"s-tab", 0, 0x0F},   {"esc", 27, 0x01},
-    {"bksp", 8, 0x0E},   {"space", ' ', 0x39}, {"c-c", 3, 0x2E},    {"c-break", 0, 0x00},
-    {"up", 0xE0, 0x48},  {"down", 0xE0, 0x50}, {"left", 0xE0, 0x4B}, {"right", 0xE0, 0x4D},
-    {"home", 0xE0, 0x47}, {"end", 0xE0, 0x4F}, {"pgup", 0xE0, 0x49}, {"pgdn", 0xE0, 0x51},
-    {"ins", 0xE0, 0x52}, {"del", 0xE0, 0x53},  {"f11", 0, 0x85},     {"f12", 0, 0x86},
-    {"s-f11", 0, 0x87},  {"s-f12", 0, 0x88},
+    {"enter", pc::character::Enter, pc::scan::Enter},
+    {"tab", pc::character::Tab, pc::scan::Tab},
+    {"s-tab", pc::character::None, pc::scan::Tab},
+    {"esc", pc::character::Esc, pc::scan::Esc},
+    {"bksp", pc::character::Backspace, pc::scan::Backspace},
+    {"space", ' ', pc::scan::Space},
+    {"c-c", pc::character::CtrlC, pc::scan::LetterC},
+    {"c-break", pc::character::None, pc::scan::Break},
+    {"up", pc::character::CursorBlock, pc::scan::Up},
+    {"down", pc::character::CursorBlock, pc::scan::Down},
+    {"left", pc::character::CursorBlock, pc::scan::Left},
+    {"right", pc::character::CursorBlock, pc::scan::Right},
+    {"home", pc::character::CursorBlock, pc::scan::Home},
+    {"end", pc::character::CursorBlock, pc::scan::End},
+    {"pgup", pc::character::CursorBlock, pc::scan::PageUp},
+    {"pgdn", pc::character::CursorBlock, pc::scan::PageDown},
+    {"ins", pc::character::CursorBlock, pc::scan::Insert},
+    {"del", pc::character::CursorBlock, pc::scan::Delete},
+    {"f11", pc::character::None, pc::scan::F11},
+    {"f12", pc::character::None, pc::scan::F12},
+    {"s-f11", pc::character::None, pc::scan::ShiftF11},
+    {"s-f12", pc::character::None, pc::scan::ShiftF12},
 };
 
 std::string Lower(std::string_view word) {
@@ -54,14 +71,14 @@ bool ParseButtons(std::string_view name, uint8_t& buttons) {
 
 uint8_t ScanCodeOfCharacter(uint8_t c) {
   static constexpr char kRows[][14] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  static constexpr uint8_t kFirst[] = {0x02, 0x10, 0x1E, 0x2B};
+  static constexpr uint8_t kFirst[] = {pc::scan::Digit1, pc::scan::LetterQ, pc::scan::LetterA, pc::scan::Backslash};
   char lower = static_cast<char>(std::tolower(c));
   for (int row = 0; row < 4; ++row) {
     for (int i = 0; kRows[row][i] != '\0'; ++i) {
       if (kRows[row][i] == lower) return static_cast<uint8_t>(kFirst[row] + i);
     }
   }
-  return c == ' ' ? 0x39 : 0;
+  return c == ' ' ? pc::scan::Space : 0;
 }
 
 void AddKey(std::vector<ScriptStep>& steps, uint8_t character, uint8_t scanCode) {
@@ -84,7 +101,7 @@ bool AddFunctionKey(std::vector<ScriptStep>& steps, const std::string& word) {
   if (word.size() < 2 || (!shifted && word[0] != 'f')) return false;
   int32_t n = 0;
   if (!ParseNumber(digits, n) || n < 1 || n > 10) return false;
-  AddKey(steps, 0, static_cast<uint8_t>((shifted ? 0x54 : 0x3B) + n - 1));
+  AddKey(steps, pc::character::None, static_cast<uint8_t>((shifted ? pc::scan::ShiftF1 : pc::scan::F1) + n - 1));
   return true;
 }
 

@@ -2,13 +2,12 @@
 
 #include <array>
 
+#include "platform/pc/scan_codes.h"
 #include "platform/text/cp437.h"
 
 namespace terminal {
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kEnhancedPrefix = 0xE0;
 
 // Modifier bits as xterm counts them in "CSI 1 ; m X" (m - 1).
 constexpr int kShift = 1;
@@ -22,23 +21,31 @@ struct CursorScans {
   uint8_t plain, ctrl, alt;
 };
 constexpr std::array<CursorScans, 10> kCursorScans = {{
-    {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D},
-    {0x47, 0x77, 0x97}, {0x4F, 0x75, 0x9F}, {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1},
-    {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3},
+    {pc::scan::Up, pc::scan::CtrlUp, pc::scan::AltUp},
+    {pc::scan::Down, pc::scan::CtrlDown, pc::scan::AltDown},
+    {pc::scan::Left, pc::scan::CtrlLeft, pc::scan::AltLeft},
+    {pc::scan::Right, pc::scan::CtrlRight, pc::scan::AltRight},
+    {pc::scan::Home, pc::scan::CtrlHome, pc::scan::AltHome},
+    {pc::scan::End, pc::scan::CtrlEnd, pc::scan::AltEnd},
+    {pc::scan::PageUp, pc::scan::CtrlPageUp, pc::scan::AltPageUp},
+    {pc::scan::PageDown, pc::scan::CtrlPageDown, pc::scan::AltPageDown},
+    {pc::scan::Insert, pc::scan::CtrlInsert, pc::scan::AltInsert},
+    {pc::scan::Delete, pc::scan::CtrlDelete, pc::scan::AltDelete},
 }};
 
 // The enhanced keyboard's separate cursor block.
 pc::KeyStroke Cursor(CursorKey key, int modifiers) {
   const CursorScans& scans = kCursorScans[static_cast<size_t>(key)];
-  if (modifiers & (kAlt | kMeta)) return {0, scans.alt};
-  if (modifiers & kCtrl) return {kEnhancedPrefix, scans.ctrl};
-  return {kEnhancedPrefix, scans.plain};
+  if (modifiers & (kAlt | kMeta)) return {pc::character::None, scans.alt};
+  if (modifiers & kCtrl) return {pc::character::CursorBlock, scans.ctrl};
+  return {pc::character::CursorBlock, scans.plain};
 }
 
 // F1..F12 as index 0..11.
 pc::KeyStroke Function(int index, int modifiers) {
-  constexpr std::array<uint8_t, 4> kBase = {0x3B, 0x54, 0x5E, 0x68};      // plain, shift, ctrl, alt
-  constexpr std::array<uint8_t, 4> kF11Base = {0x85, 0x87, 0x89, 0x8B};
+  // Plain, shift, ctrl, alt.
+  constexpr std::array<uint8_t, 4> kBase = {pc::scan::F1, pc::scan::ShiftF1, pc::scan::CtrlF1, pc::scan::AltF1};
+  constexpr std::array<uint8_t, 4> kF11Base = {pc::scan::F11, pc::scan::ShiftF11, pc::scan::CtrlF11, pc::scan::AltF11};
   size_t column = 0;
   if (modifiers & (kAlt | kMeta)) {
     column = 3;
@@ -47,8 +54,8 @@ pc::KeyStroke Function(int index, int modifiers) {
   } else if (modifiers & kShift) {
     column = 1;
   }
-  if (index < 10) return {0, static_cast<uint8_t>(kBase[column] + index)};
-  return {0, static_cast<uint8_t>(kF11Base[column] + (index - 10))};
+  if (index < 10) return {pc::character::None, static_cast<uint8_t>(kBase[column] + index)};
+  return {pc::character::None, static_cast<uint8_t>(kF11Base[column] + (index - 10))};
 }
 
 // Scan code of a printable ASCII character on a US keyboard; 0 if none.
@@ -59,12 +66,12 @@ uint8_t ScanCodeOf(uint8_t c) {
     uint8_t first;
   };
   static constexpr Row kRows[] = {
-      {"1234567890-=", "!@#$%^&*()_+", 0x02},
-      {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
-      {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
-      {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
+      {"1234567890-=", "!@#$%^&*()_+", pc::scan::Digit1},
+      {"qwertyuiop[]", "QWERTYUIOP{}", pc::scan::LetterQ},
+      {"asdfghjkl;'`", "ASDFGHJKL:\"~", pc::scan::LetterA},
+      {"\\zxcvbnm,./", "|ZXCVBNM<>?", pc::scan::Backslash},
   };
-  if (c == ' ') return 0x39;
+  if (c == ' ') return pc::scan::Space;
   for (const Row& row : kRows) {
     for (int i = 0; row.plain[i] != 0; ++i) {
       if (row.plain[i] == c || row.shifted[i] == c) return static_cast<uint8_t>(row.first + i);
@@ -76,20 +83,20 @@ uint8_t ScanCodeOf(uint8_t c) {
 // Alt with a character key, as Esc followed by the character arrives.
 bool AltKey(uint8_t c, pc::KeyStroke& key) {
   if (c >= '1' && c <= '9') {
-    key = {0, static_cast<uint8_t>(0x78 + (c - '1'))};
+    key = {pc::character::None, static_cast<uint8_t>(pc::scan::Alt1 + (c - '1'))};
     return true;
   }
   if (c == '0') {
-    key = {0, 0x81};
+    key = {pc::character::None, pc::scan::Alt0};
     return true;
   }
   if (c == '-' || c == '=') {
-    key = {0, static_cast<uint8_t>(c == '-' ? 0x82 : 0x83)};
+    key = {pc::character::None, c == '-' ? pc::scan::AltMinus : pc::scan::AltEquals};
     return true;
   }
   const uint8_t scan = ScanCodeOf(c);
   if (scan == 0 || c == ' ') return false;
-  key = {0, scan};
+  key = {pc::character::None, scan};
   return true;
 }
 
@@ -98,26 +105,27 @@ pc::KeyStroke PlainKey(uint8_t c) {
   switch (c) {
     case '\r':
     case '\n':
-      return {13, 0x1C};
+      return {pc::character::Enter, pc::scan::Enter};
     case '\t':
-      return {9, 0x0F};
+      return {pc::character::Tab, pc::scan::Tab};
     case 0x08:
     case 0x7F:
-      return {8, 0x0E};
+      return {pc::character::Backspace, pc::scan::Backspace};
+    // The control characters typed with keys other than letters.
     case 0x00:
-      return {0, 0x03};  // Ctrl-2
+      return {pc::character::None, pc::scan::Digit2};  // Ctrl-2
     case 0x1C:
-      return {0x1C, 0x2B};
+      return {0x1C, pc::scan::Backslash};
     case 0x1D:
-      return {0x1D, 0x1B};
+      return {0x1D, pc::scan::RightBracket};
     case 0x1E:
-      return {0x1E, 0x07};
+      return {0x1E, pc::scan::Digit6};
     case 0x1F:
-      return {0x1F, 0x0C};
+      return {0x1F, pc::scan::Minus};
     default:
       break;
   }
-  if (c < 0x20) return {c, ScanCodeOf(static_cast<uint8_t>('a' + c - 1))};  // Ctrl-letter
+  if (c < pc::character::FirstPrintable) return {c, ScanCodeOf(static_cast<uint8_t>('a' + c - 1))};  // Ctrl-letter
   return {c, ScanCodeOf(c)};
 }
 
@@ -327,14 +335,14 @@ KeyDecoder::Parse KeyDecoder::ParseOne(bool timedOut, std::vector<InputEvent>& e
     }
     return Parse::Incomplete;
   }
-  if (first != kEsc) {
+  if (first != pc::character::Esc) {
     EmitKey(PlainKey(first), events);
     pending_.erase(0, 1);
     return Parse::Done;
   }
   if (pending_.size() == 1) {
     if (!timedOut) return Parse::Incomplete;
-    EmitKey({27, 0x01}, events);
+    EmitKey({pc::character::Esc, pc::scan::Esc}, events);
     pending_.clear();
     return Parse::Done;
   }
@@ -360,7 +368,7 @@ KeyDecoder::Parse KeyDecoder::ParseOne(bool timedOut, std::vector<InputEvent>& e
     return Parse::Done;
   }
   // Esc followed by a key that has no Alt form: two keys.
-  EmitKey({27, 0x01}, events);
+  EmitKey({pc::character::Esc, pc::scan::Esc}, events);
   pending_.erase(0, 1);
   return Parse::Done;
 }
@@ -434,7 +442,7 @@ size_t KeyDecoder::ParseCsi(std::vector<InputEvent>& events, bool& complete) {
       if (TildeKey(p.values[0], modifiers | kCtrl | kShift, flavour_, key)) EmitKey(key, events);
       return used;
     case 'Z':
-      EmitKey({0, 0x0F}, events);
+      EmitKey({pc::character::None, pc::scan::Tab}, events);  // Shift-Tab
       return used;
     default:
       break;
@@ -459,7 +467,7 @@ size_t KeyDecoder::ParseSs3(std::vector<InputEvent>& events, bool& complete) {
   if (final < 0x40 || final > 0x7E) return i;
   pc::KeyStroke key;
   if (final == 'M') {
-    EmitKey({13, 0xE0}, events);  // keypad Enter
+    EmitKey({pc::character::Enter, pc::scan::KeypadEnter}, events);
   } else if (final >= 'j' && final <= 'y') {
     // Keypad in application mode: * + , - . / 0..9
     const uint8_t c = static_cast<uint8_t>(final - 'j' + '*');

@@ -21,6 +21,7 @@
 #include "platform/frontends/terminal/terminal_capabilities.h"
 #include "platform/frontends/terminal/terminal.h"
 #include "platform/frontends/terminal/terminal_session.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace frontend {
@@ -41,7 +42,6 @@ constexpr int64_t kShortestPressMs = 60;
 // The smallest terminal that shows the screen: 80 x 25, or 80 x 24 through
 // a viewport of 24 of its 25 rows.
 constexpr int kFewestRows = pc::kTextRows - 1;
-constexpr uint8_t kEscCharacter = 27;
 
 // Pixel mouse reports replace the cell reports while graphics are shown.
 constexpr char kPixelMouseOn[] = "\x1b[?1016h";
@@ -300,7 +300,7 @@ class TerminalFrontEnd final : public FrontEnd {
   // would act blind, so none reaches it, and Esc ends it (exit code 0).
   bool TakenByTheNotice(const terminal::InputEvent& event) {
     if (!TooSmall()) return false;
-    if (event.kind == terminal::InputEvent::Kind::Key && event.key.character == kEscCharacter) {
+    if (event.kind == terminal::InputEvent::Kind::Key && event.key.character == pc::character::Esc) {
       quitUnseen_ = true;
       dos::Exit(0);
     }

@@ -12,6 +12,7 @@
 #include "platform/frontends/window/window_module.h"
 #include "platform/frontends/window/window_keys.h"
 #include "platform/frontends/window/window_render.h"
+#include "platform/pc/scan_codes.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace frontend {
@@ -233,7 +234,9 @@ class WindowFrontEnd final : public FrontEnd {
       case SDL_KEYDOWN: {
         lastScanCode_ = window::PcScanCode(event.key.keysym.scancode);
         if (auto key = window::DecodeKeyDown(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod)) {
-          if (key->character == 0 && key->scanCode == 0) pc::Machine().breakPressed = true;
+          if (key->character == pc::character::None && key->scanCode == pc::scan::Break) {
+            pc::Machine().breakPressed = true;
+          }
           pc::PushKey(*key);
         }
         return true;
