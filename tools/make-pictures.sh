@@ -7,6 +7,8 @@
 #   tools/make-pictures.sh [BUILD_DIR]      (default: build-pictures)
 #   tools/make-pictures.sh --list           the files it writes, one a line
 #
+# JOBS=N limits the build to N jobs (default: every core).
+#
 # It builds the program in BUILD_DIR, runs it there beside its data files with
 # a script per picture, and writes the PNG snapshots into docs/. The locale is
 # fixed and every run names its language, so the headless pictures do not
@@ -44,7 +46,7 @@ for tool in Xvfb xterm xdotool import; do
 done
 
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bruvex bruvex-window demo_pictures
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target bruvex bruvex-window demo_pictures
 started=$(mktemp)
 trap 'rm -f "$started"' EXIT
 sleep 1  # the files written from now on are newer than $started
