@@ -58,7 +58,7 @@ foreach(file guide-menu-en.png guide-menu-it.png guide-menu-fr.png guide-nearest
         guide-map.png guide-dotmap.png map-cga-jn61fv.png window-menu.png terminal-map.png
         guide-coast-jn61.png guide-coast-jn61-geography.png guide-coast-jn70.png guide-coast-jn70-geography.png
         map-ega-jn70-geography.png map-cga-jn70-geography.png map-herc-jn70-geography.png
-        guide-dotmap-geography.png terminal-map-geography.png
+        guide-dotmap-geography.png terminal-map-geography.png text-screen.png graphics-test.png
         queries.md terminal-graphics.md benchmarks.md)
   if(EXISTS ${CMAKE_SOURCE_DIR}/docs/${file})
     install(FILES ${CMAKE_SOURCE_DIR}/docs/${file} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

@@ -1,23 +1,55 @@
 #!/usr/bin/env bash
-# Regenerates the pictures of the user guide (docs/guide-*.png, docs/map-*.png,
-# the test drawing docs/graphics-test.png) and the program's icon
-# (packaging/bruvex.png) from the headless front end:
+# Makes every picture of docs/ and the program's icon (packaging/bruvex.png):
+# the user guide's from the headless front end, the kernel's test drawing
+# and a text screen from tools/pictures, and the desktop window and xterm as
+# a VT340 under Xvfb (captured with xdotool and ImageMagick's import).
 #
 #   tools/make-pictures.sh [BUILD_DIR]      (default: build-pictures)
+#   tools/make-pictures.sh --list           the files it writes, one a line
+#
+# JOBS=N limits the build to N jobs (default: every core).
 #
 # It builds the program in BUILD_DIR, runs it there beside its data files with
 # a script per picture, and writes the PNG snapshots into docs/. The locale is
-# fixed and every run names its language, so the pictures do not depend on the
-# machine they are made on. The icon needs ImageMagick's convert.
+# fixed and every run names its language, so the headless pictures do not
+# depend on the machine they are made on; those of the window and of xterm
+# come from real X programs and may differ in the blink of the cursor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+
+# Every file the script writes, relative to the source tree. The run fails
+# when one of them is not written or a picture of docs/ is written that is
+# not here; tests/tools/pictures_test.py checks docs/ against this list.
+outputs=(
+  docs/guide-menu-it.png docs/guide-menu-fr.png docs/guide-menu-en.png
+  docs/guide-nearest.png docs/guide-listing.png docs/guide-map.png docs/guide-dotmap.png
+  docs/map-cga-jn61fv.png
+  docs/guide-coast-jn61.png docs/guide-coast-jn61-geography.png
+  docs/guide-coast-jn70.png docs/guide-coast-jn70-geography.png
+  docs/map-ega-jn70-geography.png docs/map-cga-jn70-geography.png docs/map-herc-jn70-geography.png
+  docs/guide-dotmap-geography.png
+  packaging/bruvex.png
+  docs/text-screen.png docs/graphics-test.png
+  docs/window-menu.png docs/terminal-map.png docs/terminal-map-geography.png
+)
+case ${1:-} in
+  --list) printf '%s\n' "${outputs[@]}"; exit 0 ;;
+  -*) echo "usage: tools/make-pictures.sh [BUILD_DIR | --list]" >&2; exit 2 ;;
+esac
+
 build=${1:-build-pictures}
 case $build in /*) ;; *) build=$root/$build ;; esac
 docs=$root/docs
+for tool in Xvfb xterm xdotool import; do
+  command -v "$tool" >/dev/null || { echo "make-pictures: $tool is needed (tools/install-deps.sh)" >&2; exit 1; }
+done
 
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bruvex graphics_demo_pictures
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target bruvex bruvex-window demo_pictures
+started=$(mktemp)
+trap 'rm -f "$started"' EXIT
+sleep 1  # the files written from now on are newer than $started
 
 export LC_ALL=C
 # Run from the build directory, where the data files are, with an empty
@@ -43,12 +75,8 @@ shoot /EN '"san gio" F2 snap:'"$docs"'/guide-listing.png Enter Esc'
 shoot /EN/NM 'Tab "JN61FV" F10 "x" "l" "+" "+" snap:'"$docs"'/guide-map.png Esc Esc'
 # The dot map of every entry (F7).
 shoot /EN/NM 'F7 snap:'"$docs"'/guide-dotmap.png Esc Esc'
-# The same map of JN61FV on VGA as it opens, zoomed out to seven cells,
-# with the locator labels, and on CGA; and the dot map again.
-shoot /V/EN/NM 'Tab "JN61FV" F10 snap:'"$docs"'/map-vga-jn61fv.png "xx" snap:'"$docs"'/map-vga-d7.png Esc Esc'
-shoot /V/EN/NM 'Tab "JN61FV" F10 "l" snap:'"$docs"'/map-vga-locator-labels.png Esc Esc'
+# The same map of JN61FV on CGA as it opens.
 shoot /C/EN/NM 'Tab "JN61FV" F10 snap:'"$docs"'/map-cga-jn61fv.png Esc Esc'
-shoot /V/EN/NM 'F7 snap:'"$docs"'/map-dots.png Esc Esc'
 
 # The geography layer (G): the coast at Fiumicino (JN61CS, as the map
 # opens) and the Gulf of Naples (JN70DU, eleven cells, towns of at least
@@ -112,6 +140,86 @@ def pixel(x, y):
     return tuple(background)
 write_png(sys.argv[2], size, pixel)
 PY
-# The kernel's test drawing: fonts, lines, circles and colours.
-"$build/tests/graphics/graphics_demo_pictures" "$docs"
-ls -l "$docs"/guide-*.png "$docs"/map-*.png
+# The kernel's test drawing (fonts, lines, circles and colours) and a text
+# screen of the font and the colours.
+"$build/tools/pictures/demo_pictures" "$docs"
+
+# The window and xterm on a virtual display large enough for the window's
+# 1280 x 800 (two times 640 x 400). Only what is started here is stopped.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb=$!
+client=
+trap 'rm -f "$started" "$display_file"; [ -z "$client" ] || kill "$client" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "make-pictures: Xvfb did not start" >&2; exit 1; }
+DISPLAY=:$(head -n1 "$display_file")
+export DISPLAY
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+# The colour of a pixel of a window, as #RRGGBB.
+pixel() {  # pixel WINDOW X Y
+  import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p' | tail -n1
+}
+# Waits until a pixel of the window is blue: the menu or the map is drawn.
+wait_blue() {  # wait_blue WINDOW X Y
+  local colour=
+  for _ in $(seq 100); do
+    colour=$(pixel "$@")
+    case $colour in '#0000'[A-F]?) sleep 0.5; return 0 ;; esac
+    sleep 0.1
+  done
+  echo "make-pictures: nothing drawn at $2,$3 (colour $colour)" >&2
+  exit 1
+}
+# Ends the program in the window (map, menu) and waits for it.
+finish() {  # finish WINDOW
+  xdotool key --window "$1" Escape >/dev/null 2>&1 || true
+  sleep 0.3
+  xdotool key --window "$1" Escape >/dev/null 2>&1 || true
+  wait "$client" || true
+  client=
+}
+
+# The English menu in the desktop window as it opens.
+(cd "$build" && PATH= APPEND= exec ./bruvex /EN/NM --window) &
+client=$!
+window=$(xdotool search --sync --name '^Bruvex$' | head -n1)
+wait_blue "$window" 640 20
+import -window "$window" "$docs/window-menu.png"
+finish "$window"
+
+# The map of JN61FV, and that of JN61CS with the geography (G), in xterm as
+# a VT340 of 100 x 40 cells. Pixel 20, 300 lies left of the menu, in the map.
+terminal_map() {  # terminal_map LOCATOR MAP_KEYS FILE
+  local title=bruvex-pictures-$$ window
+  (cd "$build" && exec xterm -ti vt340 -geometry 100x40 -title "$title" -e env PATH= APPEND= ./bruvex /EN/NM) &
+  client=$!
+  window=$(xdotool search --sync --name "^$title\$" | head -n1)
+  wait_blue "$window" 300 262
+  xdotool windowfocus --sync "$window" key Tab type "$1"
+  xdotool key F10
+  wait_blue "$window" 20 300
+  if [ -n "$2" ]; then
+    xdotool type "$2"
+    sleep 1
+  fi
+  import -window "$window" "$3"
+  finish "$window"
+}
+terminal_map JN61FV "" "$docs/terminal-map.png"
+terminal_map JN61CS g "$docs/terminal-map-geography.png"
+
+# Every file of the list, and no other picture of docs/, was written now.
+status=0
+for file in "${outputs[@]}"; do
+  [ "$root/$file" -nt "$started" ] || { echo "make-pictures: $file was not written" >&2; status=1; }
+done
+for file in "$docs"/*.png; do
+  case " ${outputs[*]} " in
+    *" docs/${file##*/} "*) ;;
+    *) [ ! "$file" -nt "$started" ] || { echo "make-pictures: docs/${file##*/} is not in the list" >&2; status=1; } ;;
+  esac
+done
+ls -l "${outputs[@]/#/$root/}"
+exit $status

@@ -27,6 +27,15 @@ void NoteInput() {
   if (current != nullptr) lastInputMs = current->NowMs();
 }
 
+bool TakePointerWarp() {
+  pc::VirtualPc& m = pc::Machine();
+  if (!m.pointer.warpRequested) return false;
+  m.pointer.warpRequested = false;
+  m.mouse.x = m.pointer.x;
+  m.mouse.y = m.pointer.y;
+  return true;
+}
+
 void Idle() {
   if (current == nullptr) return;
   current->Present();

@@ -51,4 +51,8 @@ void Idle();
 // BIOS when the program takes a key: both restart the idle clock.
 void NoteInput();
 
+// A position the mouse driver set for its pointer becomes the hardware's,
+// so that the next move goes on from there. False when none was asked for.
+bool TakePointerWarp();
+
 }  // namespace frontend

@@ -12,7 +12,7 @@
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
 #include "tests/map/map_test_support.h"
-#include "tests/search/search_test_support.h"
+#include "tests/towndb/search/search_test_support.h"
 
 namespace maptest {
 namespace {

@@ -17,7 +17,7 @@
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
 #include "tests/map/map_test_support.h"
-#include "tests/search/search_test_support.h"
+#include "tests/towndb/search/search_test_support.h"
 #include "tools/data/geography_writer.h"
 #include "towndb/geography/geography.h"
 #include "towndb/geography/geography_format.h"

@@ -9,7 +9,7 @@
 #include "geo/panel.h"
 #include "map/map_view.h"
 #include "tests/map/map_test_support.h"
-#include "tests/search/search_test_support.h"
+#include "tests/towndb/search/search_test_support.h"
 
 namespace maptest {
 namespace {

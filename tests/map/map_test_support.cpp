@@ -9,7 +9,7 @@
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
 #include "platform/graphics/kernel_state.h"
-#include "tests/search/search_test_support.h"
+#include "tests/towndb/search/search_test_support.h"
 
 namespace maptest {
 namespace {

@@ -40,7 +40,8 @@ class HeadlessFrontEnd final : public FrontEnd {
   }
 
   bool WaitForInput(int64_t timeoutMs) override {
-    HonourWarp();
+    // The scripted mouse is absolute.
+    TakePointerWarp();
     clock_ += timeoutMs > 0 ? timeoutMs : 1;
     if (clock_ - lastDelivery_ < kSettleMs) return false;
     if (options_.snapshotEachWait) Write(Snapshot("wait", false), "");
@@ -67,16 +68,6 @@ class HeadlessFrontEnd final : public FrontEnd {
   }
 
  private:
-  // The scripted mouse is absolute: a position the driver sets becomes the
-  // hardware's, and the next move goes on from there.
-  static void HonourWarp() {
-    pc::VirtualPc& m = pc::Machine();
-    if (!m.pointer.warpRequested) return;
-    m.pointer.warpRequested = false;
-    m.mouse.x = m.pointer.x;
-    m.mouse.y = m.pointer.y;
-  }
-
   void Deliver(const ScriptStep& step) {
     pc::MouseHardware& mouse = pc::Machine().mouse;
     switch (step.kind) {

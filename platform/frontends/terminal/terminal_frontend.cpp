@@ -101,7 +101,8 @@ class TerminalFrontEnd final : public FrontEnd {
   void Present() override {
     if (!started_) return;
     TakeMouseWhenWanted();
-    HonourWarp();
+    // A terminal cannot move the real pointer.
+    TakePointerWarp();
     const pc::VirtualPc& machine = pc::Machine();
     if (machine.graphics.active && ShowsSixel()) {
       PresentImage();
@@ -338,16 +339,6 @@ class TerminalFrontEnd final : public FrontEnd {
     std::_Exit(129);
   }
 
-  // A terminal cannot move the real pointer: the hardware position simply
-  // becomes the one asked for, and the next report moves on from there.
-  static void HonourWarp() {
-    pc::VirtualPc& machine = pc::Machine();
-    if (!machine.pointer.warpRequested) return;
-    machine.pointer.warpRequested = false;
-    machine.mouse.x = machine.pointer.x;
-    machine.mouse.y = machine.pointer.y;
-  }
-
   // Reports that arrive together (a quick click, both buttons pressed at
   // once, a burst over a slow link) would change the buttons several times
   // before the program's polling loops have looked: a change of the buttons
@@ -378,7 +369,7 @@ class TerminalFrontEnd final : public FrontEnd {
     if (event.kind == terminal::InputEvent::Kind::Key) {
       pc::PushKey(event.key);
     } else if (imageShown_ && machine.graphics.active) {
-      HonourWarp();
+      TakePointerWarp();
       const pc::GraphicsScreen& graphics = machine.graphics;
       const terminal::FramePoint at =
           event.mouse.inPixels
@@ -394,7 +385,7 @@ class TerminalFrontEnd final : public FrontEnd {
       // A pixel report still on its way from the graphics: its buttons count.
       machine.mouse.buttons = event.mouse.buttons;
     } else {
-      HonourWarp();
+      TakePointerWarp();
       const int column = std::clamp(event.mouse.column - renderer_.OriginColumn(), 0, pc::kTextColumns - 1);
       const int row = std::clamp(event.mouse.row - renderer_.OriginRow(), 0, pc::kTextRows - 1);
       const pc::GraphicsScreen& graphics = machine.graphics;

@@ -220,6 +220,4 @@ void SetMouseReporting(bool on) {
   }
 }
 
-bool SessionActive() { return active != 0; }
-
 }  // namespace terminal

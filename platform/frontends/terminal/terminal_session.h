@@ -23,6 +23,4 @@ void SetMouseReporting(bool on);
 // Gives everything back as it was found; safe to call more than once.
 void LeaveSession();
 
-bool SessionActive();
-
 }  // namespace terminal

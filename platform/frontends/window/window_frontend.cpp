@@ -163,11 +163,8 @@ class WindowFrontEnd final : public FrontEnd {
   // The driver moved its pointer: bring the real one there and report the
   // hardware at that place, so the move is not counted twice.
   void HonourWarp() {
-    pc::VirtualPc& m = pc::Machine();
-    if (!m.pointer.warpRequested) return;
-    m.pointer.warpRequested = false;
-    m.mouse.x = m.pointer.x;
-    m.mouse.y = m.pointer.y;
+    if (!TakePointerWarp()) return;
+    const pc::VirtualPc& m = pc::Machine();
     Layout layout = CurrentLayout();
     // The middle of the unit maps back to the same unit.
     int x = layout.target.x + static_cast<int>((2 * int64_t{m.pointer.x} + 1) * layout.target.w / (2 * layout.unitsWide));

@@ -1,0 +1,88 @@
+#include "tests/e2e/faults/fault_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/settings.h"
+#include "devices/keyboard.h"
+#include "devices/mouse.h"
+#include "forms/embedded_forms.h"
+#include "forms/forms.h"
+#include "geo/panel.h"
+#include "platform/pc/virtual_pc.h"
+#include "platform/text/text_screen.h"
+
+namespace faults {
+
+ScratchDirectory::ScratchDirectory() {
+  static int serial = 0;
+  path_ = std::filesystem::temp_directory_path() /
+          ("bruvex-faults-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+  // Readable by an unprivileged user, for the permission test run as root.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                          std::filesystem::perms::others_exec);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<datawriter::PlainEntry> Towns(int n) {
+  std::vector<datawriter::PlainEntry> entries;
+  for (int i = 0; i < n; ++i) {
+    datawriter::PlainEntry e;
+    e.kind = 2;
+    char name[16];
+    std::snprintf(name, sizeof name, "TOWN %04d", i);
+    e.name = name;
+    e.province = 58;
+    e.latitude = static_cast<uint16_t>(24800 + 2 * (n - i));
+    e.longitude = static_cast<uint16_t>(27000 + i);
+    e.value = static_cast<uint16_t>(100 + i);
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+datawriter::DataImages Images(const std::vector<datawriter::PlainEntry>& entries) {
+  datawriter::DataImages images;
+  std::vector<std::string> faults;
+  EXPECT_TRUE(datawriter::BuildDataImages(entries, images, faults)) << (faults.empty() ? "" : faults.front());
+  return images;
+}
+
+void WriteDataFiles(const std::filesystem::path& directory, const std::vector<datawriter::PlainEntry>& entries) {
+  const datawriter::DataImages images = Images(entries);
+  WriteBytes(directory / "bruvex.xxx", images.names);
+  WriteBytes(directory / "bruvex.yyy", images.points);
+}
+
+void StartMenu() {
+  pc::ResetMachine();
+  textscreen::InitTextScreen();
+  keyboard::InitKeyboard();
+  forms::InitFormRuntime();
+  mouse::MousePresent = false;
+  app::CountryCode = 44;
+  app::EntrySet = 0;
+  forms::LoadMenuForm();
+  panel::ClearPanel();
+}
+
+std::string BuiltDataDirectory() { return BRUVEX_DATA_BUILD_DIR; }
+std::string Binary() { return BRUVEX_BINARY; }
+
+}  // namespace faults
