@@ -48,8 +48,8 @@ FuzzFrontEnd& FrontEnd();  // installed on first use
 constexpr pc::KeyStroke kEnter{13, 0x1C};
 constexpr pc::KeyStroke kEsc{27, 0x01};
 
-// Power-on machine, text screen, form runtime and the English menu form,
-// graphics drivers and fonts registered, no mouse.
+// The menu's start-up in English (country 1) with no mouse and no data
+// files, on the fuzz front end.
 void StartMenu();
 
 // Writes bytes to an anonymous in-memory file; the path opens it.
