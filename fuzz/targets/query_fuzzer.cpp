@@ -18,6 +18,7 @@
 #include "app/queries/query_parts.h"
 #include "fuzz/support/fuzz_support.h"
 #include "tools/data/data_writer.h"
+#include "towndb/towndb.h"
 
 namespace {
 
