@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 
 namespace fuzzsupport {
@@ -73,6 +74,12 @@ void CloseMemoryFiles() {
 
 void LeaveGraphics() {
   if (pc::Machine().graphics.active) graph::CloseGraph();
+}
+
+void EndProgram() {
+  Guarded([] { dos::Exit(0); });
+  LeaveGraphics();
+  CloseMemoryFiles();
 }
 
 }  // namespace fuzzsupport

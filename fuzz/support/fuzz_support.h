@@ -59,4 +59,23 @@ void CloseMemoryFiles();
 // Leaves graphics if a thrown end left them on.
 void LeaveGraphics();
 
+// Runs one step of the program; false when the program ended in it (a
+// failed read, a read past the end: its documented end, after which no
+// step may follow, the data files being closed). A step that waits on
+// when the keys ran out ends there, and the program goes on.
+template <typename Step>
+bool Guarded(Step step) {
+  try {
+    step();
+  } catch (const ProgramEnded&) {
+    return false;
+  } catch (const OutOfInput&) {
+  }
+  return true;
+}
+
+// Ends the program of one input as dos::Exit does: the exit handlers run
+// (the data files close), and graphics are left.
+void EndProgram();
+
 }  // namespace fuzzsupport
