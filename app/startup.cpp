@@ -140,7 +140,10 @@ void StartMenu(const HarnessSettings& settings) {
   StartScreen();
   ChooseSettings(settings);
   LoadMenu();
-  CheckOwnTables();
+  // The tables are the program's constant data: checked once a process, as
+  // the program does, for harnesses that start the menu thousands of times.
+  static const bool checked = (CheckOwnTables(), true);
+  (void)checked;
   ApplyColours();
   StartMouse();
   ClearPanel();

@@ -42,8 +42,9 @@ struct HarnessSettings {
 void ChooseSettings(const HarnessSettings& settings);
 
 // The steps up to the data files with the harness's settings, from a
-// power-on machine; the harness then opens data files of its choice (and
-// checks their counts) or none.
+// power-on machine (the own tables checked at the first start of the
+// process); the harness then opens data files of its choice (and checks
+// their counts) or none.
 void StartMenu(const HarnessSettings& settings);
 
 }  // namespace app

@@ -4,14 +4,14 @@
 # New inputs go to a scratch directory, so the corpora in the repository
 # change only by hand. A crash leaves its input under the build directory
 # and fails the script.
-#   fuzz/run-fuzzers.sh [seconds per target]   (default 40; FUZZ_SECONDS too)
+#   fuzz/run-fuzzers.sh [seconds per target]   (default 30; FUZZ_SECONDS too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-${FUZZ_SECONDS:-40}}
+seconds=${1:-${FUZZ_SECONDS:-30}}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=$(nproc)
-targets=(data_files_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer script_fuzzer query_fuzzer
-         geography_fuzzer)
+targets=(data_files_fuzzer map_fuzzer startup_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer
+         script_fuzzer query_fuzzer geography_fuzzer)
 
 # The build's own output goes to a log, shown only when it fails.
 mkdir -p "$build"
