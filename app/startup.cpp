@@ -13,6 +13,7 @@
 #include "geo/panel.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/virtual_pc.h"
 #include "platform/text/text_screen.h"
 #include "towndb/towndb.h"
 
@@ -21,21 +22,6 @@ namespace app {
 uint8_t StartAttribute = 0x07;
 
 namespace {
-
-void VerifyOwnTables() {
-  if (forms::EmbeddedFormsIntact() && towndb::ProvinceTablesIntact()) return;
-  dos::WriteStandardError("bruvex: the program's built-in tables are damaged; reinstall it");
-  dos::Exit(dos::kIntegrityFailure);
-}
-
-void StartMouse() {
-  if (MouseEnabled) {
-    mouse::InitMouse();
-    mouse::EnableHerculesTweak();
-  } else {
-    mouse::MousePresent = false;
-  }
-}
 
 void CloseDataFilesAtExit() {
   towndb::CloseNamesFile();
@@ -50,6 +36,68 @@ void CloseDataFilesAtExit() {
   dos::Exit(exitCode);
 }
 
+}  // namespace
+
+void StartScreen() {
+  textscreen::InitTextScreen();
+  keyboard::InitKeyboard();
+  forms::InitFormRuntime();
+  textscreen::SetBreakCheck(false);
+  textscreen::WriteText("Auto checkup...");
+  textscreen::EndLine();
+  StartAttribute = textscreen::TextAttribute();
+}
+
+void ReadOptions() {
+  ParseOptions();
+  if (CountryCode == 0) QueryCountry();
+}
+
+void ReportOptionNotices() {
+  for (const std::string& notice : OptionNotices()) dos::WriteStandardError(notice);
+}
+
+void ChooseSettings(const HarnessSettings& settings) {
+  CountryCode = settings.country;
+  AdapterName = settings.adapter;
+  TextColour = settings.textColour;
+  BackgroundColour = settings.backgroundColour;
+  MouseEnabled = settings.mouse;
+  EntrySet = settings.entrySet;
+  GeographyLayer = settings.geography;
+}
+
+void LoadMenu() { forms::LoadMenuForm(); }
+
+bool OwnTablesIntact() { return forms::EmbeddedFormsIntact() && towndb::ProvinceTablesIntact(); }
+
+void CheckOwnTables() {
+  if (OwnTablesIntact()) return;
+  dos::WriteStandardError("bruvex: the program's built-in tables are damaged; reinstall it");
+  dos::Exit(dos::kIntegrityFailure);
+}
+
+void ApplyColours() {
+  TextColour |= 8;
+  textscreen::SetForeground(TextColour);
+  textscreen::SetBackground(BackgroundColour);
+  forms::ApplyStartupColours();
+}
+
+void StartMouse() {
+  if (MouseEnabled) {
+    mouse::InitMouse();
+    mouse::EnableHerculesTweak();
+  } else {
+    mouse::MousePresent = false;
+  }
+}
+
+void ClearPanel() {
+  panel::ClearPanel();
+  forms::WriteField(panel::AdapterField, AdapterName);
+}
+
 void OpenDataFiles() {
   std::string names = dos::FindDataFile(towndb::kNamesFileName);
   if (names.empty()) DataFileMissing(towndb::kNamesFileName, 1);
@@ -61,8 +109,9 @@ void OpenDataFiles() {
     DataFileMissing(towndb::kPointsFileName, 2);
   }
   towndb::OpenPointsFile(points);
-  towndb::RequireUsableRecordCounts();
 }
+
+void CheckRecordCounts() { towndb::RequireUsableRecordCounts(); }
 
 void RegisterGraphics() {
   if (graph::RegisterBGIdriver(graph::BuiltInDriver::Cga) < 0) dos::Exit(0);
@@ -72,29 +121,33 @@ void RegisterGraphics() {
   if (graph::RegisterBGIfont(graph::BuiltInFont::Trip) < 0) dos::Exit(0);
 }
 
-}  // namespace
-
 void StartUp() {
-  textscreen::InitTextScreen();
-  keyboard::InitKeyboard();
-  forms::InitFormRuntime();
-  textscreen::SetBreakCheck(false);
-  textscreen::WriteText("Auto checkup...");
-  textscreen::EndLine();
-  StartAttribute = textscreen::TextAttribute();
-  ParseOptions();
-  for (const std::string& notice : OptionNotices()) dos::WriteStandardError(notice);
-  if (CountryCode == 0) QueryCountry();
-  forms::LoadMenuForm();
-  VerifyOwnTables();
-  TextColour |= 8;
-  textscreen::SetForeground(TextColour);
-  textscreen::SetBackground(BackgroundColour);
-  forms::ApplyStartupColours();
+  StartScreen();
+  ReadOptions();
+  ReportOptionNotices();
+  LoadMenu();
+  CheckOwnTables();
+  ApplyColours();
   StartMouse();
-  panel::ClearPanel();
-  forms::WriteField(panel::AdapterField, AdapterName);
+  ClearPanel();
   OpenDataFiles();
+  CheckRecordCounts();
+  forms::CommandCode = forms::command::None;
+  RegisterGraphics();
+}
+
+void StartMenu(const HarnessSettings& settings) {
+  pc::ResetMachine();
+  StartScreen();
+  ChooseSettings(settings);
+  LoadMenu();
+  // The tables are the program's constant data: checked once a process, as
+  // the program does, for harnesses that start the menu thousands of times.
+  static const bool checked = (CheckOwnTables(), true);
+  (void)checked;
+  ApplyColours();
+  StartMouse();
+  ClearPanel();
   forms::CommandCode = forms::command::None;
   RegisterGraphics();
 }

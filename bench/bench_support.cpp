@@ -9,14 +9,7 @@
 #include <fstream>
 #include <map>
 
-#include "app/settings.h"
-#include "devices/keyboard.h"
-#include "devices/mouse.h"
-#include "forms/embedded_forms.h"
-#include "forms/forms.h"
-#include "geo/panel.h"
-#include "platform/graphics/graph.h"
-#include "platform/text/text_screen.h"
+#include "app/startup.h"
 #include "tools/data/data_writer.h"
 #include "towndb/search/searches.h"
 
@@ -25,8 +18,8 @@ namespace bench {
 std::string RealDataDirectory() { return BRUVEX_REAL_DATA_DIR; }
 std::string ProgramBinary() { return BRUVEX_BINARY; }
 std::string TrivialOpenBinary() { return BRUVEX_TRIVIAL_OPEN; }
-std::string RealNames() { return RealDataDirectory() + "/bruvex.xxx"; }
-std::string RealPoints() { return RealDataDirectory() + "/bruvex.yyy"; }
+std::string RealNames() { return RealDataDirectory() + "/" + towndb::kNamesFileName; }
+std::string RealPoints() { return RealDataDirectory() + "/" + towndb::kPointsFileName; }
 
 bool BenchFrontEnd::WaitForInput(int64_t) {
   if (!pc::Machine().keyBuffer.empty()) return false;
@@ -48,21 +41,7 @@ BenchFrontEnd& FrontEnd() {
 
 void StartMenu() {
   FrontEnd();
-  pc::ResetMachine();
-  textscreen::InitTextScreen();
-  keyboard::InitKeyboard();
-  forms::InitFormRuntime();
-  mouse::MousePresent = false;
-  app::CountryCode = 44;
-  app::EntrySet = 0;
-  app::AdapterName = "VGA";
-  forms::LoadMenuForm();
-  panel::ClearPanel();
-  graph::RegisterBGIdriver(graph::BuiltInDriver::Cga);
-  graph::RegisterBGIdriver(graph::BuiltInDriver::Herc);
-  graph::RegisterBGIdriver(graph::BuiltInDriver::EgaVga);
-  graph::RegisterBGIfont(graph::BuiltInFont::Litt);
-  graph::RegisterBGIfont(graph::BuiltInFont::Trip);
+  app::StartMenu(app::HarnessSettings{.country = 44});
 }
 
 OpenFiles::OpenFiles(const std::string& names, const std::string& points) {
@@ -78,7 +57,7 @@ OpenFiles::~OpenFiles() {
 std::filesystem::path GeneratedData(uint32_t n) {
   const std::filesystem::path directory =
       std::filesystem::temp_directory_path() / ("bruvex-bench-" + std::to_string(::getpid())) / std::to_string(n);
-  if (std::filesystem::exists(directory / "bruvex.yyy")) return directory;
+  if (std::filesystem::exists(directory / towndb::kPointsFileName)) return directory;
   std::filesystem::create_directories(directory);
   // Names in order, positions on an even grid over the country's box, so
   // that a window of fixed size holds a share of the entries proportional
@@ -100,9 +79,9 @@ std::filesystem::path GeneratedData(uint32_t n) {
   datawriter::DataImages images;
   std::vector<std::string> faults;
   datawriter::BuildDataImages(entries, images, faults);
-  std::ofstream(directory / "bruvex.xxx", std::ios::binary)
+  std::ofstream(directory / towndb::kNamesFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(images.names.data()), static_cast<std::streamsize>(images.names.size()));
-  std::ofstream(directory / "bruvex.yyy", std::ios::binary)
+  std::ofstream(directory / towndb::kPointsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(images.points.data()), static_cast<std::streamsize>(images.points.size()));
   return directory;
 }

@@ -20,8 +20,8 @@ std::string RealDataDirectory();
 std::string ProgramBinary();
 std::string TrivialOpenBinary();
 
-// Power-on machine, text screen and forms, the English menu form, no mouse,
-// graphics drivers registered, and the bench front end installed.
+// The menu's start-up in English (country 44) with no mouse and no data
+// files, on the bench front end.
 void StartMenu();
 
 // In the key list of the bench front end: a wait in which nothing arrives.

@@ -89,7 +89,7 @@ void BM_Growth_Map(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));
   const std::filesystem::path data = GeneratedData(n);
   StartMenu();
-  OpenFiles files((data / "bruvex.xxx").string(), (data / "bruvex.yyy").string());
+  OpenFiles files((data / towndb::kNamesFileName).string(), (data / towndb::kPointsFileName).string());
   int driver = graph::kVga;
   int graphicsMode = graph::kVgaHi;
   graph::InitGraph(driver, graphicsMode, "");
@@ -97,7 +97,7 @@ void BM_Growth_Map(benchmark::State& state) {
                  static_cast<uint16_t>(graph::GetMaxX() + 1), static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
   map::TheMap().window = map::ZoomOut(map::ZoomOut(map::TheMap().window));
   const map::MapWindow w = map::TheMap().window;
-  RawFiles raw((data / "bruvex.xxx").string(), (data / "bruvex.yyy").string());
+  RawFiles raw((data / towndb::kNamesFileName).string(), (data / towndb::kPointsFileName).string());
   state.counters["band"] = FloorBand(raw, w.latLow, w.latHigh, 0, 65535);
   for (auto _ : state) map::DrawMap();
   graph::CloseGraph();

@@ -90,7 +90,7 @@ const std::vector<std::string>& GeneratedNames() {
   static std::vector<std::string> names;
   if (names.empty()) {
     const std::filesystem::path directory = GeneratedData(32768);
-    for (const std::string& name : SampleNames(AllNames((directory / "bruvex.xxx").string()), kSamples)) {
+    for (const std::string& name : SampleNames(AllNames((directory / towndb::kNamesFileName).string()), kSamples)) {
       names.push_back(cp437::ToUtf8(forms::TrimSpaces(name)));
     }
   }

@@ -104,8 +104,8 @@ void BM_F3_Nearest_Floor(benchmark::State& state) {
 
 // Growth -----------------------------------------------------------------
 
-std::string GenNames(uint32_t n) { return (GeneratedData(n) / "bruvex.xxx").string(); }
-std::string GenPoints(uint32_t n) { return (GeneratedData(n) / "bruvex.yyy").string(); }
+std::string GenNames(uint32_t n) { return (GeneratedData(n) / towndb::kNamesFileName).string(); }
+std::string GenPoints(uint32_t n) { return (GeneratedData(n) / towndb::kPointsFileName).string(); }
 
 void BM_Growth_Lookup(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));

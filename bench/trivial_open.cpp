@@ -6,9 +6,11 @@
 
 #include <iostream>
 
+#include "towndb/towndb.h"
+
 int main() {
   int sizes = 0;
-  for (const char* name : {"bruvex.xxx", "bruvex.yyy"}) {
+  for (const char* name : {towndb::kNamesFileName, towndb::kPointsFileName}) {
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     struct stat info{};
     if (fd < 0 || ::fstat(fd, &info) != 0) return 1;

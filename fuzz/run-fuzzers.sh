@@ -4,17 +4,19 @@
 # New inputs go to a scratch directory, so the corpora in the repository
 # change only by hand. A crash leaves its input under the build directory
 # and fails the script.
-#   fuzz/run-fuzzers.sh [seconds per target]   (default 40; FUZZ_SECONDS too)
+#   fuzz/run-fuzzers.sh [seconds per target]   (default 30; FUZZ_SECONDS too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-${FUZZ_SECONDS:-40}}
+seconds=${1:-${FUZZ_SECONDS:-30}}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
+mkdir -p "$build"
+# Absolute: the targets that read data files work in a scratch directory.
+build=$(cd "$build" && pwd)
 jobs=$(nproc)
-targets=(data_files_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer script_fuzzer query_fuzzer
-         geography_fuzzer)
+targets=(data_files_fuzzer map_fuzzer startup_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer
+         script_fuzzer query_fuzzer geography_fuzzer)
 
 # The build's own output goes to a log, shown only when it fails.
-mkdir -p "$build"
 quietly() { "$@" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }; }
 quietly env CC=clang CXX=clang++ cmake -S . -B "$build" -DBRUVEX_FUZZ=ON -DBRUVEX_SANITIZE=ON -DBRUVEX_TESTS=OFF \
   -DBRUVEX_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -31,7 +33,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$scratch" "$artifacts"
   # The targets run side by side, so the whole run takes about one target's time.
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-    -print_final_stats=1 -artifact_prefix="$artifacts" "$scratch" "fuzz/corpus/$target" \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "$scratch" "$PWD/fuzz/corpus/$target" \
     >"$build/fuzz-$target.log" 2>&1 &
   pids+=($!)
 done

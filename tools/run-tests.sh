@@ -20,5 +20,6 @@ run() {
 run build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run build-test-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRUVEX_SANITIZE=ON
-# A bounded run of every fuzzer on its corpus.
-fuzz/run-fuzzers.sh 45
+# A bounded run of every fuzzer on its corpus: nine targets side by side,
+# about five minutes of a core in all.
+fuzz/run-fuzzers.sh 35

@@ -12,21 +12,18 @@
 #include "app/queries/name_rule.h"
 #include "app/queries/query_parts.h"
 #include "app/settings.h"
-#include "forms/embedded_forms.h"
+#include "app/startup.h"
 #include "forms/forms.h"
 #include "geo/panel.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/text/cp437.h"
-#include "platform/text/text_screen.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
 namespace queries {
 namespace {
 
-constexpr const char* kNamesFile = "bruvex.xxx";
-constexpr const char* kPointsFile = "bruvex.yyy";
 constexpr geo::ArcSeconds kStoredLatitudeOrigin = 35 * 3600;
 constexpr geo::ArcSeconds kStoredLongitudeOrigin = 5 * 3600;
 constexpr double kStoredSpan = 65535;
@@ -121,14 +118,12 @@ EntryAnswer EntryOf(const towndb::NameRecord& name, const towndb::PointRecord& p
 
 void StartMenuSession(const std::vector<std::string>& optionWords) {
   pc::ResetMachine();
-  textscreen::InitTextScreen();
-  forms::InitFormRuntime();
   dos::SetCommandLine(optionWords);
-  app::ParseOptions();
-  if (app::CountryCode == 0) app::QueryCountry();
+  app::StartScreen();
+  app::ReadOptions();
   app::EntrySet = 0;
-  forms::LoadMenuForm();
-  panel::ClearPanel();
+  app::LoadMenu();
+  app::ClearPanel();
 }
 
 std::string OpenDataFiles() {
@@ -139,14 +134,14 @@ std::string OpenDataFiles() {
     }
     return Phrase(Say::MissingFile, Phrase(what) + " " + file, installed);
   };
-  const std::string names = dos::FindDataFile(kNamesFile);
-  if (names.empty()) return missing(kNamesFile, Say::NamesFileWord);
-  const std::string points = dos::FindDataFile(kPointsFile);
-  if (points.empty()) return missing(kPointsFile, Say::PointsFileWord);
+  const std::string names = dos::FindDataFile(towndb::kNamesFileName);
+  if (names.empty()) return missing(towndb::kNamesFileName, Say::NamesFileWord);
+  const std::string points = dos::FindDataFile(towndb::kPointsFileName);
+  if (points.empty()) return missing(towndb::kPointsFileName, Say::PointsFileWord);
   towndb::OpenNamesFile(names);
   towndb::OpenPointsFile(points);
   // A damaged file ends the query as it ends the menu.
-  towndb::RequireUsableRecordCounts();
+  app::CheckRecordCounts();
   Source().records.clear();
   Source().table = search::NamesFile();
   return "";

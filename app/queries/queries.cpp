@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "app/queries/query_parts.h"
-#include "forms/embedded_forms.h"
-#include "towndb/towndb.h"
+#include "app/startup.h"
 
 namespace queries {
 namespace {
@@ -217,7 +216,7 @@ Session StartQuery(const std::vector<std::string>& words) {
     session.early = Answer{kFound, VersionText(), ""};
   } else if (query.batch && query.kind == QueryKind::List) {
     session.early = Complaint(kMalformed, Phrase(Say::UnexpectedWord, "-"));
-  } else if (!forms::EmbeddedFormsIntact() || !towndb::ProvinceTablesIntact()) {
+  } else if (!app::OwnTablesIntact()) {
     session.early = Complaint(kDamagedTables, Phrase(Say::DamagedTables));
   } else if (NeedsData(query.kind)) {
     // A missing data file is not "nothing found": the question was never asked.

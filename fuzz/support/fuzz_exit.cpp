@@ -4,6 +4,9 @@
 // catches, so those inputs are run to their (documented) end and the next
 // input follows in the same process. Defining every symbol of the DOS exit
 // unit keeps the linker from taking that unit out of the platform library.
+#include <unistd.h>
+
+#include <cerrno>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +22,19 @@ std::vector<ExitHandler>& Handlers() {
 }  // namespace
 
 void WriteStandardError(std::string_view) {}
+
+void ReportWriteFailure(std::string_view, int) {}
+
+bool WriteAllOrReport(int fd, std::string_view text, std::string_view) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
 
 void InstallExitHandler(ExitHandler handler) { Handlers().push_back(handler); }
 

@@ -6,14 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
-#include "devices/keyboard.h"
-#include "devices/mouse.h"
-#include "forms/embedded_forms.h"
-#include "forms/forms.h"
-#include "geo/panel.h"
+#include "app/startup.h"
+#include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
-#include "platform/text/text_screen.h"
 
 namespace fuzzsupport {
 
@@ -49,21 +44,7 @@ FuzzFrontEnd& FrontEnd() {
 
 void StartMenu() {
   FrontEnd();
-  pc::ResetMachine();
-  textscreen::InitTextScreen();
-  keyboard::InitKeyboard();
-  forms::InitFormRuntime();
-  mouse::MousePresent = false;
-  app::CountryCode = 1;
-  app::EntrySet = 0;
-  app::AdapterName = "VGA";
-  forms::LoadMenuForm();
-  panel::ClearPanel();
-  graph::RegisterBGIdriver(graph::BuiltInDriver::Cga);
-  graph::RegisterBGIdriver(graph::BuiltInDriver::Herc);
-  graph::RegisterBGIdriver(graph::BuiltInDriver::EgaVga);
-  graph::RegisterBGIfont(graph::BuiltInFont::Litt);
-  graph::RegisterBGIfont(graph::BuiltInFont::Trip);
+  app::StartMenu(app::HarnessSettings{});
 }
 
 namespace {
@@ -93,6 +74,12 @@ void CloseMemoryFiles() {
 
 void LeaveGraphics() {
   if (pc::Machine().graphics.active) graph::CloseGraph();
+}
+
+void EndProgram() {
+  Guarded([] { dos::Exit(0); });
+  LeaveGraphics();
+  CloseMemoryFiles();
 }
 
 }  // namespace fuzzsupport

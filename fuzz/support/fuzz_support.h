@@ -48,8 +48,8 @@ FuzzFrontEnd& FrontEnd();  // installed on first use
 constexpr pc::KeyStroke kEnter{13, 0x1C};
 constexpr pc::KeyStroke kEsc{27, 0x01};
 
-// Power-on machine, text screen, form runtime and the English menu form,
-// graphics drivers and fonts registered, no mouse.
+// The menu's start-up in English (country 1) with no mouse and no data
+// files, on the fuzz front end.
 void StartMenu();
 
 // Writes bytes to an anonymous in-memory file; the path opens it.
@@ -58,5 +58,24 @@ void CloseMemoryFiles();
 
 // Leaves graphics if a thrown end left them on.
 void LeaveGraphics();
+
+// Runs one step of the program; false when the program ended in it (a
+// failed read, a read past the end: its documented end, after which no
+// step may follow, the data files being closed). A step that waits on
+// when the keys ran out ends there, and the program goes on.
+template <typename Step>
+bool Guarded(Step step) {
+  try {
+    step();
+  } catch (const ProgramEnded&) {
+    return false;
+  } catch (const OutOfInput&) {
+  }
+  return true;
+}
+
+// Ends the program of one input as dos::Exit does: the exit handlers run
+// (the data files close), and graphics are left.
+void EndProgram();
 
 }  // namespace fuzzsupport

@@ -1,117 +1,156 @@
-// The two data files, any bytes of any length, through every search and
-// the map's scans. Input: an 8-byte header, then the names file and the
-// points file, split where the header says.
-//   0-1 split (modulo the remaining length), 2-3 stored latitude,
-//   4-5 stored longitude, 6 radius and choices, 7 map keys.
+// The two data files, any bytes, through every reader and search without
+// drawing: start-up's count check, F1's bisection, F2's list, F3 and F4's
+// nearest town, and the queries' searches. Input: a 12-byte header, then
+// the names file and the points file, split where the header says. The
+// files hold the records given repeated up to the counts of the header, so
+// that counts up to 65535 are reached by short inputs.
+//   0-1 split (modulo the remaining length), 2-3 names count, 4-5 points
+//   count (0: the records given), 6-7 stored latitude, 8-9 stored
+//   longitude, 10 the fragment (bits 0-5) and whether F2 chooses (bit 6),
+//   11 the radius (bits 0-1), the pages F2 lists (2), the names held in
+//   memory (4), the queries' menu box (5, 6), the query's way in (7).
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "app/queries/query_parts.h"
+#include "app/startup.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/memory_data_files.h"
 #include "geo/coordinates.h"
 #include "geo/panel.h"
-#include "map/map_view.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
 namespace {
 
+using fuzzsupport::Guarded;
 using fuzzsupport::kEnter;
-using fuzzsupport::kEsc;
-
-template <typename Step>
-void Guarded(Step step) {
-  try {
-    step();
-  } catch (const fuzzsupport::ProgramEnded&) {
-    // A read past the end or a failed read: the program's documented end.
-  } catch (const fuzzsupport::OutOfInput&) {
-  }
-}
 
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-std::deque<pc::KeyStroke> MapKeys(uint8_t choice) {
-  static constexpr pc::KeyStroke kKeys[8] = {{'+', 0x4E}, {'-', 0x4A}, {'D', 0x20}, {'L', 0x26},
-                                             {'P', 0x19}, {0, 0x48},   {0, 0x4B},   {'Z', 0x2C}};
-  std::deque<pc::KeyStroke> keys;
-  for (int bit = 0; bit < 8; ++bit) {
-    if (choice & (1u << bit)) keys.push_back(kKeys[bit]);
-  }
-  return keys;
+void TypeCentre(const std::string& locator) {
+  const geo::LocatorCentre centre = geo::LocatorToCoordinates(geo::MakeLocator(locator));
+  forms::WriteField(panel::LatDegField, std::to_string(centre.latitude.degrees));
+  forms::WriteField(panel::LatMinField, std::to_string(centre.latitude.minutes));
+  forms::WriteField(panel::LatSecField, std::to_string(centre.latitude.seconds));
+  forms::WriteField(panel::LonDegField, std::to_string(centre.longitude.degrees));
+  forms::WriteField(panel::LonMinField, std::to_string(centre.longitude.minutes));
+  forms::WriteField(panel::LonSecField, std::to_string(centre.longitude.seconds));
+}
+
+struct Choices {
+  std::string name;
+  std::string fragment;
+  uint16_t latitude, longitude;
+  bool chooseFromList, namesInMemory, queryMenuBox, pointMenuBox;
+  uint8_t pagesListed;
+  uint8_t radius;
+};
+
+// The scans read every record; on files of hundreds of records they would
+// take the fuzzer's time without reaching anything new, their loops being
+// the same at every count. The bisections run at any count.
+constexpr uint32_t kMostRecordsScanned = 256;
+
+bool Scanned() {
+  return towndb::NameCount() <= kMostRecordsScanned && towndb::PointCount() <= kMostRecordsScanned;
+}
+
+// The menu's commands as the command loop runs them.
+bool MenuSearches(const Choices& c) {
+  return Guarded([&] {
+    forms::WriteField(panel::TownNameField, c.name);
+    search::LookupByName();
+  }) && Guarded([&] {
+    if (!Scanned()) return;
+    // Page on with Enter a few times, then choose the first entry of the
+    // page (or, with a bad choice, page on to the end of a short list).
+    forms::WriteField(panel::TownNameField, c.fragment);
+    std::deque<pc::KeyStroke> keys(c.pagesListed, kEnter);
+    keys.push_back({c.chooseFromList ? uint8_t{'1'} : uint8_t{'0'}, 0x02});
+    keys.push_back(kEnter);
+    fuzzsupport::FrontEnd().Script(keys, {'1', 0x02}, 8);
+    search::ListByFragment();
+  }) && Guarded([&] {
+    towndb::FindFirstAtLatitude(c.latitude);
+    search::FindNearestTown(c.latitude, c.longitude, c.radius);
+    const std::string locator = geo::StoredToLocator(c.latitude, c.longitude).Text();
+    forms::WriteField(panel::LocatorField, locator);
+    search::NearestFromLocator();
+    TypeCentre(locator);
+    search::NearestFromCoordinates();
+  });
+}
+
+bool QuerySearches(const Choices& c) {
+  return Guarded([&] {
+    if (!Scanned()) return;
+    if (c.namesInMemory) queries::HoldNamesInMemory();
+    const std::string name = forms::TrimSpaces(c.name);
+    queries::FindAnswer found;
+    queries::FindByName(name, found);
+    std::vector<queries::EntryAnswer> listed;
+    queries::ListByFragment(c.fragment, listed);
+    queries::NearAnswer near;
+    queries::NearLocator(geo::StoredToLocator(c.latitude, c.longitude).Text(), c.queryMenuBox, near);
+    // Stored points begin at 35N 5E.
+    queries::NearAnswer point;
+    queries::NearPoint(c.latitude + 35.0 * 3600, c.longitude + 5.0 * 3600, c.pointMenuBox, point);
+  });
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 8) return 0;
+  constexpr size_t kHeader = 12;
+  if (size < kHeader) return 0;
   const uint16_t splitWord = Word(data);
-  const uint16_t latitude = Word(data + 2);
-  const uint16_t longitude = Word(data + 4);
-  const uint8_t choices = data[6];
-  const uint8_t mapKeys = data[7];
-  data += 8;
-  size -= 8;
+  const uint16_t nameCount = Word(data + 2);
+  const uint16_t pointCount = Word(data + 4);
+  const uint16_t latitude = Word(data + 6);
+  const uint16_t longitude = Word(data + 8);
+  const uint8_t choices = data[10];
+  const uint8_t more = data[11];
+  data += kHeader;
+  size -= kHeader;
   const size_t split = splitWord % (size + 1);
+  const bool queryWay = more & 0x80;
 
   fuzzsupport::StartMenu();
-  fuzzsupport::FuzzFrontEnd& frontEnd = fuzzsupport::FrontEnd();
+  fuzzsupport::SetNamesImage(data, split, nameCount);
+  fuzzsupport::SetPointsImage(data + split, size - split, pointCount);
+  fuzzsupport::PlaceDataFiles(true, true);
   bool open = false;
-  Guarded([&] {
-    towndb::OpenNamesFile(fuzzsupport::MemoryFile("bruvex.xxx", data, split));
-    towndb::OpenPointsFile(fuzzsupport::MemoryFile("bruvex.yyy", data + split, size - split));
-    open = true;
-  });
-  if (open) {
-    std::string name = "ROMA";
-    Guarded([&] {
-      if (towndb::NameCount() > 0) name = towndb::ReadNameRecord(latitude % towndb::NameCount()).Name();
-    });
-    Guarded([&] { towndb::FindFirstAtLatitude(latitude); });
-
-    Guarded([&] {
-      forms::WriteField(panel::TownNameField, name);
-      search::LookupByName();
-    });
-
-    Guarded([&] {
-      // A fragment of the chosen name; choose an entry on the first page or
-      // page on with Enter to the end.
-      const size_t start = (choices >> 2) % name.size();
-      forms::WriteField(panel::TownNameField, name.substr(start, 1 + (choices & 3)));
-      std::deque<pc::KeyStroke> keys;
-      if (choices & 0x40) keys = {{'1', 0x02}, kEnter};
-      frontEnd.Script(keys, kEnter, 4000);
-      search::ListByFragment();
-    });
-
-    Guarded([&] { search::FindNearestTown(latitude, longitude, static_cast<uint8_t>(choices % 3)); });
-
-    const std::string locator = geo::StoredToLocator(latitude, longitude).Text();
-    Guarded([&] {
-      forms::WriteField(panel::LocatorField, locator);
-      search::NearestFromLocator();
-    });
-
-    Guarded([&] {
-      forms::WriteField(panel::LocatorField, locator);
-      frontEnd.Script(MapKeys(mapKeys), kEsc, 4);
-      map::ShowMap(map::kMapByLocator);
-    });
-    fuzzsupport::LeaveGraphics();
-
-    if (choices & 0x80) {
-      Guarded([&] {
-        frontEnd.Script({}, kEsc, 4);
-        map::ShowMap(map::kDotMap);
-      });
-      fuzzsupport::LeaveGraphics();
+  Choices c{};
+  const bool running = Guarded([&] {
+    if (queryWay) {
+      open = queries::OpenDataFiles().empty();
+    } else {
+      app::OpenDataFiles();
+      app::CheckRecordCounts();
+      open = true;
     }
+    if (open) c.name = towndb::ReadNameRecord(latitude % towndb::NameCount()).Name();
+  });
+  if (running && open) {
+    // A fragment of the chosen name.
+    c.fragment = c.name.substr((choices >> 2 & 15) % c.name.size(), 1 + (choices & 3));
+    c.latitude = latitude;
+    c.longitude = longitude;
+    c.chooseFromList = choices & 0x40;
+    c.pagesListed = static_cast<uint8_t>(more >> 2 & 1);
+    c.namesInMemory = more & 0x10;
+    c.queryMenuBox = more & 0x20;
+    c.pointMenuBox = more & 0x40;
+    c.radius = static_cast<uint8_t>((more & 3) % 3);
+    if (MenuSearches(c) && queryWay) QuerySearches(c);
   }
-  Guarded([] { towndb::CloseNamesFile(); });
-  Guarded([] { towndb::ClosePointsFile(); });
-  fuzzsupport::CloseMemoryFiles();
+  if (queryWay) Guarded([] { queries::CloseDataFiles(); });
+  fuzzsupport::EndProgram();
+  fuzzsupport::ClearDataImages();
   return 0;
 }

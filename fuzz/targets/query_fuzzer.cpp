@@ -18,6 +18,7 @@
 #include "app/queries/query_parts.h"
 #include "fuzz/support/fuzz_support.h"
 #include "tools/data/data_writer.h"
+#include "towndb/towndb.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ void MakeData() {
   const std::filesystem::path directory = std::filesystem::temp_directory_path() /
                                           ("bruvex-query-fuzz-" + std::to_string(::getpid()));
   std::filesystem::create_directories(directory);
-  std::ofstream(directory / "bruvex.xxx", std::ios::binary)
+  std::ofstream(directory / towndb::kNamesFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(images.names.data()), static_cast<std::streamsize>(images.names.size()));
-  std::ofstream(directory / "bruvex.yyy", std::ios::binary)
+  std::ofstream(directory / towndb::kPointsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(images.points.data()), static_cast<std::streamsize>(images.points.size()));
   std::filesystem::current_path(directory);
 }

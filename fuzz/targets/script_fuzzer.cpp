@@ -1,11 +1,24 @@
-// The headless script parser on any text.
+// The headless script on any text: parsed, and when it parses, run against
+// the menu on small data, at most a bounded number of steps. Snapshots are
+// left out: they would write files where the script says.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/startup.h"
+#include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/memory_data_files.h"
+#include "platform/frontends/frontend.h"
+#include "platform/frontends/headless/headless.h"
 #include "platform/frontends/headless/script.h"
+
+namespace {
+
+constexpr size_t kMostSteps = 200;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<frontend::ScriptStep> steps;
@@ -15,5 +28,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ok != error.empty()) __builtin_trap();
   // A step per word at most: every word is at least one byte.
   if (ok && steps.size() > size) __builtin_trap();
+  if (!ok) return 0;
+
+  std::vector<frontend::ScriptStep> run;
+  for (const frontend::ScriptStep& step : steps) {
+    if (step.kind == frontend::ScriptStep::Kind::Snapshot ||
+        step.kind == frontend::ScriptStep::Kind::SnapshotWithAttributes) {
+      continue;
+    }
+    if (run.size() == kMostSteps) break;
+    run.push_back(step);
+  }
+  static frontend::FrontEnd* headless = nullptr;
+  delete headless;
+  headless = frontend::MakeHeadlessFrontEnd(frontend::HeadlessOptions{}, std::move(run));
+  frontend::Install(headless);
+  app::HarnessSettings settings;
+  settings.mouse = true;
+  app::StartMenu(settings);
+  headless->Start();
+  fuzzsupport::UseSmallData();
+  fuzzsupport::PlaceDataFiles(true, true);
+  fuzzsupport::Guarded([] {
+    app::OpenDataFiles();
+    app::CheckRecordCounts();
+    app::RunCommandLoop();
+  });
+  frontend::TextScreenDump(true);
+  fuzzsupport::EndProgram();
+  fuzzsupport::ClearDataImages();
   return 0;
 }

@@ -51,10 +51,10 @@ OpenDataFiles::OpenDataFiles(const std::vector<uint8_t>& names, const std::vecto
 }
 
 void OpenDataFiles::Open(const std::vector<uint8_t>& names, const std::vector<uint8_t>& points) {
-  directory_.Write("bruvex.xxx", names);
-  directory_.Write("bruvex.yyy", points);
-  towndb::OpenNamesFile(directory_.File("bruvex.xxx"));
-  towndb::OpenPointsFile(directory_.File("bruvex.yyy"));
+  directory_.Write(towndb::kNamesFileName, names);
+  directory_.Write(towndb::kPointsFileName, points);
+  towndb::OpenNamesFile(directory_.File(towndb::kNamesFileName));
+  towndb::OpenPointsFile(directory_.File(towndb::kPointsFileName));
 }
 
 OpenDataFiles::~OpenDataFiles() {

@@ -162,4 +162,8 @@ FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::string& erro
   return new HeadlessFrontEnd(options, std::move(steps));
 }
 
+FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
+  return new HeadlessFrontEnd(options, std::move(steps));
+}
+
 }  // namespace frontend

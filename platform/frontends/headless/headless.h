@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/frontends/frontend.h"
 
@@ -16,6 +17,8 @@ struct HeadlessOptions {
 
 // Null (with the parse error) when the script is malformed.
 FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::string& error);
+// The same for steps already parsed (options.script is not read).
+FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::vector<struct ScriptStep> steps);
 
 // The text screen as 25 lines of UTF-8, optionally followed by the
 // attributes as 25 lines of hexadecimal pairs.

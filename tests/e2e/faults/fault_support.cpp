@@ -6,14 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/settings.h"
-#include "devices/keyboard.h"
-#include "devices/mouse.h"
-#include "forms/embedded_forms.h"
-#include "forms/forms.h"
-#include "geo/panel.h"
-#include "platform/pc/virtual_pc.h"
-#include "platform/text/text_screen.h"
+#include "app/startup.h"
+#include "towndb/towndb.h"
 
 namespace faults {
 
@@ -66,21 +60,11 @@ datawriter::DataImages Images(const std::vector<datawriter::PlainEntry>& entries
 
 void WriteDataFiles(const std::filesystem::path& directory, const std::vector<datawriter::PlainEntry>& entries) {
   const datawriter::DataImages images = Images(entries);
-  WriteBytes(directory / "bruvex.xxx", images.names);
-  WriteBytes(directory / "bruvex.yyy", images.points);
+  WriteBytes(directory / towndb::kNamesFileName, images.names);
+  WriteBytes(directory / towndb::kPointsFileName, images.points);
 }
 
-void StartMenu() {
-  pc::ResetMachine();
-  textscreen::InitTextScreen();
-  keyboard::InitKeyboard();
-  forms::InitFormRuntime();
-  mouse::MousePresent = false;
-  app::CountryCode = 44;
-  app::EntrySet = 0;
-  forms::LoadMenuForm();
-  panel::ClearPanel();
-}
+void StartMenu() { app::StartMenu(app::HarnessSettings{.country = 44}); }
 
 std::string BuiltDataDirectory() { return BRUVEX_DATA_BUILD_DIR; }
 std::string Binary() { return BRUVEX_BINARY; }

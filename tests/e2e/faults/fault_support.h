@@ -31,10 +31,10 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 // and all near one point.
 std::vector<datawriter::PlainEntry> Towns(int n);
 datawriter::DataImages Images(const std::vector<datawriter::PlainEntry>& entries);
-// Writes bruvex.xxx and bruvex.yyy of the entries into the directory.
+// Writes the names and points files of the entries into the directory.
 void WriteDataFiles(const std::filesystem::path& directory, const std::vector<datawriter::PlainEntry>& entries);
 
-// Power-on machine, text screen and forms, the English menu form, no mouse.
+// The menu's start-up in English (country 44) with no mouse and no data files.
 void StartMenu();
 
 // The program's file reading: the data files the build wrote.

@@ -6,9 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/settings.h"
-#include "devices/mouse.h"
-#include "forms/embedded_forms.h"
+#include "app/startup.h"
 #include "forms/forms.h"
 #include "geo/panel.h"
 #include "platform/pc/virtual_pc.h"
@@ -34,15 +32,8 @@ void PutWord(uint8_t* bytes, uint16_t value) {
 }  // namespace
 
 void StartMenu(uint16_t countryCode) {
-  pc::ResetMachine();
-  textscreen::InitTextScreen();
-  forms::InitFormRuntime();
-  mouse::MousePresent = false;
-  app::CountryCode = countryCode;
-  app::EntrySet = 0;
-  forms::LoadMenuForm();
+  app::StartMenu(app::HarnessSettings{.country = countryCode});
   ASSERT_TRUE(forms::FormLoaded);
-  panel::ClearPanel();
 }
 
 datawriter::PlainEntry Entry(uint8_t kind, const std::string& name, uint16_t latitude, uint16_t longitude,
@@ -85,10 +76,10 @@ FixtureFiles::FixtureFiles(const std::vector<datawriter::PlainEntry>& entries,
   std::vector<std::string> faults;
   EXPECT_TRUE(datawriter::BuildDataImages(entries, images, faults)) << (faults.empty() ? "" : faults.front());
   if (tamper) tamper(images);
-  WriteFile(directory_ / "bruvex.xxx", images.names);
-  WriteFile(directory_ / "bruvex.yyy", images.points);
-  towndb::OpenNamesFile((directory_ / "bruvex.xxx").string());
-  towndb::OpenPointsFile((directory_ / "bruvex.yyy").string());
+  WriteFile(directory_ / towndb::kNamesFileName, images.names);
+  WriteFile(directory_ / towndb::kPointsFileName, images.points);
+  towndb::OpenNamesFile((directory_ / towndb::kNamesFileName).string());
+  towndb::OpenPointsFile((directory_ / towndb::kPointsFileName).string());
 }
 
 FixtureFiles::~FixtureFiles() {
@@ -100,8 +91,8 @@ FixtureFiles::~FixtureFiles() {
 
 RealDataFiles::RealDataFiles() {
   const std::filesystem::path directory(BRUVEX_REAL_DATA_DIR);
-  towndb::OpenNamesFile((directory / "bruvex.xxx").string());
-  towndb::OpenPointsFile((directory / "bruvex.yyy").string());
+  towndb::OpenNamesFile((directory / towndb::kNamesFileName).string());
+  towndb::OpenPointsFile((directory / towndb::kPointsFileName).string());
 }
 
 RealDataFiles::~RealDataFiles() {

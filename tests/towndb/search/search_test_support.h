@@ -22,8 +22,8 @@ constexpr uint16_t kFrench = 33;
 constexpr uint16_t kEnglishComma = 1;
 constexpr uint16_t kEnglish = 44;
 
-// Power-on machine, text screen and form runtime, the menu form of the
-// language of countryCode, entry set 0, cleared panel.
+// The menu's start-up with the language of countryCode, no mouse and no
+// data files.
 void StartMenu(uint16_t countryCode = kEnglishComma);
 
 datawriter::PlainEntry Entry(uint8_t kind, const std::string& name, uint16_t latitude, uint16_t longitude,
