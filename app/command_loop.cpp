@@ -1,10 +1,10 @@
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "app/startup.h"
 #include "devices/mouse.h"
 #include "forms/colour_commands.h"
 #include "forms/command_codes.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "map/map_view.h"
 #include "towndb/search/searches.h"
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/options.h"
-#include "app/settings.h"
+#include "app/shell/options.h"
+#include "app/shell/settings.h"
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "forms/colour_commands.h"
 #include "forms/command_codes.h"
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/virtual_pc.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/pc/virtual_pc.h"
 #include "towndb/towndb.h"
 

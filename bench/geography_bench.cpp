@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "bench/bench_support.h"
 #include "geo/coordinates.h"
 #include "map/map_geometry.h"

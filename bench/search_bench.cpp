@@ -7,7 +7,7 @@
 
 #include "bench/bench_support.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "towndb/search/searches.h"
 
 namespace bench {

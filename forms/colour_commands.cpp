@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 
 namespace forms {
 

@@ -1,6 +1,6 @@
 #include "forms/embedded_forms.h"
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 
 #include "forms/embedded_form_images.h"
 #include "forms/form_image.h"

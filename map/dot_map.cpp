@@ -1,6 +1,6 @@
 // The dot map of the whole country: one pixel per record of the points
 // file, drawn once.
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "devices/mouse.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"

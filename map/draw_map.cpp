@@ -1,9 +1,9 @@
 // One complete redraw of the map, from the data files every time.
 #include <string>
 
-#include "app/messages.h"
-#include "app/settings.h"
-#include "geo/panel.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
+#include "geo/panel/panel.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "map/map_view.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "towndb/geography/geography.h"

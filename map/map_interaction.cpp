@@ -3,7 +3,7 @@
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"

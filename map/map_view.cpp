@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"

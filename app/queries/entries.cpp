@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/messages.h"
-#include "app/options.h"
+#include "app/shell/messages.h"
+#include "app/shell/options.h"
 #include "app/queries/name_rule.h"
 #include "app/queries/query_parts.h"
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "app/startup.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/text/cp437.h"

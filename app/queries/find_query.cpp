@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/messages.h"
+#include "app/shell/messages.h"
 #include "app/queries/name_rule.h"
 #include "app/queries/query_parts.h"
 #include "forms/forms.h"

@@ -4,7 +4,7 @@
 
 #include "app/queries/build_info.h"
 #include "app/queries/query_parts.h"
-#include "app/settings.h"
+#include "app/shell/settings.h"
 
 namespace queries {
 namespace {

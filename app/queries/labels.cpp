@@ -2,9 +2,9 @@
 #include <string_view>
 #include <utility>
 
-#include "app/messages.h"
+#include "app/shell/messages.h"
 #include "app/queries/query_parts.h"
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "forms/forms.h"
 #include "platform/text/cp437.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace fuzzsupport {

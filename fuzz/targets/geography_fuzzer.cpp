@@ -11,11 +11,11 @@
 #include <deque>
 #include <string>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "geo/coordinates.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "map/map_view.h"
 #include "towndb/geography/geography.h"
 

@@ -14,7 +14,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"
 #include "geo/coordinates.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "app/settings.h"
+#include "app/shell/options.h"
+#include "app/shell/settings.h"
 #include "fuzz/support/fuzz_support.h"
 #include "platform/dos/dos.h"
 

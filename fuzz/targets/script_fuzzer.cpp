@@ -10,7 +10,7 @@
 #include "app/startup.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/frontends/headless/headless.h"
 #include "platform/frontends/headless/script.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "app/startup.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"

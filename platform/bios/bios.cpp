@@ -1,6 +1,6 @@
 #include "platform/bios/bios.h"
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/pc/scan_codes.h"
 
 namespace bios {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 
 namespace dos {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/graphics/graph.h"
 #include "platform/graphics/kernel_state.h"
 #include "platform/graphics/palette.h"

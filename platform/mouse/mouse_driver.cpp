@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace mousedriver {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "app/startup.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"

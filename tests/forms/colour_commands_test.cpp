@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "forms/colour_commands.h"
 #include "forms/forms.h"
 #include "tests/forms/form_test_support.h"

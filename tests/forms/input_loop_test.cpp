@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "forms/forms.h"
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/mouse/mouse_driver.h"
 #include "tests/forms/form_test_support.h"
 

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "map/map_geometry.h"
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "map/geography_layer.h"
 #include "map/map_geometry.h"
 #include "map/map_view.h"

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
 #include "tests/map/map_test_support.h"

@@ -2,11 +2,11 @@
 // end; the state of the open map is read at each capture.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "map/map_view.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"

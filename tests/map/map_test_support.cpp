@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
 #include "platform/graphics/kernel_state.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "map/map_state.h"
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace maptest {

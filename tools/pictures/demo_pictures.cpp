@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/frontends/snapshot/png_snapshot.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/virtual_pc.h"

@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/messages.h"
+#include "app/shell/messages.h"
 #include "forms/forms.h"
 #include "geo/integer_text.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "platform/text/text_screen.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"

@@ -1,9 +1,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/messages.h"
+#include "app/shell/messages.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 

@@ -2,11 +2,11 @@
 #include <numbers>
 #include <string>
 
-#include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 

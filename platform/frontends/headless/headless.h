@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 
 namespace frontend {
 

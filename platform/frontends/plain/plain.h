@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 
 namespace frontend {
 

@@ -3,7 +3,7 @@
 // keys and mouse decoded from the terminal's byte stream.
 #pragma once
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 
 namespace frontend {
 

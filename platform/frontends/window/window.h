@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 
 namespace frontend {
 

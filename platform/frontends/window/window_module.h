@@ -3,7 +3,7 @@
 // the program's own platform symbols, which the executable exports.
 #pragma once
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 
 // The front end, or null with *error saying why (no display, say); the
 // text stays valid until the next call.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "platform/pc/virtual_pc.h"
 #include "tests/e2e/faults/fault_support.h"
 #include "towndb/search/searches.h"

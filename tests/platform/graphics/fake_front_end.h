@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 #include "platform/graphics/graph.h"
 
 namespace graphtest {

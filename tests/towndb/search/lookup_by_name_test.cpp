@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "geo/panel.h"
+#include "app/shell/settings.h"
+#include "geo/panel/panel.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"

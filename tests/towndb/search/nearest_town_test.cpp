@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 #include "forms/forms.h"
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"

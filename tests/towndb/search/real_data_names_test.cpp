@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"

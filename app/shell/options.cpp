@@ -1,9 +1,9 @@
-#include "app/options.h"
+#include "app/shell/options.h"
 
 #include <string_view>
 
-#include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/text/text_screen.h"
 

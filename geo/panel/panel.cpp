@@ -1,7 +1,7 @@
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 
-#include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
 #include "geo/integer_text.h"
 
 namespace panel {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/messages.h"
+#include "app/shell/messages.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
 #include "towndb/towndb.h"

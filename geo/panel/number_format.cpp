@@ -1,7 +1,7 @@
 #include <string>
 
-#include "app/settings.h"
-#include "geo/panel.h"
+#include "app/shell/settings.h"
+#include "geo/panel/panel.h"
 
 namespace panel {
 

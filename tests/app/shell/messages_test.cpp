@@ -1,10 +1,10 @@
-#include "app/messages.h"
+#include "app/shell/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/settings.h"
-#include "geo/panel.h"
+#include "app/shell/settings.h"
+#include "geo/panel/panel.h"
 
 namespace {
 

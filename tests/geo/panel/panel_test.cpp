@@ -1,11 +1,11 @@
-#include "geo/panel.h"
+#include "geo/panel/panel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
 

@@ -1,6 +1,6 @@
-#include "app/messages.h"
-#include "app/settings.h"
-#include "geo/panel.h"
+#include "app/shell/messages.h"
+#include "app/shell/settings.h"
+#include "geo/panel/panel.h"
 
 namespace panel {
 

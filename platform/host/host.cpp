@@ -1,4 +1,4 @@
-#include "platform/frontends/frontend.h"
+#include "platform/host/host.h"
 
 #include <algorithm>
 

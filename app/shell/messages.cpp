@@ -1,8 +1,8 @@
-#include "app/messages.h"
+#include "app/shell/messages.h"
 
 #include <iterator>
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 
 namespace app {
 namespace {
