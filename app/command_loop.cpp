@@ -23,9 +23,9 @@ constexpr uint8_t kMenuCommands[12] = {
 };
 
 void ShowMousePointerOverMenu() {
-  mouse::SetMouseWindow(16, 144, 616, 184);
-  mouse::SetTextCursor(0x00FF, 0x6000);
-  mouse::ShowMouse();
+  devices::SetMouseWindow(16, 144, 616, 184);
+  devices::SetTextCursor(0x00FF, 0x6000);
+  devices::ShowMouse();
 }
 
 void MapClickToCommand() {
@@ -75,10 +75,10 @@ void Dispatch(uint8_t code) {
 
 void RunCommandLoop() {
   do {
-    if (mouse::MousePresent) ShowMousePointerOverMenu();
+    if (devices::MousePresent) ShowMousePointerOverMenu();
     forms::RunForm();
     forms::WriteField(panel::MessageField, "");
-    if (mouse::MousePresent) mouse::HideMouse();
+    if (devices::MousePresent) devices::HideMouse();
     if (forms::CommandCode == forms::command::Click) MapClickToCommand();
     Dispatch(forms::CommandCode);
   } while (forms::CommandCode != forms::command::Quit);

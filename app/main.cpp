@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
   // A query from the command line answers on standard output, with no menu.
   if (const int code = queries::RunQueryIfAsked(argc, argv); code >= 0) return code;
-  frontend::Boot(argc, argv);
+  frontends::Boot(argc, argv);
   app::StartUp();
   app::RunCommandLoop();
   app::ShutDown();

@@ -14,7 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/virtual_pc.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 #include "towndb/towndb.h"
 
 namespace app {
@@ -40,7 +40,7 @@ void CloseDataFilesAtExit() {
 
 void StartScreen() {
   textscreen::InitTextScreen();
-  keyboard::InitKeyboard();
+  devices::InitKeyboard();
   forms::InitFormRuntime();
   textscreen::SetBreakCheck(false);
   textscreen::WriteText("Auto checkup...");
@@ -49,22 +49,22 @@ void StartScreen() {
 }
 
 void ReadOptions() {
-  ParseOptions();
-  if (CountryCode == 0) QueryCountry();
+  shell::ParseOptions();
+  if (shell::CountryCode == 0) shell::QueryCountry();
 }
 
 void ReportOptionNotices() {
-  for (const std::string& notice : OptionNotices()) dos::WriteStandardError(notice);
+  for (const std::string& notice : shell::OptionNotices()) dos::WriteStandardError(notice);
 }
 
 void ChooseSettings(const HarnessSettings& settings) {
-  CountryCode = settings.country;
-  AdapterName = settings.adapter;
-  TextColour = settings.textColour;
-  BackgroundColour = settings.backgroundColour;
-  MouseEnabled = settings.mouse;
-  EntrySet = settings.entrySet;
-  GeographyLayer = settings.geography;
+  shell::CountryCode = settings.country;
+  shell::AdapterName = settings.adapter;
+  shell::TextColour = settings.textColour;
+  shell::BackgroundColour = settings.backgroundColour;
+  shell::MouseEnabled = settings.mouse;
+  shell::EntrySet = settings.entrySet;
+  shell::GeographyLayer = settings.geography;
 }
 
 void LoadMenu() { forms::LoadMenuForm(); }
@@ -78,24 +78,24 @@ void CheckOwnTables() {
 }
 
 void ApplyColours() {
-  TextColour |= 8;
-  textscreen::SetForeground(TextColour);
-  textscreen::SetBackground(BackgroundColour);
+  shell::TextColour |= 8;
+  textscreen::SetForeground(shell::TextColour);
+  textscreen::SetBackground(shell::BackgroundColour);
   forms::ApplyStartupColours();
 }
 
 void StartMouse() {
-  if (MouseEnabled) {
-    mouse::InitMouse();
-    mouse::EnableHerculesTweak();
+  if (shell::MouseEnabled) {
+    devices::InitMouse();
+    devices::EnableHerculesTweak();
   } else {
-    mouse::MousePresent = false;
+    devices::MousePresent = false;
   }
 }
 
 void ClearPanel() {
   panel::ClearPanel();
-  forms::WriteField(panel::AdapterField, AdapterName);
+  forms::WriteField(panel::AdapterField, shell::AdapterName);
 }
 
 void OpenDataFiles() {
@@ -114,11 +114,11 @@ void OpenDataFiles() {
 void CheckRecordCounts() { towndb::RequireUsableRecordCounts(); }
 
 void RegisterGraphics() {
-  if (graph::RegisterBGIdriver(graph::BuiltInDriver::Cga) < 0) dos::Exit(0);
-  if (graph::RegisterBGIdriver(graph::BuiltInDriver::Herc) < 0) dos::Exit(0);
-  if (graph::RegisterBGIdriver(graph::BuiltInDriver::EgaVga) < 0) dos::Exit(0);
-  if (graph::RegisterBGIfont(graph::BuiltInFont::Litt) < 0) dos::Exit(0);
-  if (graph::RegisterBGIfont(graph::BuiltInFont::Trip) < 0) dos::Exit(0);
+  if (graphics::RegisterBGIdriver(graphics::BuiltInDriver::Cga) < 0) dos::Exit(0);
+  if (graphics::RegisterBGIdriver(graphics::BuiltInDriver::Herc) < 0) dos::Exit(0);
+  if (graphics::RegisterBGIdriver(graphics::BuiltInDriver::EgaVga) < 0) dos::Exit(0);
+  if (graphics::RegisterBGIfont(graphics::BuiltInFont::Litt) < 0) dos::Exit(0);
+  if (graphics::RegisterBGIfont(graphics::BuiltInFont::Trip) < 0) dos::Exit(0);
 }
 
 void StartUp() {

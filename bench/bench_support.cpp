@@ -26,14 +26,14 @@ bool BenchFrontEnd::WaitForInput(int64_t) {
   const pc::KeyStroke key = next < keys.size() ? keys[next++] : pc::KeyStroke{27, 0x01};
   if (key.character == kNoKey.character && key.scanCode == kNoKey.scanCode) return false;
   pc::PushKey(key);
-  frontend::NoteInput();
+  host::NoteInput();
   return true;
 }
 
 BenchFrontEnd& FrontEnd() {
   static BenchFrontEnd* frontEnd = [] {
     auto* f = new BenchFrontEnd;
-    frontend::Install(f);
+    host::Install(f);
     return f;
   }();
   return *frontEnd;

@@ -27,7 +27,7 @@ void StartMenu();
 // In the key list of the bench front end: a wait in which nothing arrives.
 constexpr pc::KeyStroke kNoKey{0xFF, 0xFF};
 
-class BenchFrontEnd : public frontend::FrontEnd {
+class BenchFrontEnd : public host::FrontEnd {
  public:
   bool Start() override { return true; }
   void Present() override {
@@ -36,7 +36,7 @@ class BenchFrontEnd : public frontend::FrontEnd {
   bool WaitForInput(int64_t) override;
   int64_t NowMs() override { return ++clock_; }
   void Stop() override {}
-  frontend::GraphicsSupport Graphics() const override { return frontend::GraphicsSupport::All; }
+  host::GraphicsSupport Graphics() const override { return host::GraphicsSupport::All; }
 
   std::vector<pc::KeyStroke> keys;  // handed out one per wait, then Esc
   size_t next = 0;

@@ -66,13 +66,13 @@ void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   geography::ResetGeography(RealGeography());
-  app::GeographyLayer = layer;
-  int driver = graph::kVga;
-  int graphicsMode = graph::kVgaHi;
-  graph::InitGraph(driver, graphicsMode, "");
+  shell::GeographyLayer = layer;
+  int driver = graphics::kVga;
+  int graphicsMode = graphics::kVgaHi;
+  graphics::InitGraph(driver, graphicsMode, "");
   const geo::LocatorCentre c = geo::LocatorToCoordinates(centre);
   map::OpenMapAt(map::kMapByLocator, centre, c.storedLatitude, c.storedLongitude,
-                 static_cast<uint16_t>(graph::GetMaxX() + 1), static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
+                 static_cast<uint16_t>(graphics::GetMaxX() + 1), static_cast<uint16_t>(graphics::GetMaxY() + 1), driver);
   map::MapWindow& w = map::TheMap().window;
   while (map::GridCount(w) < 15) w = map::ZoomOut(w);
   for (auto _ : state) {
@@ -83,8 +83,8 @@ void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
     state.counters["geoBytes"] = static_cast<double>(GeographyBytesFor(map::TheMap()));
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
   }
-  graph::CloseGraph();
-  app::GeographyLayer = false;
+  graphics::CloseGraph();
+  shell::GeographyLayer = false;
   geography::ResetGeography();
 }
 
@@ -110,12 +110,12 @@ void Dots(benchmark::State& state, bool layer) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   geography::ResetGeography(RealGeography());
-  app::GeographyLayer = layer;
-  int driver = graph::kVga;
-  int graphicsMode = graph::kVgaHi;
-  graph::InitGraph(driver, graphicsMode, "");
-  map::OpenMapAt(map::kDotMap, geo::MakeLocator(""), 0, 0, static_cast<uint16_t>(graph::GetMaxX() + 1),
-                 static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
+  shell::GeographyLayer = layer;
+  int driver = graphics::kVga;
+  int graphicsMode = graphics::kVgaHi;
+  graphics::InitGraph(driver, graphicsMode, "");
+  map::OpenMapAt(map::kDotMap, geo::MakeLocator(""), 0, 0, static_cast<uint16_t>(graphics::GetMaxX() + 1),
+                 static_cast<uint16_t>(graphics::GetMaxY() + 1), driver);
   for (auto _ : state) {
     map::DrawMap();
     benchmark::DoNotOptimize(pc::Machine().graphics.pixels.data());
@@ -124,8 +124,8 @@ void Dots(benchmark::State& state, bool layer) {
     state.counters["geoBytes"] = static_cast<double>(GeographyBytesFor(map::TheMap()));
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
   }
-  graph::CloseGraph();
-  app::GeographyLayer = false;
+  graphics::CloseGraph();
+  shell::GeographyLayer = false;
   geography::ResetGeography();
 }
 void BM_Geography_Dots_Off(benchmark::State& s) { Dots(s, false); }

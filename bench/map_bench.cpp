@@ -47,18 +47,18 @@ map::MapWindow WindowOfGridCount(uint8_t d) {
 void Redraw(benchmark::State& state, uint8_t mode, uint8_t d) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
-  int driver = graph::kVga;
-  int graphicsMode = graph::kVgaHi;
-  graph::InitGraph(driver, graphicsMode, "");
+  int driver = graphics::kVga;
+  int graphicsMode = graphics::kVgaHi;
+  graphics::InitGraph(driver, graphicsMode, "");
   const auto [lat, lon] = DensestCentre();
-  map::OpenMapAt(mode, geo::StoredToLocator(lat, lon), lat, lon, static_cast<uint16_t>(graph::GetMaxX() + 1),
-                 static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
+  map::OpenMapAt(mode, geo::StoredToLocator(lat, lon), lat, lon, static_cast<uint16_t>(graphics::GetMaxX() + 1),
+                 static_cast<uint16_t>(graphics::GetMaxY() + 1), driver);
   if (mode != map::kDotMap) map::TheMap().window = WindowOfGridCount(d);
   for (auto _ : state) {
     map::DrawMap();
     benchmark::DoNotOptimize(pc::Machine().graphics.pixels.data());
   }
-  graph::CloseGraph();
+  graphics::CloseGraph();
 }
 
 void BM_Map_D3(benchmark::State& state) { Redraw(state, map::kMapByLocator, 3); }
@@ -90,17 +90,17 @@ void BM_Growth_Map(benchmark::State& state) {
   const std::filesystem::path data = GeneratedData(n);
   StartMenu();
   OpenFiles files((data / towndb::kNamesFileName).string(), (data / towndb::kPointsFileName).string());
-  int driver = graph::kVga;
-  int graphicsMode = graph::kVgaHi;
-  graph::InitGraph(driver, graphicsMode, "");
+  int driver = graphics::kVga;
+  int graphicsMode = graphics::kVgaHi;
+  graphics::InitGraph(driver, graphicsMode, "");
   map::OpenMapAt(map::kMapByLocator, geo::StoredToLocator(22000, 32000), 22000, 32000,
-                 static_cast<uint16_t>(graph::GetMaxX() + 1), static_cast<uint16_t>(graph::GetMaxY() + 1), driver);
+                 static_cast<uint16_t>(graphics::GetMaxX() + 1), static_cast<uint16_t>(graphics::GetMaxY() + 1), driver);
   map::TheMap().window = map::ZoomOut(map::ZoomOut(map::TheMap().window));
   const map::MapWindow w = map::TheMap().window;
   RawFiles raw((data / towndb::kNamesFileName).string(), (data / towndb::kPointsFileName).string());
   state.counters["band"] = FloorBand(raw, w.latLow, w.latHigh, 0, 65535);
   for (auto _ : state) map::DrawMap();
-  graph::CloseGraph();
+  graphics::CloseGraph();
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_Growth_Map)->RangeMultiplier(8)->Range(2, 32768)->Complexity(benchmark::oN);

@@ -17,7 +17,7 @@
 #include "app/queries/query_parts.h"
 #include "bench/bench_support.h"
 #include "forms/forms.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace bench {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "platform/bios/bios.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
-namespace keyboard {
+namespace devices {
 
 bool EnhancedKeys = true;
 uint8_t PendingScanCode = 0;
@@ -36,4 +36,4 @@ uint8_t ReadKeyCode() {
   return textscreen::ConsoleReadKey();
 }
 
-}  // namespace keyboard
+}  // namespace devices

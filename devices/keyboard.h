@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace keyboard {
+namespace devices {
 
 extern bool EnhancedKeys;
 extern uint8_t PendingScanCode;
@@ -13,4 +13,4 @@ void InitKeyboard();  // EnhancedKeys on, nothing pending
 bool KeyAvailable();
 uint8_t ReadKeyCode();
 
-}  // namespace keyboard
+}  // namespace devices

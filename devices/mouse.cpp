@@ -4,10 +4,10 @@
 
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mousedriver/mouse_driver.h"
 #include "platform/pc/virtual_pc.h"
 
-namespace mouse {
+namespace devices {
 
 bool MousePresent = false;
 bool HerculesTweak = false;
@@ -67,4 +67,4 @@ void InitMouse() {
   dos::InstallExitHandler(MouseExitHook);
 }
 
-}  // namespace mouse
+}  // namespace devices

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace mouse {
+namespace devices {
 
 extern bool MousePresent;
 extern bool HerculesTweak;
@@ -28,4 +28,4 @@ void InitMouse();  // reset, arrow, exit hook
 // Installed by InitMouse; runs once as the program ends.
 void MouseExitHook();
 
-}  // namespace mouse
+}  // namespace devices

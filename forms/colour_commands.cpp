@@ -11,32 +11,32 @@ bool IsRecolourable(FieldNumber field) {
 }
 
 void RecolourFields() {
-  const uint8_t attribute = static_cast<uint8_t>(app::TextColour + 16 * app::BackgroundColour);
+  const uint8_t attribute = static_cast<uint8_t>(shell::TextColour + 16 * shell::BackgroundColour);
   for (unsigned field = 1; field <= FieldCount(); ++field) {
     if (IsRecolourable(static_cast<FieldNumber>(field))) SetFieldColour(static_cast<FieldNumber>(field), attribute);
   }
 }
 
 void ApplyStartupColours() {
-  if (app::TextColour == 15 && app::BackgroundColour == 1) return;
-  SetFormBackground(app::BackgroundColour);
+  if (shell::TextColour == 15 && shell::BackgroundColour == 1) return;
+  SetFormBackground(shell::BackgroundColour);
   RecolourFields();
 }
 
 void CycleTextColour() {
-  app::TextColour = static_cast<uint8_t>((app::TextColour + 1) % 8 + 8);
-  if (app::TextColour % 8 == app::BackgroundColour) {
-    app::BackgroundColour = static_cast<uint8_t>((app::BackgroundColour + 7) % 8);
-    SetFormBackground(app::BackgroundColour);
+  shell::TextColour = static_cast<uint8_t>((shell::TextColour + 1) % 8 + 8);
+  if (shell::TextColour % 8 == shell::BackgroundColour) {
+    shell::BackgroundColour = static_cast<uint8_t>((shell::BackgroundColour + 7) % 8);
+    SetFormBackground(shell::BackgroundColour);
   }
   RecolourFields();
 }
 
 void CycleBackgroundColour() {
-  app::BackgroundColour = static_cast<uint8_t>((app::BackgroundColour + 1) % 8);
-  SetFormBackground(app::BackgroundColour);
-  if (app::TextColour % 8 == app::BackgroundColour) {
-    app::TextColour = static_cast<uint8_t>((app::TextColour + 7) % 8 + 8);
+  shell::BackgroundColour = static_cast<uint8_t>((shell::BackgroundColour + 1) % 8);
+  SetFormBackground(shell::BackgroundColour);
+  if (shell::TextColour % 8 == shell::BackgroundColour) {
+    shell::TextColour = static_cast<uint8_t>((shell::TextColour + 7) % 8 + 8);
   }
   RecolourFields();
 }

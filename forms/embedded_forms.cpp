@@ -32,12 +32,12 @@ bool EmbeddedFormsIntact() {
 }
 
 const char* MenuFormOfLanguage() {
-  switch (app::CurrentLanguage()) {
-    case app::Language::Italian:
+  switch (shell::CurrentLanguage()) {
+    case shell::Language::Italian:
       return "bruvex1";
-    case app::Language::French:
+    case shell::Language::French:
       return "bruvex3";
-    case app::Language::English:
+    case shell::Language::English:
       break;
   }
   return "bruvex2";

@@ -7,7 +7,7 @@
 #include "forms/form_keys.h"
 #include "forms/forms.h"
 #include "platform/dos/dos.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 namespace forms {
 
@@ -40,7 +40,7 @@ void InitFormRuntime() {
   StartField = 0;
   UpDownStep = 1;
   textscreen::SetBreakCheck(false);
-  keyboard::EnhancedKeys = false;
+  devices::EnhancedKeys = false;
 }
 
 void LoadForm(std::string_view name, const uint8_t* image) {

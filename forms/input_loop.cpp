@@ -7,7 +7,7 @@
 #include "forms/forms.h"
 #include "platform/bios/bios.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 namespace forms {
 namespace {
@@ -220,7 +220,7 @@ void HandleKey(Editor& editor, uint8_t key) {
   // A form without fields still answers the command keys.
   const bool editable = InForm(editor.current);
   if (key == pc::character::None) {
-    const uint8_t scanCode = keyboard::ReadKeyCode();
+    const uint8_t scanCode = devices::ReadKeyCode();
     CommandCode = CommandOfScanCode(scanCode);
     if (CommandCode == command::None && editable) EditByScanCode(editor, scanCode);
     return;
@@ -229,7 +229,7 @@ void HandleKey(Editor& editor, uint8_t key) {
   if (CommandCode == command::None && editable) EditByCharacter(editor, key);
 }
 
-bool LeftButtonDown() { return !mouse::ButtonUp(kLeftButton); }
+bool LeftButtonDown() { return !devices::ButtonUp(kLeftButton); }
 
 }  // namespace
 
@@ -243,18 +243,18 @@ void RunForm() {
   editor.current = NextInputField(StartField == 0 ? TheForm.header.fieldCount : StartField);
 
   do {
-    while (!keyboard::KeyAvailable() && !(mouse::MousePresent && LeftButtonDown())) {
+    while (!devices::KeyAvailable() && !(devices::MousePresent && LeftButtonDown())) {
     }
     bool keyRead = false;
     uint8_t key = 0;
-    if (keyboard::KeyAvailable()) {
-      key = keyboard::ReadKeyCode();
+    if (devices::KeyAvailable()) {
+      key = devices::ReadKeyCode();
       keyRead = true;
     }
     CommandCode = command::None;
-    if (mouse::MousePresent && LeftButtonDown()) {
-      ClickColumn = static_cast<uint16_t>(mouse::MouseX() / 8);
-      ClickRow = static_cast<uint16_t>(mouse::MouseY() / 8);
+    if (devices::MousePresent && LeftButtonDown()) {
+      ClickColumn = static_cast<uint16_t>(devices::MouseX() / 8);
+      ClickRow = static_cast<uint16_t>(devices::MouseY() / 8);
       while (LeftButtonDown()) {
       }
       CommandCode = command::Click;

@@ -5,7 +5,7 @@
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 #include "towndb/towndb.h"
 
 namespace map {
@@ -18,7 +18,7 @@ void DrawDots() {
   for (uint32_t i = 0; i < count; ++i) {
     const towndb::PointRecord p = towndb::ReadNextPointRecord();
     const PixelPoint at = Project(m.geometry, m.window, p.latitude, p.longitude);
-    graph::PutPixel(at.x, at.y, app::TextColour);
+    graphics::PutPixel(at.x, at.y, shell::TextColour);
   }
 }
 
@@ -27,15 +27,15 @@ void WaitToCloseDotMap() {
   bool button = false;
   while (!key && !button) {
     key = textscreen::ConsoleKeyWaiting();
-    button = !key && mouse::MousePresent && mouse::AnyButtonDown();
+    button = !key && devices::MousePresent && devices::AnyButtonDown();
   }
   if (key && textscreen::ConsoleReadKey() == pc::character::None) textscreen::ConsoleReadKey();
   // The middle button too: the menu must not see a button still held.
   if (button) {
-    while (!(mouse::ButtonUp(1) && mouse::ButtonUp(2) && mouse::ButtonUp(4))) {
+    while (!(devices::ButtonUp(1) && devices::ButtonUp(2) && devices::ButtonUp(4))) {
     }
   }
-  graph::CloseGraph();
+  graphics::CloseGraph();
 }
 
 }  // namespace map

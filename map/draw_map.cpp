@@ -18,72 +18,72 @@ constexpr char kCreditText[] = "Bruvex map";
 constexpr char kDegreeSign[] = "\xF8";  // code page 437
 constexpr size_t kHeaderCapacity = 40;
 
-bool IsCga(const OpenMap& m) { return m.geometry.driver == graph::kCga; }
+bool IsCga(const OpenMap& m) { return m.geometry.driver == graphics::kCga; }
 
 void DrawFrame(const OpenMap& m) {
   const MapFrame& f = m.geometry.frame;
-  graph::Rectangle(f.left - 1, f.top - 1, f.left + f.width + 1, f.top + f.height + 1);
+  graphics::Rectangle(f.left - 1, f.top - 1, f.left + f.width + 1, f.top + f.height + 1);
 }
 
 void DrawTitle(const OpenMap& m) {
-  graph::SetTextStyle(graph::kTriplexFont, graph::kHorizDir, IsCga(m) ? 1 : 4);
+  graphics::SetTextStyle(graphics::kTriplexFont, graphics::kHorizDir, IsCga(m) ? 1 : 4);
   const std::string title = m.centreLocator.Text();
-  graph::OutTextXY((m.geometry.screenWidth - graph::TextWidth(title)) / 2, 1, title);
+  graphics::OutTextXY((m.geometry.screenWidth - graphics::TextWidth(title)) / 2, 1, title);
 }
 
 void DrawHelpLine(const OpenMap& m) {
-  const std::string help = app::MessageText(app::MessageId::MapKeys);
+  const std::string help = shell::MessageText(shell::MessageId::MapKeys);
   const int w = m.geometry.screenWidth;
   if (IsCga(m)) {
-    graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
-    graph::OutTextXY((w - graph::TextWidth(help)) / 2, 191, help);
+    graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
+    graphics::OutTextXY((w - graphics::TextWidth(help)) / 2, 191, help);
     return;
   }
   const MapFrame& f = m.geometry.frame;
   const int room = (m.geometry.screenHeight - f.top - f.height) / 2;
   int size = 5;
   for (; size > 1; --size) {
-    graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, size);
-    if (graph::TextHeight("H") < room) break;
+    graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, size);
+    if (graphics::TextHeight("H") < room) break;
   }
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, size);
-  graph::OutTextXY((w - graph::TextWidth(help)) / 2, m.geometry.screenHeight - 2 * graph::TextHeight("H"), help);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, size);
+  graphics::OutTextXY((w - graphics::TextWidth(help)) / 2, m.geometry.screenHeight - 2 * graphics::TextHeight("H"), help);
 }
 
 void DrawHeaderLine(const OpenMap& m) {
   const MapFrame& f = m.geometry.frame;
   const int yb = IsCga(m) ? 3 : 20;
-  graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
-  graph::OutTextXY(f.left, yb + 6, kHeaderText);
+  graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
+  graphics::OutTextXY(f.left, yb + 6, kHeaderText);
 
   // The bar starts one pixel after the 128 pixels of the header text.
   const int start = f.left + 129;
   const int n = ScaleBarLength(m.geometry, m.window);
-  graph::Line(start, yb + 4, start, yb + 14);
-  graph::Line(start, yb + 9, start + n, yb + 9);
-  graph::Line(start + n, yb + 4, start + n, yb + 14);
+  graphics::Line(start, yb + 4, start, yb + 14);
+  graphics::Line(start, yb + 9, start + n, yb + 9);
+  graphics::Line(start + n, yb + 4, start + n, yb + 14);
 
   std::string credit = kCreditText;
   if (m.minPopStep != 0) credit += " - MinPop=" + std::to_string(50u * m.minPopStep);
   if (credit.size() > kHeaderCapacity) credit.resize(kHeaderCapacity);
-  graph::OutTextXY(f.left + f.width - graph::TextWidth(credit), yb + 6, credit);
+  graphics::OutTextXY(f.left + f.width - graphics::TextWidth(credit), yb + 6, credit);
 }
 
 void DrawGrid(const OpenMap& m, uint8_t d) {
   const MapFrame& f = m.geometry.frame;
-  graph::SetLineStyle(graph::kDottedLn, 0, 1);
+  graphics::SetLineStyle(graphics::kDottedLn, 0, 1);
   for (uint8_t e = 1; e < d; ++e) {
     const int x = f.left + VerticalGridOffset(m.geometry, e, d);
-    graph::Line(x, f.top - 1, x, f.top + f.height + 1);
+    graphics::Line(x, f.top - 1, x, f.top + f.height + 1);
     const int y = f.top + HorizontalGridOffset(m.geometry, e, d);
-    graph::Line(f.left - 1, y, f.left + f.width + 1, y);
+    graphics::Line(f.left - 1, y, f.left + f.width + 1, y);
   }
-  graph::SetLineStyle(graph::kSolidLn, 0, 1);
+  graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
 }
 
 void DrawCoordinateLabels(const OpenMap& m, uint8_t d) {
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
-  graph::SetUserCharSize(2, 3, 1, 1);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
+  graphics::SetUserCharSize(2, 3, 1, 1);
   for (uint8_t e = 0; e <= d; ++e) {
     if (!LabelledGridLine(e, d, m.geometry.driver)) continue;
     const auto lat = static_cast<uint16_t>(m.window.latLow + kSubsquareLat * e);
@@ -91,24 +91,24 @@ void DrawCoordinateLabels(const OpenMap& m, uint8_t d) {
     const geo::StoredDms dms = geo::StoredToDms(lat, lon);
 
     const PixelPoint below = LongitudeLabelPosition(m.geometry, e, d);
-    graph::OutTextXY(below.x, below.y,
+    graphics::OutTextXY(below.x, below.y,
                      panel::TwoDigits(dms.lonDegrees) + kDegreeSign + panel::TwoDigits(dms.lonMinutes) + "'");
 
     const PixelPoint right = LatitudeLabelPosition(m.geometry, e, d);
-    graph::OutTextXY(right.x, right.y, panel::TwoDigits(dms.latDegrees) + kDegreeSign);
-    graph::OutTextXY(right.x, right.y + 8, panel::TwoDigits(dms.latMinutes) + "'");
-    graph::OutTextXY(right.x, right.y + 16, panel::TwoDigits(dms.latSeconds) + "''");
+    graphics::OutTextXY(right.x, right.y, panel::TwoDigits(dms.latDegrees) + kDegreeSign);
+    graphics::OutTextXY(right.x, right.y + 8, panel::TwoDigits(dms.latMinutes) + "'");
+    graphics::OutTextXY(right.x, right.y + 16, panel::TwoDigits(dms.latSeconds) + "''");
   }
 }
 
 void DrawLocatorLabels(const OpenMap& m, uint8_t d) {
-  graph::SetUserCharSize(1, 1, 1, 1);
+  graphics::SetUserCharSize(1, 1, 1, 1);
   const int h = d / 2;
   for (int g = -h; g <= h; ++g) {
     for (int k = -h; k <= h; ++k) {
       const geo::Locator cell = geo::ShiftLocator(m.centreLocator, static_cast<int8_t>(g), static_cast<int8_t>(k));
       const PixelPoint p = LocatorLabelPosition(m.geometry, g, k, d);
-      graph::OutTextXY(p.x, p.y, cell.Text());
+      graphics::OutTextXY(p.x, p.y, cell.Text());
     }
   }
 }
@@ -116,10 +116,10 @@ void DrawLocatorLabels(const OpenMap& m, uint8_t d) {
 void DrawCross(const OpenMap& m, uint8_t d) {
   const PixelPoint p = Project(m.geometry, m.window, m.typedLatitude, m.typedLongitude);
   const CrossSize c = CrossOf(d, m.geometry.screenHeight);
-  graph::Line(p.x, p.y - c.arm, p.x, p.y + c.arm);
-  graph::Line(p.x - c.arm, p.y, p.x + c.arm, p.y);
-  graph::Line(p.x - c.diagonal, p.y - c.diagonal, p.x + c.diagonal, p.y + c.diagonal);
-  graph::Line(p.x - c.diagonal, p.y + c.diagonal, p.x + c.diagonal, p.y - c.diagonal);
+  graphics::Line(p.x, p.y - c.arm, p.x, p.y + c.arm);
+  graphics::Line(p.x - c.arm, p.y, p.x + c.arm, p.y);
+  graphics::Line(p.x - c.diagonal, p.y - c.diagonal, p.x + c.diagonal, p.y + c.diagonal);
+  graphics::Line(p.x - c.diagonal, p.y + c.diagonal, p.x + c.diagonal, p.y - c.diagonal);
 }
 
 void DrawMarker(const OpenMap& m, const towndb::PointRecord& p, PixelPoint at, uint8_t d) {
@@ -129,22 +129,22 @@ void DrawMarker(const OpenMap& m, const towndb::PointRecord& p, PixelPoint at, u
     case 2:
     case 9:
       if (m.dotsMode) {
-        graph::Rectangle(at.x - 1, at.y - 1, at.x + 1, at.y + 1);
+        graphics::Rectangle(at.x - 1, at.y - 1, at.x + 1, at.y + 1);
       } else {
         const int half = PopulationHalfHeight(p.value, d, h);
         const int wide = PopulationHalfWidth(half, m.geometry);
-        graph::Rectangle(at.x - wide, at.y - half, at.x + wide, at.y + half);
+        graphics::Rectangle(at.x - wide, at.y - half, at.x + wide, at.y + half);
       }
       break;
     case 3:
-      graph::Circle(at.x, at.y, AreaRadius(p.value, d, h));
+      graphics::Circle(at.x, at.y, AreaRadius(p.value, d, h));
       break;
     case 4: {
       const int s = TriangleSize(d, h);
-      graph::MoveTo(at.x, at.y - s);
-      graph::LineTo(at.x - 2 * s, at.y + 3 * s);
-      graph::LineTo(at.x + 2 * s, at.y + 3 * s);
-      graph::LineTo(at.x, at.y - s);
+      graphics::MoveTo(at.x, at.y - s);
+      graphics::LineTo(at.x - 2 * s, at.y + 3 * s);
+      graphics::LineTo(at.x + 2 * s, at.y + 3 * s);
+      graphics::LineTo(at.x, at.y - s);
       break;
     }
     default:
@@ -162,13 +162,13 @@ void DrawTowns(const OpenMap& m, uint8_t d, uint32_t index) {
     ++index;
     if (p.latitude >= m.window.latHigh) break;
     if (!InsideWindow(m.window, p.latitude, p.longitude)) continue;
-    if (!PassesFilters(p.kind, p.value, m.minPopStep, app::EntrySet)) continue;
+    if (!PassesFilters(p.kind, p.value, m.minPopStep, shell::EntrySet)) continue;
     const PixelPoint at = Project(m.geometry, m.window, p.latitude, p.longitude);
     DrawMarker(m, p, at, d);
     const PixelPoint label = NameLabelPosition(at, d);
     // A positioned read of the names file; the points file keeps its place.
     const towndb::NameRecord name = towndb::ReadNameRecord(p.nameIndex);
-    graph::OutTextXY(label.x, label.y, name.Name());
+    graphics::OutTextXY(label.x, label.y, name.Name());
   }
 }
 
@@ -176,9 +176,9 @@ void DrawTowns(const OpenMap& m, uint8_t d, uint32_t index) {
 
 void DrawMap() {
   const OpenMap& m = TheMap();
-  graph::SetColor(app::TextColour);
-  graph::SetBkColor(app::BackgroundColour);
-  graph::ClearDevice();
+  graphics::SetColor(shell::TextColour);
+  graphics::SetBkColor(shell::BackgroundColour);
+  graphics::ClearDevice();
   DrawFrame(m);
   DrawGeographyLayer(m);
   if (m.mode == kDotMap) {
@@ -193,8 +193,8 @@ void DrawMap() {
   DrawCoordinateLabels(m, d);
   if (m.locatorLabels && d > 1 && d < 7) DrawLocatorLabels(m, d);
 
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
-  if (d > 5) graph::SetUserCharSize(2, 3, 2, 3);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
+  if (d > 5) graphics::SetUserCharSize(2, 3, 2, 3);
   // The bisection needs at least one record.
   const bool anyRecord = towndb::PointCount() != 0;
   const uint32_t first = anyRecord ? towndb::FindFirstAtLatitude(m.window.latLow) : 0;

@@ -123,22 +123,22 @@ void DrawPolyline(const geography::Lines& lines, const geography::Polyline& line
     if (x == lastX && y == lastY) continue;
     const unsigned steps = static_cast<unsigned>(std::max(std::abs(x - lastX), std::abs(y - lastY)));
     if (clip.Holds(lastX, lastY) && clip.Holds(x, y)) {
-      if (pattern != kSolid) graph::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase), 1);
-      graph::Line(lastX, lastY, x, y);
+      if (pattern != kSolid) graphics::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase), 1);
+      graphics::Line(lastX, lastY, x, y);
       drew = true;
     } else if (double x1 = lastX, y1 = lastY, x2 = x, y2 = y; ClipSegment(clip, x1, y1, x2, y2)) {
       const int sx = static_cast<int>(std::lround(x1)), sy = static_cast<int>(std::lround(y1));
       // Steps cut away at the start move the pattern on as well.
       const unsigned skipped = static_cast<unsigned>(std::max(std::abs(sx - lastX), std::abs(sy - lastY)));
-      if (pattern != kSolid) graph::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase + skipped), 1);
-      graph::Line(sx, sy, static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));
+      if (pattern != kSolid) graphics::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase + skipped), 1);
+      graphics::Line(sx, sy, static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));
       drew = true;
     }
     phase += steps;
     lastX = x;
     lastY = y;
   }
-  if (!drew && clip.Holds(lastX, lastY)) graph::PutPixel(lastX, lastY, colour);
+  if (!drew && clip.Holds(lastX, lastY)) graphics::PutPixel(lastX, lastY, colour);
 }
 
 bool WindowWrapped(const MapWindow& w) { return w.lonHigh < w.lonLow || w.latHigh < w.latLow; }
@@ -151,18 +151,18 @@ void ShowNotice(const OpenMap& m, geography::Availability availability) {
   }
   if (!s.noticePending) return;
   s.noticePending = false;
-  const app::MessageId id =
-      availability == geography::Availability::Missing ? app::MessageId::NoGeographyFile
-                                                           : app::MessageId::GeographyFileDamaged;
-  graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
-  graph::OutTextXY(m.geometry.frame.left, kNoticeY, app::MessageText(id));
+  const shell::MessageId id =
+      availability == geography::Availability::Missing ? shell::MessageId::NoGeographyFile
+                                                           : shell::MessageId::GeographyFileDamaged;
+  graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
+  graphics::OutTextXY(m.geometry.frame.left, kNoticeY, shell::MessageText(id));
 }
 
 }  // namespace
 
 LayerStyle StyleOfLayer(int driver, int textColour, int backgroundColour) {
   LayerStyle style;
-  if (driver == graph::kCga || driver == graph::kHercMono) {
+  if (driver == graphics::kCga || driver == graphics::kHercMono) {
     style.shoreColour = style.borderColour = 1;
     style.shorePattern = kEveryOtherPixel;
     style.borderPattern = kLongDashes;
@@ -176,7 +176,7 @@ LayerStyle StyleOfLayer(int driver, int textColour, int backgroundColour) {
 }
 
 void DrawGeographyLayer(const OpenMap& m) {
-  if (!app::GeographyLayer || WindowWrapped(m.window)) return;
+  if (!shell::GeographyLayer || WindowWrapped(m.window)) return;
   const geography::Availability availability = geography::OpenGeography();
   if (availability != geography::Availability::Ready) {
     ShowNotice(m, availability);
@@ -199,25 +199,25 @@ void DrawGeographyLayer(const OpenMap& m) {
                       w.lonHigh - w.lonLow, w.latLow, w.latHigh - w.latLow);
   const Clip clip{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
                   static_cast<double>(f.top + f.height)};
-  const LayerStyle style = StyleOfLayer(m.geometry.driver, app::TextColour, app::BackgroundColour);
+  const LayerStyle style = StyleOfLayer(m.geometry.driver, shell::TextColour, shell::BackgroundColour);
   // Borders last: where a border runs along a shore, it shows.
   for (bool borders : {false, true}) {
     const int colour = borders ? style.borderColour : style.shoreColour;
     const uint16_t pattern = borders ? style.borderPattern : style.shorePattern;
-    graph::SetColor(colour);
-    graph::SetLineStyle(pattern == kSolid ? graph::kSolidLn : kUserBitLine, pattern, 1);
+    graphics::SetColor(colour);
+    graphics::SetLineStyle(pattern == kSolid ? graphics::kSolidLn : kUserBitLine, pattern, 1);
     for (const geography::Polyline& line : s.lines.polylines) {
       if (geography::format::IsShore(line.kind) == borders) continue;
       DrawPolyline(s.lines, line, at, clip, pattern, colour);
     }
   }
-  graph::SetLineStyle(graph::kSolidLn, 0, 1);
-  graph::SetColor(app::TextColour);
+  graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
+  graphics::SetColor(shell::TextColour);
 }
 
 void ToggleGeographyLayer() {
-  app::GeographyLayer = !app::GeographyLayer;
-  if (app::GeographyLayer) State().noticePending = true;
+  shell::GeographyLayer = !shell::GeographyLayer;
+  if (shell::GeographyLayer) State().noticePending = true;
 }
 
 }  // namespace map

@@ -34,7 +34,7 @@ MapGeometry ComputeGeometry(uint16_t screenWidth, uint16_t screenHeight, int dri
   // latitude span in seconds.
   g.frameRatio = static_cast<float>(static_cast<double>(g.kmPerDegreeLon) * 2 / kKmPerDegreeLat *
                                     static_cast<double>(g.pixelAspect));
-  const double share = driver == graph::kCga ? 0.75 : 0.77;
+  const double share = driver == graphics::kCga ? 0.75 : 0.77;
   const auto height = static_cast<uint16_t>(std::trunc(screenHeight * share));
   const auto width = static_cast<uint16_t>(std::trunc(height * static_cast<double>(g.frameRatio)) + 1);
   g.frame.height = height;
@@ -78,7 +78,7 @@ int ScaleBarLength(const MapGeometry& geometry, const MapWindow& window) {
 }
 
 bool LabelledGridLine(uint8_t e, uint8_t gridCount, int driver) {
-  return e == 0 || e == gridCount || gridCount <= 5 || (gridCount == 7 && driver != graph::kCga);
+  return e == 0 || e == gridCount || gridCount <= 5 || (gridCount == 7 && driver != graphics::kCga);
 }
 
 PixelPoint LongitudeLabelPosition(const MapGeometry& geometry, uint8_t e, uint8_t gridCount) {
@@ -199,7 +199,7 @@ StoredPosition PositionOfClick(const MapFrame& frame, const MapWindow& window, u
 }
 
 bool OnHelpLine(uint16_t screenHeight, int driver, uint16_t my) {
-  return my > (driver == graph::kCga ? 170 : screenHeight - 30);
+  return my > (driver == graphics::kCga ? 170 : screenHeight - 30);
 }
 
 uint8_t HelpKeyAt(uint16_t screenWidth, uint16_t mx) {

@@ -8,7 +8,7 @@
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 #include "towndb/search/searches.h"
 
 namespace map {
@@ -44,11 +44,11 @@ bool IsAcceptedKey(uint8_t c) {
   }
 }
 
-bool ButtonDown() { return mouse::MousePresent && mouse::AnyButtonDown(); }
+bool ButtonDown() { return devices::MousePresent && devices::AnyButtonDown(); }
 
 uint8_t WaitForMapInput() {
   uint8_t command = kNoCommand;
-  if (mouse::MousePresent) mouse::ShowMouse();
+  if (devices::MousePresent) devices::ShowMouse();
   for (;;) {
     const bool key = textscreen::ConsoleKeyWaiting();
     if (!key && !ButtonDown()) continue;
@@ -56,21 +56,21 @@ uint8_t WaitForMapInput() {
     // An ignored key is dropped here, without a redraw.
     if (IsAcceptedKey(command) || ButtonDown()) break;
   }
-  if (mouse::MousePresent) mouse::HideMouse();
+  if (devices::MousePresent) devices::HideMouse();
   return command;
 }
 
 // Nothing is done before the buttons are released.
 ClickClass ClassifyClick() {
-  if (mouse::ButtonUp(kLeftButton)) {
-    while (!mouse::ButtonUp(kOtherButtons)) {
+  if (devices::ButtonUp(kLeftButton)) {
+    while (!devices::ButtonUp(kOtherButtons)) {
     }
     return ClickClass::NotLeft;
   }
-  while (!(mouse::ButtonUp(kLeftButton) || !mouse::ButtonUp(kRightButton))) {
+  while (!(devices::ButtonUp(kLeftButton) || !devices::ButtonUp(kRightButton))) {
   }
-  const ClickClass result = mouse::ButtonUp(kRightButton) ? ClickClass::Left : ClickClass::Both;
-  while (!(mouse::ButtonUp(kLeftButton) && mouse::ButtonUp(kOtherButtons))) {
+  const ClickClass result = devices::ButtonUp(kRightButton) ? ClickClass::Left : ClickClass::Both;
+  while (!(devices::ButtonUp(kLeftButton) && devices::ButtonUp(kOtherButtons))) {
   }
   return result;
 }
@@ -95,7 +95,7 @@ void Recentre(CellOffset cell, uint16_t mx, uint16_t my) {
   m.centreLocator = geo::ShiftLocator(m.centreLocator, cell.east, cell.north);
   // The pointer stays over the place it clicked, now in the centre cell.
   const PixelPoint pointer = PointerAfterRecentre(m.geometry.frame, d, mx, my, cell);
-  mouse::SetMousePosition(static_cast<uint16_t>(pointer.x), static_cast<uint16_t>(pointer.y));
+  devices::SetMousePosition(static_cast<uint16_t>(pointer.x), static_cast<uint16_t>(pointer.y));
 }
 
 void Pan(int east, int north) {
@@ -108,8 +108,8 @@ void Pan(int east, int north) {
 
 uint8_t HandleClick(uint8_t command) {
   const OpenMap& m = TheMap();
-  const uint16_t mx = mouse::MouseX();
-  const uint16_t my = mouse::MouseY();
+  const uint16_t mx = devices::MouseX();
+  const uint16_t my = devices::MouseY();
   const ClickClass click = ClassifyClick();
   const MapFrame& frame = m.geometry.frame;
   const uint8_t d = GridCount(m.window);
@@ -186,7 +186,7 @@ void RunMapLoop() {
     command = CarryOutMapCommand(command);
     if (command == pc::character::Esc) break;
   }
-  graph::CloseGraph();
+  graphics::CloseGraph();
 }
 
 }  // namespace map

@@ -13,32 +13,32 @@
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 namespace map {
 namespace {
 
 constexpr size_t kLocatorLength = 6;
 // The first paragraph of the failure screen below the driver's own words.
-constexpr app::MessageId kGraphicsFailureLines[] = {
-    app::MessageId::GraphicsStartFailed, app::MessageId::GraphicsNeedAnAdapter,
-    app::MessageId::OrVgaAndAllFiles, app::MessageId::InOneDirectory};
+constexpr shell::MessageId kGraphicsFailureLines[] = {
+    shell::MessageId::GraphicsStartFailed, shell::MessageId::GraphicsNeedAnAdapter,
+    shell::MessageId::OrVgaAndAllFiles, shell::MessageId::InOneDirectory};
 
 void ChooseAdapter(const std::string& name, int& driver, int& mode) {
-  driver = graph::kDetect;
+  driver = graphics::kDetect;
   mode = 0;
   if (name == "CGA") {
-    driver = graph::kCga;
-    mode = graph::kCgaHi;
+    driver = graphics::kCga;
+    mode = graphics::kCgaHi;
   } else if (name == "EGA") {
-    driver = graph::kEga;
-    mode = graph::kEgaHi;
+    driver = graphics::kEga;
+    mode = graphics::kEgaHi;
   } else if (name == "VGA") {
-    driver = graph::kVga;
-    mode = graph::kVgaHi;
+    driver = graphics::kVga;
+    mode = graphics::kVgaHi;
   } else if (name == "HERCULES") {
-    driver = graph::kHercMono;
-    mode = graph::kHercMonoHi;
+    driver = graphics::kHercMono;
+    mode = graphics::kHercMonoHi;
   }
 }
 
@@ -52,24 +52,24 @@ void ShowGraphicsFailure(int result) {
   textscreen::SetBackground(0);
   textscreen::ClearWindow();
   textscreen::EndLine();
-  WriteLine(graph::GraphErrorMsg(result));
+  WriteLine(graphics::GraphErrorMsg(result));
   textscreen::EndLine();
-  for (app::MessageId id : kGraphicsFailureLines) WriteLine(app::MessageText(id));
+  for (shell::MessageId id : kGraphicsFailureLines) WriteLine(shell::MessageText(id));
   textscreen::EndLine();
-  WriteLine(app::MessageText(app::MessageId::TryTheAdapterOption));
-  WriteLine(app::MessageText(app::MessageId::AdapterLetters));
+  WriteLine(shell::MessageText(shell::MessageId::TryTheAdapterOption));
+  WriteLine(shell::MessageText(shell::MessageId::AdapterLetters));
   textscreen::EndLine();
-  textscreen::WriteText(app::MessageText(app::MessageId::HitAKey));
+  textscreen::WriteText(shell::MessageText(shell::MessageId::HitAKey));
   if (textscreen::ConsoleReadKey() == pc::character::None) textscreen::ConsoleReadKey();
 }
 
 void OpenMouse(uint16_t width, uint16_t height) {
-  if (!mouse::MousePresent) return;
+  if (!devices::MousePresent) return;
   // A Hercules card in graphics still reports the text mode to the driver.
-  mouse::EnableHerculesTweak();
-  mouse::ResetMouse();
-  mouse::SetMouseWindow(0, 0, width, height);
-  mouse::SetMousePosition(width / 2, height / 2);
+  devices::EnableHerculesTweak();
+  devices::ResetMouse();
+  devices::SetMouseWindow(0, 0, width, height);
+  devices::SetMousePosition(width / 2, height / 2);
 }
 
 }  // namespace
@@ -110,13 +110,13 @@ void ShowMap(uint8_t mapMode) {
     if (!geo::IsValidLocator(text)) {
       panel::ClearPanel();
       forms::WriteField(panel::LocatorField, text);
-      forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::WrongLocator));
+      forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::WrongLocator));
       return;
     }
   } else if (mapMode == kMapByCoordinates) {
     const panel::DmsFields f = panel::ReadDmsFields();
     if (!f.ok) {
-      forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::WrongCoordinates));
+      forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::WrongCoordinates));
       return;
     }
     // Italy lies north and east whatever the hemisphere fields say.
@@ -125,17 +125,17 @@ void ShowMap(uint8_t mapMode) {
     typed = geo::DmsToStored(f.latDegrees, f.latMinutes, f.latSeconds, f.lonDegrees, f.lonMinutes, f.lonSeconds);
   }
 
-  int driver = graph::kDetect;
+  int driver = graphics::kDetect;
   int mode = 0;
-  ChooseAdapter(app::AdapterName, driver, mode);
-  graph::InitGraph(driver, mode, "");
-  const int result = graph::GraphResult();
-  if (result != graph::kGrOk) {
+  ChooseAdapter(shell::AdapterName, driver, mode);
+  graphics::InitGraph(driver, mode, "");
+  const int result = graphics::GraphResult();
+  if (result != graphics::kGrOk) {
     ShowGraphicsFailure(result);
     return;
   }
-  const auto width = static_cast<uint16_t>(graph::GetMaxX() + 1);
-  const auto height = static_cast<uint16_t>(graph::GetMaxY() + 1);
+  const auto width = static_cast<uint16_t>(graphics::GetMaxX() + 1);
+  const auto height = static_cast<uint16_t>(graphics::GetMaxY() + 1);
   OpenMapAt(mapMode, centre, typed.latitude, typed.longitude, width, height, driver);
   OpenMouse(width, height);
 

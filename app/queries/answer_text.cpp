@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/queries/query_parts.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace queries {
 namespace {

@@ -17,7 +17,7 @@
 #include "geo/panel/panel.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/virtual_pc.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -39,13 +39,13 @@ NameSource& Source() {
   return source;
 }
 
-std::string Message(app::MessageId id) { return cp437::ToUtf8(app::MessageText(id)); }
+std::string Message(shell::MessageId id) { return cp437::ToUtf8(shell::MessageText(id)); }
 
 SearchResult Result(Outcome outcome, std::string message = {}) { return SearchResult{outcome, std::move(message)}; }
 
 // The panel's label without the frame bar, the spaces and the colon.
-std::string ValueLabel(app::MessageId id) {
-  std::string label = app::MessageText(id);
+std::string ValueLabel(shell::MessageId id) {
+  std::string label = shell::MessageText(id);
   for (char& c : label) {
     if (static_cast<uint8_t>(c) == 0xB3) c = ' ';
   }
@@ -121,7 +121,7 @@ void StartMenuSession(const std::vector<std::string>& optionWords) {
   dos::SetCommandLine(optionWords);
   app::StartScreen();
   app::ReadOptions();
-  app::EntrySet = 0;
+  shell::EntrySet = 0;
   app::LoadMenu();
   app::ClearPanel();
 }
@@ -170,14 +170,14 @@ std::string ListedFragment(std::string_view utf8Fragment) {
 
 SearchResult EachListedEntry(std::string_view utf8Fragment, const std::function<void(const EntryAnswer&)>& visit) {
   const std::string fragment = ListedFragment(utf8Fragment);
-  if (fragment.empty()) return Result(Outcome::Malformed, Message(app::MessageId::MissingTownName));
+  if (fragment.empty()) return Result(Outcome::Malformed, Message(shell::MessageId::MissingTownName));
   bool any = false;
   search::ForEachFragmentMatch(Names(), fragment, [&](uint16_t, const towndb::NameRecord& name) {
     any = true;
     // As a choice from F2's list shows it: the value of the name record's kind.
     visit(EntryOf(name, towndb::ReadPointRecord(name.pointIndex), name.kind));
   });
-  if (!any) return Result(Outcome::NotFound, Message(app::MessageId::TownNotFound));
+  if (!any) return Result(Outcome::NotFound, Message(shell::MessageId::TownNotFound));
   return Result(Outcome::Found);
 }
 

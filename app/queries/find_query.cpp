@@ -9,14 +9,14 @@
 #include "app/queries/name_rule.h"
 #include "app/queries/query_parts.h"
 #include "forms/forms.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
 namespace queries {
 namespace {
 
-std::string Message(app::MessageId id) { return cp437::ToUtf8(app::MessageText(id)); }
+std::string Message(shell::MessageId id) { return cp437::ToUtf8(shell::MessageText(id)); }
 
 using Indices = std::vector<uint16_t>;
 
@@ -215,13 +215,13 @@ const char* MatchName(Match match) {
 SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   const std::string typed = cp437::FromUtf8(utf8Name);
   const std::string folded = FoldName(utf8Name);
-  if (forms::TrimSpaces(typed).empty() || folded.empty()) return SearchResult{Outcome::Malformed, Message(app::MessageId::MissingTownName)};
+  if (forms::TrimSpaces(typed).empty() || folded.empty()) return SearchResult{Outcome::Malformed, Message(shell::MessageId::MissingTownName)};
 
   Match match = Match::Exact;
   // What F1's bisection read is not read again for the others under the loose key.
   search::NameProbes probes;
   const Indices found = Steps(typed, folded, match, probes);
-  if (found.empty()) return SearchResult{Outcome::NotFound, Message(app::MessageId::TownNotFound)};
+  if (found.empty()) return SearchResult{Outcome::NotFound, Message(shell::MessageId::TownNotFound)};
 
   const std::vector<Found> entries = EntriesOf(found);
   answer.match = match;
@@ -236,7 +236,7 @@ SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
                                          match == Match::Exact ? probes : search::NameProbes{});
   siblings.erase(std::remove(siblings.begin(), siblings.end(), only.index), siblings.end());
   for (const Found& f : EntriesOf(siblings)) answer.also.push_back(f.entry);
-  return SearchResult{Outcome::Found, only.linksBack ? std::string() : Message(app::MessageId::CorruptedDataFiles)};
+  return SearchResult{Outcome::Found, only.linksBack ? std::string() : Message(shell::MessageId::CorruptedDataFiles)};
 }
 
 }  // namespace queries

@@ -10,12 +10,12 @@ namespace queries {
 namespace {
 
 const char* InLanguage(const char* italian, const char* french, const char* english) {
-  switch (app::CurrentLanguage()) {
-    case app::Language::Italian:
+  switch (shell::CurrentLanguage()) {
+    case shell::Language::Italian:
       return italian;
-    case app::Language::French:
+    case shell::Language::French:
       return french;
-    case app::Language::English:
+    case shell::Language::English:
       break;
   }
   return english;

@@ -6,7 +6,7 @@
 #include "app/queries/query_parts.h"
 #include "app/shell/settings.h"
 #include "forms/forms.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace queries {
 namespace {
@@ -34,12 +34,12 @@ struct Words {
 };
 
 const char* InLanguage(const Words& words) {
-  switch (app::CurrentLanguage()) {
-    case app::Language::Italian:
+  switch (shell::CurrentLanguage()) {
+    case shell::Language::Italian:
       return words.italian;
-    case app::Language::French:
+    case shell::Language::French:
       return words.french;
-    case app::Language::English:
+    case shell::Language::English:
       break;
   }
   return words.english;
@@ -107,9 +107,9 @@ std::string KindName(towndb::EntryKind kind) {
 
 // The panel's own words for the hemispheres.
 std::string HemisphereWord(double angle, bool latitude) {
-  const app::MessageId id = latitude ? (angle < 0 ? app::MessageId::South : app::MessageId::North)
-                                      : (angle < 0 ? app::MessageId::West : app::MessageId::East);
-  return cp437::ToUtf8(app::MessageText(id));
+  const shell::MessageId id = latitude ? (angle < 0 ? shell::MessageId::South : shell::MessageId::North)
+                                      : (angle < 0 ? shell::MessageId::West : shell::MessageId::East);
+  return cp437::ToUtf8(shell::MessageText(id));
 }
 
 std::string Phrase(Say what, const std::string& first, const std::string& second) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace queries {
 namespace {

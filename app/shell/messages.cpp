@@ -4,7 +4,7 @@
 
 #include "app/shell/settings.h"
 
-namespace app {
+namespace shell {
 namespace {
 
 // Code page 437 bytes, kept as separate literals so that the letters after
@@ -115,4 +115,4 @@ std::string MessageText(MessageId id) {
   return "";
 }
 
-}  // namespace app
+}  // namespace shell

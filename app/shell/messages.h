@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace shell {
 
 // Each message by what it says.
 enum class MessageId : uint8_t {
@@ -53,4 +53,4 @@ enum class MessageId : uint8_t {
 // empty for a number that names no message.
 std::string MessageText(MessageId id);
 
-}  // namespace app
+}  // namespace shell

@@ -5,9 +5,9 @@
 #include "app/shell/messages.h"
 #include "app/shell/settings.h"
 #include "platform/dos/dos.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
-namespace app {
+namespace shell {
 namespace {
 
 // The lines of the help that tell one option each, in the order shown.
@@ -112,4 +112,4 @@ void ShowHelp() {
 
 const std::vector<std::string>& OptionNotices() { return Notices(); }
 
-}  // namespace app
+}  // namespace shell

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace shell {
 
 void ParseOptions();  // may end the program through ShowHelp
 void QueryCountry();
@@ -14,4 +14,4 @@ void QueryCountry();
 // for standard error; ParseOptions fills it afresh.
 const std::vector<std::string>& OptionNotices();
 
-}  // namespace app
+}  // namespace shell

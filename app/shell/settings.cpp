@@ -1,6 +1,6 @@
 #include "app/shell/settings.h"
 
-namespace app {
+namespace shell {
 
 uint16_t CountryCode = 0;
 std::string AdapterName = "auto";
@@ -24,4 +24,4 @@ Language CurrentLanguage() {
   }
 }
 
-}  // namespace app
+}  // namespace shell

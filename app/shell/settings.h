@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace shell {
 
 extern uint16_t CountryCode;     // 0 until options or DOS set it
 extern std::string AdapterName;  // at most 12 characters; "auto" by default
@@ -17,4 +17,4 @@ extern bool GeographyLayer;      // coasts and borders on the maps (the map's G,
 enum class Language : uint8_t { Italian, French, English };
 Language CurrentLanguage();  // from CountryCode
 
-}  // namespace app
+}  // namespace shell

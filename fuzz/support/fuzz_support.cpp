@@ -23,7 +23,7 @@ bool FuzzFrontEnd::WaitForInput(int64_t) {
   } else {
     throw OutOfInput{};
   }
-  frontend::NoteInput();
+  host::NoteInput();
   return true;
 }
 
@@ -36,7 +36,7 @@ void FuzzFrontEnd::Script(std::deque<pc::KeyStroke> keys, pc::KeyStroke fallback
 FuzzFrontEnd& FrontEnd() {
   static FuzzFrontEnd* frontEnd = [] {
     auto* f = new FuzzFrontEnd;
-    frontend::Install(f);
+    host::Install(f);
     return f;
   }();
   return *frontEnd;
@@ -73,7 +73,7 @@ void CloseMemoryFiles() {
 }
 
 void LeaveGraphics() {
-  if (pc::Machine().graphics.active) graph::CloseGraph();
+  if (pc::Machine().graphics.active) graphics::CloseGraph();
 }
 
 void EndProgram() {

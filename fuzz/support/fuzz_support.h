@@ -23,14 +23,14 @@ struct ProgramEnded {
 // and the fallback keys ran out.
 struct OutOfInput {};
 
-class FuzzFrontEnd : public frontend::FrontEnd {
+class FuzzFrontEnd : public host::FrontEnd {
  public:
   bool Start() override { return true; }
   void Present() override {}
   bool WaitForInput(int64_t timeoutMs) override;
   int64_t NowMs() override { return ++clock_; }
   void Stop() override {}
-  frontend::GraphicsSupport Graphics() const override { return frontend::GraphicsSupport::All; }
+  host::GraphicsSupport Graphics() const override { return host::GraphicsSupport::All; }
 
   // Keys handed out one per wait; then the fallback key, at most
   // fallbackBudget times; then OutOfInput.

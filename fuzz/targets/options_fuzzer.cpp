@@ -22,17 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   fuzzsupport::StartMenu();
-  app::CountryCode = 0;
-  app::AdapterName = "auto";
+  shell::CountryCode = 0;
+  shell::AdapterName = "auto";
   dos::SetCommandLine(words);
   try {
-    app::ParseOptions();
+    shell::ParseOptions();
   } catch (const fuzzsupport::ProgramEnded& ended) {
     // Only the option list ends the program, with code 1.
     if (ended.code != 1) __builtin_trap();
   }
-  if (app::AdapterName.size() > 12) __builtin_trap();
-  if (app::TextColour > 15 || app::BackgroundColour > 7) __builtin_trap();
+  if (shell::AdapterName.size() > 12) __builtin_trap();
+  if (shell::TextColour > 15 || shell::BackgroundColour > 7) __builtin_trap();
   dos::CountryCodeOfLocale(input);
   return 0;
 }

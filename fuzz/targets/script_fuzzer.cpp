@@ -21,28 +21,28 @@ constexpr size_t kMostSteps = 200;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<frontend::ScriptStep> steps;
+  std::vector<headless::ScriptStep> steps;
   std::string error;
-  const bool ok = frontend::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), steps, error);
+  const bool ok = headless::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), steps, error);
   // A refusal always names its word; an accepted script has no message.
   if (ok != error.empty()) __builtin_trap();
   // A step per word at most: every word is at least one byte.
   if (ok && steps.size() > size) __builtin_trap();
   if (!ok) return 0;
 
-  std::vector<frontend::ScriptStep> run;
-  for (const frontend::ScriptStep& step : steps) {
-    if (step.kind == frontend::ScriptStep::Kind::Snapshot ||
-        step.kind == frontend::ScriptStep::Kind::SnapshotWithAttributes) {
+  std::vector<headless::ScriptStep> run;
+  for (const headless::ScriptStep& step : steps) {
+    if (step.kind == headless::ScriptStep::Kind::Snapshot ||
+        step.kind == headless::ScriptStep::Kind::SnapshotWithAttributes) {
       continue;
     }
     if (run.size() == kMostSteps) break;
     run.push_back(step);
   }
-  static frontend::FrontEnd* headless = nullptr;
+  static host::FrontEnd* headless = nullptr;
   delete headless;
-  headless = frontend::MakeHeadlessFrontEnd(frontend::HeadlessOptions{}, std::move(run));
-  frontend::Install(headless);
+  headless = headless::MakeHeadlessFrontEnd(headless::HeadlessOptions{}, std::move(run));
+  host::Install(headless);
   app::HarnessSettings settings;
   settings.mouse = true;
   app::StartMenu(settings);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app::CheckRecordCounts();
     app::RunCommandLoop();
   });
-  frontend::TextScreenDump(true);
+  headless::TextScreenDump(true);
   fuzzsupport::EndProgram();
   fuzzsupport::ClearDataImages();
   return 0;

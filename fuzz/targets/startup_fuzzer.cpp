@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // most 32768 records each, and the settings the options allow.
     if (towndb::NameCount() < towndb::kFewestRecords || towndb::NameCount() > towndb::kMostRecords) __builtin_trap();
     if (towndb::PointCount() < towndb::kFewestRecords || towndb::PointCount() > towndb::kMostRecords) __builtin_trap();
-    if (app::CountryCode == 0 || app::TextColour < 8 || app::TextColour > 15 || app::BackgroundColour > 7) {
+    if (shell::CountryCode == 0 || shell::TextColour < 8 || shell::TextColour > 15 || shell::BackgroundColour > 7) {
       __builtin_trap();
     }
   }

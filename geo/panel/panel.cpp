@@ -22,11 +22,11 @@ void WriteDmsFields(const geo::Dms& latitude, const geo::Dms& longitude) {
   forms::WriteField(LonDegField, PadLeft(std::to_string(longitude.degrees), 3));
   forms::WriteField(LonMinField, TwoDigits(longitude.minutes));
   forms::WriteField(LonSecField, TwoDigits(longitude.seconds));
-  forms::WriteField(EastWestField, app::MessageText(longitude.sign == '+' ? app::MessageId::East : app::MessageId::West));
+  forms::WriteField(EastWestField, shell::MessageText(longitude.sign == '+' ? shell::MessageId::East : shell::MessageId::West));
   forms::WriteField(LatDegField, PadLeft(std::to_string(latitude.degrees), 2));
   forms::WriteField(LatMinField, TwoDigits(latitude.minutes));
   forms::WriteField(LatSecField, TwoDigits(latitude.seconds));
-  forms::WriteField(NorthSouthField, app::MessageText(latitude.sign == '+' ? app::MessageId::North : app::MessageId::South));
+  forms::WriteField(NorthSouthField, shell::MessageText(latitude.sign == '+' ? shell::MessageId::North : shell::MessageId::South));
 }
 
 DmsFields ReadDmsFields() {
@@ -49,12 +49,12 @@ ShownValue ValueOf(towndb::EntryKind kind, uint16_t value) {
     case 2:
     case 9:
       // The points file holds populations in units of fifty dwellers.
-      return ShownValue{true, app::MessageId::PopulationLabel, static_cast<uint32_t>(value) * 50u};
+      return ShownValue{true, shell::MessageId::PopulationLabel, static_cast<uint32_t>(value) * 50u};
     case 3:
-      return ShownValue{true, app::MessageId::AreaLabel, value};
+      return ShownValue{true, shell::MessageId::AreaLabel, value};
     case 4:
     case 5:
-      return ShownValue{true, app::MessageId::AltitudeLabel, value};
+      return ShownValue{true, shell::MessageId::AltitudeLabel, value};
     default:
       return ShownValue{};
   }
@@ -63,12 +63,12 @@ ShownValue ValueOf(towndb::EntryKind kind, uint16_t value) {
 void ShowValue(towndb::EntryKind kind, uint16_t value) {
   const ShownValue shown = ValueOf(kind, value);
   if (!shown.shown) return;
-  forms::WriteField(ValueLabelField, app::MessageText(shown.labelMessage));
+  forms::WriteField(ValueLabelField, shell::MessageText(shown.labelMessage));
   forms::WriteField(ValueField, FormatThousands(shown.amount));
 }
 
-void ShowEntrySetLetter() { forms::WriteField(EntrySetField, app::MessageText(app::EntrySet == 1 ? app::MessageId::SecondEntrySetLetter
-                                                                                     : app::MessageId::FirstEntrySetLetter)); }
+void ShowEntrySetLetter() { forms::WriteField(EntrySetField, shell::MessageText(shell::EntrySet == 1 ? shell::MessageId::SecondEntrySetLetter
+                                                                                     : shell::MessageId::FirstEntrySetLetter)); }
 
 void ShowEntry(const towndb::NameRecord& name, const towndb::PointRecord& point, towndb::EntryKind kind) {
   forms::WriteField(LocatorField, geo::StoredToLocator(point.latitude, point.longitude).Text());
@@ -78,9 +78,9 @@ void ShowEntry(const towndb::NameRecord& name, const towndb::PointRecord& point,
   ShowValue(kind, point.value);
   forms::WriteField(ProvinceLineField, towndb::ProvinceLine(name.province));
   if (name.kind == 9) {
-    app::EntrySet = 1;
+    shell::EntrySet = 1;
   } else if (name.kind == 1) {
-    app::EntrySet = 0;
+    shell::EntrySet = 0;
   }
   ShowEntrySetLetter();
 }

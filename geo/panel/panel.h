@@ -36,7 +36,7 @@ void ShowValue(towndb::EntryKind kind, uint16_t value);
 // amount; nothing for the kinds without a value.
 struct ShownValue {
   bool shown = false;
-  app::MessageId labelMessage{};
+  shell::MessageId labelMessage{};
   uint32_t amount = 0;
 };
 ShownValue ValueOf(towndb::EntryKind kind, uint16_t value);

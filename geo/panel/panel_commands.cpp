@@ -11,12 +11,12 @@ void ClearPanel() {
 }
 
 void ToggleEntrySet() {
-  if (app::EntrySet == 1) {
-    app::EntrySet = 0;
-    forms::WriteField(EntrySetField, app::MessageText(app::MessageId::FirstEntrySetLetter));
+  if (shell::EntrySet == 1) {
+    shell::EntrySet = 0;
+    forms::WriteField(EntrySetField, shell::MessageText(shell::MessageId::FirstEntrySetLetter));
   } else {
-    app::EntrySet = 1;
-    forms::WriteField(EntrySetField, app::MessageText(app::MessageId::SecondEntrySetLetter));
+    shell::EntrySet = 1;
+    forms::WriteField(EntrySetField, shell::MessageText(shell::MessageId::SecondEntrySetLetter));
   }
 }
 

@@ -27,14 +27,14 @@ pc::KeyStroke TakeFront() {
   auto& buffer = pc::Machine().keyBuffer;
   pc::KeyStroke key = buffer.front();
   buffer.pop_front();
-  frontend::NoteInput();
+  host::NoteInput();
   return key;
 }
 
 }  // namespace
 
 bool KeystrokeWaiting() {
-  frontend::Idle();
+  host::Idle();
   DropEnhancedOnlyKeys();
   return !pc::Machine().keyBuffer.empty();
 }
@@ -46,7 +46,7 @@ pc::KeyStroke ReadKeystroke() {
 }
 
 bool EnhancedKeystrokeWaiting() {
-  frontend::Idle();
+  host::Idle();
   return !pc::Machine().keyBuffer.empty();
 }
 

@@ -41,7 +41,7 @@ void WriteLineNow(std::string_view line) {
 }  // namespace
 
 void WriteStandardError(std::string_view line) {
-  if (frontend::Current() != nullptr && !S().exiting) {
+  if (host::Current() != nullptr && !S().exiting) {
     S().heldLines.emplace_back(line);
   } else {
     WriteLineNow(line);
@@ -85,7 +85,7 @@ void Exit(int code) {
       s.handlers.pop_back();
       handler();
     }
-    if (frontend::FrontEnd* f = frontend::Current()) f->Stop();
+    if (host::FrontEnd* f = host::Current()) f->Stop();
     for (const std::string& line : s.heldLines) WriteLineNow(line);
     s.heldLines.clear();
   }

@@ -19,7 +19,7 @@
 #include "platform/frontends/window/window.h"
 #include "platform/pc/virtual_pc.h"
 
-namespace frontend {
+namespace frontends {
 namespace {
 
 enum class Choice { Default, Terminal, Window, Headless };
@@ -79,8 +79,8 @@ bool HasDisplay() {
 
 void Boot(int argc, char** argv) {
   Choice choice = Choice::Default;
-  HeadlessOptions headless;
-  TerminalOptions terminal;
+  headless::HeadlessOptions headless;
+  terminal::TerminalOptions terminal;
   bool haveScript = false;
   std::vector<std::string> rest;
 
@@ -111,9 +111,9 @@ void Boot(int argc, char** argv) {
     } else if (word == "--window") {
       choice = Choice::Window;
     } else if (word == "--sixel") {
-      terminal.sixel = TerminalOptions::Sixel::On;
+      terminal.sixel = terminal::TerminalOptions::Sixel::On;
     } else if (word == "--no-sixel") {
-      terminal.sixel = TerminalOptions::Sixel::Off;
+      terminal.sixel = terminal::TerminalOptions::Sixel::Off;
     } else {
       rest.push_back(word);
     }
@@ -121,43 +121,43 @@ void Boot(int argc, char** argv) {
   if (haveScript && choice == Choice::Default) choice = Choice::Headless;
 
   pc::ResetMachine();
-  FrontEnd* chosen = nullptr;
+  host::FrontEnd* chosen = nullptr;
   switch (choice) {
     case Choice::Headless: {
       std::string error;
-      chosen = MakeHeadlessFrontEnd(headless, error);
+      chosen = headless::MakeHeadlessFrontEnd(headless, error);
       if (chosen == nullptr) Usage("script: " + error);
       break;
     }
     case Choice::Terminal:
-      chosen = MakeTerminalFrontEnd(terminal);
+      chosen = terminal::MakeTerminalFrontEnd(terminal);
       if (chosen == nullptr) Usage("--terminal needs standard input and output on a terminal");
       break;
     case Choice::Window: {
-      if (!WindowFrontEndBuilt()) Usage("this bruvex was built without the window front end");
+      if (!window::WindowFrontEndBuilt()) Usage("this bruvex was built without the window front end");
       // Without a display the window library would try other video back ends
       // and may wait for ever.
       if (!HasDisplay()) Usage("--window needs a display: DISPLAY or WAYLAND_DISPLAY is not set");
       std::string error;
-      chosen = MakeWindowFrontEnd(error);
+      chosen = window::MakeWindowFrontEnd(error);
       if (chosen == nullptr) Usage(error);
       break;
     }
     case Choice::Default: {
-      if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) chosen = MakeTerminalFrontEnd(terminal);
+      if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) chosen = terminal::MakeTerminalFrontEnd(terminal);
       if (chosen != nullptr) break;
       // Start-up needs no terminal: the option list and the start-up
       // failures come out as plain lines (bruvex /? | less). The menu goes
       // to the desktop window when there is a display.
-      TakeOver window;
-      if (HasDisplay() && WindowFrontEndBuilt()) window = [](std::string& error) { return MakeWindowFrontEnd(error); };
-      chosen = MakePlainFrontEnd(window);
+      plain::TakeOver window;
+      if (HasDisplay() && window::WindowFrontEndBuilt()) window = [](std::string& error) { return window::MakeWindowFrontEnd(error); };
+      chosen = plain::MakePlainFrontEnd(window);
       break;
     }
   }
   if (!chosen->Start()) Usage("the front end could not start");
-  Install(chosen);
+  host::Install(chosen);
   dos::SetCommandLine(rest);
 }
 
-}  // namespace frontend
+}  // namespace frontends

@@ -1,7 +1,7 @@
 // Choosing and starting the front end from the command line.
 #pragma once
 
-namespace frontend {
+namespace frontends {
 
 // Takes the front-end words out of the arguments (--headless, --keys S,
 // --script FILE, --snap-each, --no-graphics, --terminal, --window, --sixel,
@@ -10,4 +10,4 @@ namespace frontend {
 // when the words are wrong or no front end can start.
 void Boot(int argc, char** argv);
 
-}  // namespace frontend
+}  // namespace frontends

@@ -5,7 +5,7 @@
 #include "platform/graphics/kernel_state.h"
 #include "platform/graphics/palette.h"
 
-namespace graph {
+namespace graphics {
 
 namespace detail {
 
@@ -40,4 +40,4 @@ void ClearDevice() {
   detail::FramebufferChanged();
 }
 
-}  // namespace graph
+}  // namespace graphics

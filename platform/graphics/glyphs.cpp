@@ -2,7 +2,7 @@
 
 #include "platform/graphics/text_mode_font.h"
 
-namespace graph::fonts {
+namespace graphics::fonts {
 
 extern const uint8_t kBitmapFont8x8[256][8];
 extern const uint8_t kTextModeFont8x16[256][16];
@@ -26,10 +26,10 @@ int StrokedGlyphIndex(uint8_t character) {
   return -1;
 }
 
-}  // namespace graph::fonts
+}  // namespace graphics::fonts
 
-namespace graph {
+namespace graphics {
 
 const uint8_t* TextModeGlyph(uint8_t character) { return fonts::kTextModeFont8x16[character]; }
 
-}  // namespace graph
+}  // namespace graphics

@@ -5,7 +5,7 @@
 
 #include "platform/graphics/stroked_font.h"
 
-namespace graph::fonts {
+namespace graphics::fonts {
 
 // 8 bytes, one per row from the top, leftmost pixel in the most significant bit.
 const uint8_t* BitmapGlyph(uint8_t character);
@@ -15,4 +15,4 @@ const uint8_t* BitmapGlyph(uint8_t character);
 // base letter.
 int StrokedGlyphIndex(uint8_t character);
 
-}  // namespace graph::fonts
+}  // namespace graphics::fonts

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace graph {
+namespace graphics {
 
 // Drivers and modes.
 constexpr int kDetect = 0;
@@ -68,4 +68,4 @@ int TextWidth(std::string_view cp437);
 int TextHeight(std::string_view cp437);
 void OutTextXY(int x, int y, std::string_view cp437);
 
-}  // namespace graph
+}  // namespace graphics

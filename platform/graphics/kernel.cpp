@@ -7,7 +7,7 @@
 #include "platform/graphics/kernel_state.h"
 #include "platform/graphics/palette.h"
 
-namespace graph {
+namespace graphics {
 
 namespace detail {
 
@@ -74,8 +74,8 @@ bool IsKnownDriver(int driver) {
 }
 
 bool FrontEndShowsGraphics() {
-  const frontend::FrontEnd* current = frontend::Current();
-  return current != nullptr && current->Graphics() == frontend::GraphicsSupport::All;
+  const host::FrontEnd* current = host::Current();
+  return current != nullptr && current->Graphics() == host::GraphicsSupport::All;
 }
 
 void LeaveGraphicsAtExit() { CloseGraph(); }
@@ -212,7 +212,7 @@ const char* GraphErrorMsg(int code) {
     case kGrNotDetected: {
       static std::string text;
       text = "graphics hardware not detected";
-      const frontend::FrontEnd* current = frontend::Current();
+      const host::FrontEnd* current = host::Current();
       const char* reason = current != nullptr ? current->GraphicsUnavailableReason() : "no display";
       if (reason != nullptr && *reason != '\0') text.append(": ").append(reason);
       return text.c_str();
@@ -230,4 +230,4 @@ const char* GraphErrorMsg(int code) {
 int GetMaxX() { return pc::Machine().graphics.width - 1; }
 int GetMaxY() { return pc::Machine().graphics.height - 1; }
 
-}  // namespace graph
+}  // namespace graphics

@@ -7,7 +7,7 @@
 
 #include "platform/pc/virtual_pc.h"
 
-namespace graph::detail {
+namespace graphics::detail {
 
 struct SavedTextMode {
   std::array<std::array<pc::TextCell, pc::kTextColumns>, pc::kTextRows> cells{};
@@ -58,4 +58,4 @@ void DrawLine(int x1, int y1, int x2, int y2, uint16_t pattern, int thickness);
 // Tells the front ends that the framebuffer changed.
 void FramebufferChanged();
 
-}  // namespace graph::detail
+}  // namespace graphics::detail

@@ -6,7 +6,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/graphics/kernel_state.h"
 
-namespace graph {
+namespace graphics {
 
 namespace detail {
 
@@ -226,4 +226,4 @@ void SetLineStyle(int style, unsigned pattern, int thickness) {
   k.lineThickness = thickness == 3 ? 3 : 1;
 }
 
-}  // namespace graph
+}  // namespace graphics

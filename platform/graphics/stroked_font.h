@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace graph::fonts {
+namespace graphics::fonts {
 
 constexpr int8_t kPenUp = -128;  // in StrokePoint::x: lift the pen
 constexpr int kCapTop = -12;
@@ -39,4 +39,4 @@ struct StrokedFont {
 extern const StrokedFont kTriplexStrokes;
 extern const StrokedFont kSmallStrokes;
 
-}  // namespace graph::fonts
+}  // namespace graphics::fonts

@@ -23,7 +23,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/graphics/kernel_state.h"
 
-namespace graph {
+namespace graphics {
 
 namespace {
 
@@ -217,4 +217,4 @@ void OutTextXY(int x, int y, std::string_view cp437) {
   detail::FramebufferChanged();
 }
 
-}  // namespace graph
+}  // namespace graphics

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace graph {
+namespace graphics {
 
 constexpr int kTextModeGlyphWidth = 8;
 constexpr int kTextModeGlyphHeight = 16;
@@ -13,4 +13,4 @@ constexpr int kTextModeGlyphHeight = 16;
 // significant bit.
 const uint8_t* TextModeGlyph(uint8_t character);
 
-}  // namespace graph
+}  // namespace graphics

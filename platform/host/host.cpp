@@ -4,7 +4,7 @@
 
 #include "platform/pc/virtual_pc.h"
 
-namespace frontend {
+namespace host {
 namespace {
 
 // The longest single wait. Front ends wake by themselves for input, signals
@@ -46,4 +46,4 @@ void Idle() {
   current->WaitForInput(std::clamp<int64_t>(idle, 0, kLongestWaitMs));
 }
 
-}  // namespace frontend
+}  // namespace host

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace frontend {
+namespace host {
 
 // Which graphics the front end can show. Detection picks the best mode.
 enum class GraphicsSupport : uint8_t { None, All };
@@ -55,4 +55,4 @@ void NoteInput();
 // so that the next move goes on from there. False when none was asked for.
 bool TakePointerWarp();
 
-}  // namespace frontend
+}  // namespace host

@@ -8,7 +8,7 @@
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "platform/dos/dos.h"
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mousedriver/mouse_driver.h"
 #include "platform/pc/virtual_pc.h"
 #include "tests/e2e/run_bruvex.h"
 
@@ -32,16 +32,16 @@ void StartUpWith(std::vector<std::string> words, Check check) {
 }
 
 TEST(AppStartUpTest, WithoutTheMouseOptionTheDriverIsResetAndUsed) {
-  StartUpWith({}, [] { return mouse::MousePresent && mousedriver::CallCount() > 0; });
+  StartUpWith({}, [] { return devices::MousePresent && mousedriver::CallCount() > 0; });
 }
 
 TEST(AppStartUpTest, NoMouseOptionMakesNoDriverCallAtAll) {
-  StartUpWith({"/nm"}, [] { return !mouse::MousePresent && mousedriver::CallCount() == 0; });
+  StartUpWith({"/nm"}, [] { return !devices::MousePresent && mousedriver::CallCount() == 0; });
 }
 
 TEST(AppStartUpTest, StartUpLeavesTheAdapterNameAndABrightTextColour) {
   StartUpWith({"/V/F2"}, [] {
-    return forms::ReadField(53).substr(0, 3) == "VGA" && app::TextColour == 10 && forms::CommandCode == 0;
+    return forms::ReadField(53).substr(0, 3) == "VGA" && shell::TextColour == 10 && forms::CommandCode == 0;
   });
 }
 

@@ -6,13 +6,13 @@
 
 #include "platform/bios/bios.h"
 #include "platform/pc/virtual_pc.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 namespace {
 
 std::vector<int> ReadAll() {
   std::vector<int> codes;
-  while (keyboard::KeyAvailable()) codes.push_back(keyboard::ReadKeyCode());
+  while (devices::KeyAvailable()) codes.push_back(devices::ReadKeyCode());
   return codes;
 }
 
@@ -21,7 +21,7 @@ class KeyboardTest : public ::testing::Test {
   void SetUp() override {
     pc::ResetMachine();
     textscreen::InitTextScreen();
-    keyboard::InitKeyboard();
+    devices::InitKeyboard();
   }
 };
 
@@ -34,15 +34,15 @@ TEST_F(KeyboardTest, EnhancedReaderReportsF11F12AndTheCursorBlockByte) {
 
 TEST_F(KeyboardTest, PendingScanCodeCountsAsAvailableWithAnEmptyBuffer) {
   pc::PushKey({0, 0x3B});
-  EXPECT_EQ(keyboard::ReadKeyCode(), 0);
+  EXPECT_EQ(devices::ReadKeyCode(), 0);
   EXPECT_TRUE(pc::Machine().keyBuffer.empty());
-  EXPECT_TRUE(keyboard::KeyAvailable());
-  EXPECT_EQ(keyboard::ReadKeyCode(), 0x3B);
-  EXPECT_FALSE(keyboard::KeyAvailable());
+  EXPECT_TRUE(devices::KeyAvailable());
+  EXPECT_EQ(devices::ReadKeyCode(), 0x3B);
+  EXPECT_FALSE(devices::KeyAvailable());
 }
 
 TEST_F(KeyboardTest, StandardReaderDropsEnhancedOnlyKeysAndMapsTheCursorBlock) {
-  keyboard::EnhancedKeys = false;
+  devices::EnhancedKeys = false;
   pc::PushKey({0, 0x85});        // F11: dropped
   pc::PushKey({0, 0x3B});        // F1
   pc::PushKey({0xE0, 0x4B});     // grey left arrow: like the keypad's

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mousedriver/mouse_driver.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace {
@@ -17,9 +17,9 @@ class MouseServicesTest : public ::testing::Test {
   void SetUp() override {
     pc::ResetMachine();
     pc::Machine().mouse.attached = true;
-    mouse::DisableHerculesTweak();
-    mouse::ResetMouse();
-    ASSERT_TRUE(mouse::MousePresent);
+    devices::DisableHerculesTweak();
+    devices::ResetMouse();
+    ASSERT_TRUE(devices::MousePresent);
   }
 
   // Moves the hardware pointer by a delta after putting it where the driver
@@ -49,8 +49,8 @@ class MouseServicesTest : public ::testing::Test {
 
 TEST_F(MouseServicesTest, ResetWithoutDriverAnswerLeavesMouseAbsent) {
   pc::Machine().mouse.attached = false;
-  mouse::ResetMouse();
-  EXPECT_FALSE(mouse::MousePresent);
+  devices::ResetMouse();
+  EXPECT_FALSE(devices::MousePresent);
 }
 
 TEST_F(MouseServicesTest, MouseWindowCornersInEitherOrderGiveTheSameRanges) {
@@ -58,14 +58,14 @@ TEST_F(MouseServicesTest, MouseWindowCornersInEitherOrderGiveTheSameRanges) {
     uint16_t x1, y1, x2, y2;
   };
   for (const Case& c : {Case{16, 144, 616, 184}, Case{616, 184, 16, 144}, Case{616, 144, 16, 184}}) {
-    mouse::ResetMouse();
-    mouse::SetMouseWindow(c.x1, c.y1, c.x2, c.y2);
+    devices::ResetMouse();
+    devices::SetMouseWindow(c.x1, c.y1, c.x2, c.y2);
     PushHardware(-5000, -5000);
-    EXPECT_EQ(mouse::MouseX(), 16) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
-    EXPECT_EQ(mouse::MouseY(), 144);
+    EXPECT_EQ(devices::MouseX(), 16) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
+    EXPECT_EQ(devices::MouseY(), 144);
     PushHardware(10000, 10000);
-    EXPECT_EQ(mouse::MouseX(), 616);
-    EXPECT_EQ(mouse::MouseY(), 184);
+    EXPECT_EQ(devices::MouseX(), 616);
+    EXPECT_EQ(devices::MouseY(), 184);
   }
 }
 
@@ -80,39 +80,39 @@ TEST_F(MouseServicesTest, ButtonQueriesTestTheMaskedBits) {
   };
   for (const Case& c : cases) {
     pc::Machine().mouse.buttons = c.buttons;
-    EXPECT_EQ(mouse::ButtonUp(1), c.leftUp) << "buttons " << int(c.buttons);
-    EXPECT_EQ(mouse::ButtonUp(2), c.rightUp) << "buttons " << int(c.buttons);
-    EXPECT_EQ(mouse::AnyButtonDown(), c.anyDown) << "buttons " << int(c.buttons);
+    EXPECT_EQ(devices::ButtonUp(1), c.leftUp) << "buttons " << int(c.buttons);
+    EXPECT_EQ(devices::ButtonUp(2), c.rightUp) << "buttons " << int(c.buttons);
+    EXPECT_EQ(devices::AnyButtonDown(), c.anyDown) << "buttons " << int(c.buttons);
   }
 }
 
 TEST_F(MouseServicesTest, EveryQueryIsItsOwnDriverCall) {
   uint64_t before = mousedriver::CallCount();
-  mouse::MouseX();
-  mouse::MouseY();
-  mouse::ButtonUp(1);
-  mouse::AnyButtonDown();
+  devices::MouseX();
+  devices::MouseY();
+  devices::ButtonUp(1);
+  devices::AnyButtonDown();
   EXPECT_EQ(mousedriver::CallCount(), before + 4);
 }
 
 TEST_F(MouseServicesTest, PositionQueriesAndSetPosition) {
-  EXPECT_EQ(mouse::MouseX(), 320);
-  EXPECT_EQ(mouse::MouseY(), 96);
-  mouse::SetMousePosition(40, 64);
-  EXPECT_EQ(mouse::MouseX(), 40);
-  EXPECT_EQ(mouse::MouseY(), 64);
+  EXPECT_EQ(devices::MouseX(), 320);
+  EXPECT_EQ(devices::MouseY(), 96);
+  devices::SetMousePosition(40, 64);
+  EXPECT_EQ(devices::MouseX(), 40);
+  EXPECT_EQ(devices::MouseY(), 64);
   EXPECT_TRUE(pc::Machine().pointer.warpRequested);
 }
 
 TEST_F(MouseServicesTest, ShowAndHideDriveThePointer) {
-  mouse::ShowMouse();
+  devices::ShowMouse();
   EXPECT_TRUE(pc::Machine().pointer.visible);
-  mouse::HideMouse();
+  devices::HideMouse();
   EXPECT_FALSE(pc::Machine().pointer.visible);
 }
 
 TEST_F(MouseServicesTest, TextCursorSelectsTheSoftwarePointerWithItsMasks) {
-  mouse::SetTextCursor(0x00FF, 0x6000);
+  devices::SetTextCursor(0x00FF, 0x6000);
   EXPECT_EQ(pc::Machine().pointer.textScreenMask, 0x00FF);
   EXPECT_EQ(pc::Machine().pointer.textCursorMask, 0x6000);
 }
@@ -132,25 +132,25 @@ TEST(ArrowShapeTest, MasksDrawTheArrowWithItsTipAsHotSpot) {
       if (rows[row][column] == '.') screen |= bit;
       if (rows[row][column] == 'W') cursor |= bit;
     }
-    EXPECT_EQ(mouse::ArrowShape[row], screen) << "screen mask row " << row;
-    EXPECT_EQ(mouse::ArrowShape[16 + row], cursor) << "cursor mask row " << row;
+    EXPECT_EQ(devices::ArrowShape[row], screen) << "screen mask row " << row;
+    EXPECT_EQ(devices::ArrowShape[16 + row], cursor) << "cursor mask row " << row;
   }
 
   pc::ResetMachine();
   pc::Machine().mouse.attached = true;
-  mouse::SetArrowCursor();
+  devices::SetArrowCursor();
   const pc::PointerView& view = pc::Machine().pointer;
   EXPECT_EQ(view.hotSpotX, 1);
   EXPECT_EQ(view.hotSpotY, 1);
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(view.graphicsShape[i], mouse::ArrowShape[i]) << "word " << i;
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(view.graphicsShape[i], devices::ArrowShape[i]) << "word " << i;
 }
 
 TEST_F(MouseServicesTest, TweakLeavesColourTextModeByteAlone) {
   pc::Machine().biosData[pc::kBiosVideoModeOffset] = pc::kColourTextMode;
-  mouse::EnableHerculesTweak();
-  mouse::ResetMouse();
+  devices::EnableHerculesTweak();
+  devices::ResetMouse();
   EXPECT_EQ(ModeByte(), pc::kColourTextMode);
-  EXPECT_TRUE(mouse::MousePresent);
+  EXPECT_TRUE(devices::MousePresent);
 }
 
 // The driver takes the BIOS byte 7 for the monochrome text mode: it then
@@ -158,53 +158,53 @@ TEST_F(MouseServicesTest, TweakLeavesColourTextModeByteAlone) {
 // works in pixels over the framebuffer.
 TEST_F(MouseServicesTest, TweakShowsTheDriverGraphicsModeDuringTheReset) {
   EnterHerculesGraphics();
-  mouse::EnableHerculesTweak();
-  mouse::ResetMouse();
+  devices::EnableHerculesTweak();
+  devices::ResetMouse();
   EXPECT_EQ(ModeByte(), pc::kMonoTextMode);
-  EXPECT_EQ(mouse::MouseX(), 360);
-  EXPECT_EQ(mouse::MouseY(), 174);
+  EXPECT_EQ(devices::MouseX(), 360);
+  EXPECT_EQ(devices::MouseY(), 174);
   PushHardware(3, 5);
-  EXPECT_EQ(mouse::MouseX(), 363);
-  EXPECT_EQ(mouse::MouseY(), 179);
+  EXPECT_EQ(devices::MouseX(), 363);
+  EXPECT_EQ(devices::MouseY(), 179);
 }
 
 TEST_F(MouseServicesTest, WithoutTweakHerculesGraphicsLooksLikeText) {
   EnterHerculesGraphics();
-  mouse::ResetMouse();
+  devices::ResetMouse();
   EXPECT_EQ(ModeByte(), pc::kMonoTextMode);
-  EXPECT_EQ(mouse::MouseX(), 320);
-  EXPECT_EQ(mouse::MouseY(), 96);
+  EXPECT_EQ(devices::MouseX(), 320);
+  EXPECT_EQ(devices::MouseY(), 96);
   PushHardware(3, 5);
-  EXPECT_EQ(mouse::MouseX(), 320);
+  EXPECT_EQ(devices::MouseX(), 320);
 }
 
 TEST_F(MouseServicesTest, TweakSwitches) {
-  mouse::EnableHerculesTweak();
-  EXPECT_TRUE(mouse::HerculesTweak);
-  mouse::DisableHerculesTweak();
-  EXPECT_FALSE(mouse::HerculesTweak);
+  devices::EnableHerculesTweak();
+  EXPECT_TRUE(devices::HerculesTweak);
+  devices::DisableHerculesTweak();
+  EXPECT_FALSE(devices::HerculesTweak);
 }
 
 TEST_F(MouseServicesTest, ExitHookDropsTheTweakThenResets) {
   EnterHerculesGraphics();
-  mouse::EnableHerculesTweak();
-  mouse::ShowMouse();
-  mouse::SetMouseWindow(100, 100, 200, 150);
+  devices::EnableHerculesTweak();
+  devices::ShowMouse();
+  devices::SetMouseWindow(100, 100, 200, 150);
   uint64_t before = mousedriver::CallCount();
-  mouse::MouseExitHook();
-  EXPECT_FALSE(mouse::HerculesTweak);
+  devices::MouseExitHook();
+  EXPECT_FALSE(devices::HerculesTweak);
   EXPECT_EQ(mousedriver::CallCount(), before + 1);
   EXPECT_FALSE(pc::Machine().pointer.visible);
   EXPECT_EQ(ModeByte(), pc::kMonoTextMode);
   // Reset without the tweak: the driver saw text mode and the whole screen.
-  EXPECT_EQ(mouse::MouseX(), 320);
-  EXPECT_EQ(mouse::MouseY(), 96);
+  EXPECT_EQ(devices::MouseX(), 320);
+  EXPECT_EQ(devices::MouseY(), 96);
 }
 
 uint64_t callsBeforeExit = 0;
 
 void ReportMouseAtExit() {
-  std::fprintf(stderr, "tweak=%d visible=%d calls=%d\n", mouse::HerculesTweak ? 1 : 0,
+  std::fprintf(stderr, "tweak=%d visible=%d calls=%d\n", devices::HerculesTweak ? 1 : 0,
                pc::Machine().pointer.visible ? 1 : 0,
                static_cast<int>(mousedriver::CallCount() - callsBeforeExit));
 }
@@ -215,9 +215,9 @@ TEST(MouseExitTest, InitMouseInstallsAHookThatRunsBeforeEarlierHandlers) {
         pc::ResetMachine();
         pc::Machine().mouse.attached = true;
         dos::InstallExitHandler(ReportMouseAtExit);  // a service started earlier
-        mouse::InitMouse();
-        mouse::EnableHerculesTweak();
-        mouse::ShowMouse();
+        devices::InitMouse();
+        devices::EnableHerculesTweak();
+        devices::ShowMouse();
         callsBeforeExit = mousedriver::CallCount();
         dos::Exit(0);
       },
@@ -227,9 +227,9 @@ TEST(MouseExitTest, InitMouseInstallsAHookThatRunsBeforeEarlierHandlers) {
 TEST(MouseExitTest, InitMouseResetsAndSetsTheArrow) {
   pc::ResetMachine();
   pc::Machine().mouse.attached = true;
-  mouse::MousePresent = false;
-  mouse::InitMouse();
-  EXPECT_TRUE(mouse::MousePresent);
+  devices::MousePresent = false;
+  devices::InitMouse();
+  EXPECT_TRUE(devices::MousePresent);
   EXPECT_EQ(pc::Machine().pointer.hotSpotX, 1);
   EXPECT_EQ(pc::Machine().pointer.graphicsShape[16 + 2], 0x2000);
 }

@@ -19,12 +19,12 @@ class ColourCommands : public ::testing::Test {
     StartMachine();
     LoadMenuForm("bruvex2");
     ASSERT_TRUE(forms::FormLoaded);
-    app::TextColour = 15;
-    app::BackgroundColour = 1;
+    shell::TextColour = 15;
+    shell::BackgroundColour = 1;
   }
   void TearDown() override {
-    app::TextColour = 7;
-    app::BackgroundColour = 1;
+    shell::TextColour = 7;
+    shell::BackgroundColour = 1;
   }
   static uint8_t Colour(forms::FieldNumber field) { return forms::TheForm.fields[field - 1].colour; }
   static uint8_t Background() { return forms::TheForm.header.background; }
@@ -37,7 +37,7 @@ struct Colours {
 std::ostream& operator<<(std::ostream& out, const Colours& c) {
   return out << int(c.text) << " on " << int(c.background);
 }
-Colours Settings() { return {app::TextColour, app::BackgroundColour}; }
+Colours Settings() { return {shell::TextColour, shell::BackgroundColour}; }
 
 TEST_F(ColourCommands, TextColourCycle) {
   struct Case {
@@ -53,8 +53,8 @@ TEST_F(ColourCommands, TextColourCycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start);
-    app::TextColour = c.start.text;
-    app::BackgroundColour = c.start.background;
+    shell::TextColour = c.start.text;
+    shell::BackgroundColour = c.start.background;
     forms::CycleTextColour();
     EXPECT_EQ(Settings(), c.after);
     EXPECT_EQ(Background(), c.after.background);
@@ -77,8 +77,8 @@ TEST_F(ColourCommands, BackgroundColourCycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start);
-    app::TextColour = c.start.text;
-    app::BackgroundColour = c.start.background;
+    shell::TextColour = c.start.text;
+    shell::BackgroundColour = c.start.background;
     forms::CycleBackgroundColour();
     EXPECT_EQ(Settings(), c.after);
     EXPECT_EQ(Background(), c.after.background);
@@ -89,17 +89,17 @@ TEST_F(ColourCommands, BackgroundColourCycle) {
 TEST_F(ColourCommands, EightTextStepsComeBackWithTheBackgroundMovedPerClash) {
   int clashes = 0;
   for (int i = 0; i < 8; ++i) {
-    const uint8_t before = app::BackgroundColour;
+    const uint8_t before = shell::BackgroundColour;
     forms::CycleTextColour();
-    EXPECT_GE(app::TextColour, 8);
-    if (app::BackgroundColour != before) {
+    EXPECT_GE(shell::TextColour, 8);
+    if (shell::BackgroundColour != before) {
       ++clashes;
-      EXPECT_EQ(app::BackgroundColour, (before + 7) % 8);
+      EXPECT_EQ(shell::BackgroundColour, (before + 7) % 8);
     }
   }
-  EXPECT_EQ(app::TextColour, 15);
+  EXPECT_EQ(shell::TextColour, 15);
   EXPECT_EQ(clashes, 1);
-  EXPECT_EQ(app::BackgroundColour, 0);
+  EXPECT_EQ(shell::BackgroundColour, 0);
 }
 
 TEST_F(ColourCommands, InputFieldsAndTheBoxMarksKeepTheirColour) {
@@ -108,7 +108,7 @@ TEST_F(ColourCommands, InputFieldsAndTheBoxMarksKeepTheirColour) {
   forms::CycleBackgroundColour();
   for (forms::FieldNumber f : kInputFields) EXPECT_EQ(Colour(f), 0x70) << int(f);
   for (forms::FieldNumber f : forms::KeepColourFields) EXPECT_EQ(Colour(f), 0x70) << int(f);
-  const uint8_t expected = static_cast<uint8_t>(app::TextColour + 16 * app::BackgroundColour);
+  const uint8_t expected = static_cast<uint8_t>(shell::TextColour + 16 * shell::BackgroundColour);
   for (forms::FieldNumber f = 1; f <= forms::FieldCount(); ++f) {
     if (forms::IsRecolourable(f)) {
       EXPECT_EQ(Colour(f), expected) << int(f);
@@ -142,8 +142,8 @@ TEST_F(ColourCommands, StartupColours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoadMenuForm("bruvex2");
-    app::TextColour = c.colours.text;
-    app::BackgroundColour = c.colours.background;
+    shell::TextColour = c.colours.text;
+    shell::BackgroundColour = c.colours.background;
     forms::ApplyStartupColours();
     EXPECT_EQ(Settings(), c.colours);
     if (c.recoloured) {

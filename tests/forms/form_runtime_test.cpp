@@ -72,13 +72,13 @@ class FormRuntime : public ::testing::Test {
 TEST_F(FormRuntime, InitSetsTheDefaultsAndTheKeyboardSource) {
   forms::StartField = 7;
   forms::UpDownStep = 3;
-  keyboard::EnhancedKeys = true;
+  devices::EnhancedKeys = true;
   textscreen::SetBreakCheck(true);
   forms::InitFormRuntime();
   EXPECT_EQ(forms::StartField, 0);
   EXPECT_EQ(forms::UpDownStep, 1);
   EXPECT_FALSE(forms::FormLoaded);
-  EXPECT_FALSE(keyboard::EnhancedKeys);
+  EXPECT_FALSE(devices::EnhancedKeys);
   EXPECT_FALSE(textscreen::BreakCheck());
 }
 

@@ -13,16 +13,16 @@
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
 #include "platform/pc/virtual_pc.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 namespace formtest {
 
 inline void StartMachine() {
   pc::ResetMachine();
   textscreen::InitTextScreen();
-  keyboard::InitKeyboard();
+  devices::InitKeyboard();
   forms::InitFormRuntime();
-  mouse::MousePresent = false;
+  devices::MousePresent = false;
 }
 
 // Loads and unscrambles one of the embedded menu forms.

@@ -6,7 +6,7 @@
 
 #include "forms/forms.h"
 #include "platform/host/host.h"
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mousedriver/mouse_driver.h"
 #include "tests/forms/form_test_support.h"
 
 namespace {
@@ -253,7 +253,7 @@ TEST_F(InputLoop, RedrawsTheWholeFormFirst) {
 }
 
 // A front end that lets the left button go after a few polls.
-class ReleasingFrontEnd : public frontend::FrontEnd {
+class ReleasingFrontEnd : public host::FrontEnd {
  public:
   explicit ReleasingFrontEnd(int pollsHeld) : pollsLeft_(pollsHeld) {}
   bool Start() override { return true; }
@@ -265,7 +265,7 @@ class ReleasingFrontEnd : public frontend::FrontEnd {
   }
   int64_t NowMs() override { return 0; }
   void Stop() override {}
-  frontend::GraphicsSupport Graphics() const override { return frontend::GraphicsSupport::None; }
+  host::GraphicsSupport Graphics() const override { return host::GraphicsSupport::None; }
   int polls = 0;
 
  private:
@@ -277,20 +277,20 @@ class InputLoopWithMouse : public InputLoop {
   void SetUp() override {
     InputLoop::SetUp();
     pc::Machine().mouse.attached = true;
-    mouse::ResetMouse();
-    ASSERT_TRUE(mouse::MousePresent);
+    devices::ResetMouse();
+    ASSERT_TRUE(devices::MousePresent);
   }
   void TearDown() override {
-    frontend::Install(nullptr);
-    mouse::MousePresent = false;
+    host::Install(nullptr);
+    devices::MousePresent = false;
     InputLoop::TearDown();
   }
 };
 
 TEST_F(InputLoopWithMouse, ClickEndsTheRunAfterTheButtonIsReleased) {
   ReleasingFrontEnd frontEnd(20);
-  frontend::Install(&frontEnd);
-  mouse::SetMousePosition(45 * 8 + 3, 20 * 8 + 7);
+  host::Install(&frontEnd);
+  devices::SetMousePosition(45 * 8 + 3, 20 * 8 + 7);
   pc::Machine().mouse.buttons = 1;
   forms::RunForm();
   EXPECT_EQ(forms::CommandCode, 33);
@@ -301,8 +301,8 @@ TEST_F(InputLoopWithMouse, ClickEndsTheRunAfterTheButtonIsReleased) {
 
 TEST_F(InputLoopWithMouse, KeyPressedWithTheClickIsDropped) {
   ReleasingFrontEnd frontEnd(10);
-  frontend::Install(&frontEnd);
-  mouse::SetMousePosition(10 * 8, 18 * 8);
+  host::Install(&frontEnd);
+  devices::SetMousePosition(10 * 8, 18 * 8);
   pc::Machine().mouse.buttons = 1;
   PushText("Q");
   forms::RunForm();

@@ -31,7 +31,7 @@ std::vector<datawriter::PlainEntry> EveryKind() {
 TEST_F(MapTest, DotMapDrawsEveryRecordAndNothingElse) {
   const auto entries = EveryKind();
   searchtest::FixtureFiles files(entries);
-  app::EntrySet = 0;  // kind 9 is drawn all the same
+  shell::EntrySet = 0;  // kind 9 is drawn all the same
   frontEnd_.Play({Capture(), Key('z')});
   map::ShowMap(map::kDotMap);
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
@@ -40,7 +40,7 @@ TEST_F(MapTest, DotMapDrawsEveryRecordAndNothingElse) {
   EXPECT_EQ(s.state.geometry.frame.top, 55);
   EXPECT_EQ(s.state.geometry.frame.width, 532);
   EXPECT_EQ(s.state.geometry.frame.height, 369);
-  const map::MapGeometry g = map::ComputeGeometry(640, 480, graph::kVga, map::kCountryAspectLatitude);
+  const map::MapGeometry g = map::ComputeGeometry(640, 480, graphics::kVga, map::kCountryAspectLatitude);
   std::set<std::pair<int, int>> dots;
   for (const auto& e : entries) {
     const map::PixelPoint p = map::Project(g, map::kCountryWindow, e.latitude, e.longitude);
@@ -78,12 +78,12 @@ TEST_F(MapTest, DotMapClosesOnlyWhenTheButtonIsReleased) {
 
 TEST_F(MapTest, DotMapShowsTheFailureScreenWithoutGraphics) {
   searchtest::FixtureFiles files(EveryKind());
-  ScriptedFrontEnd textOnly(frontend::GraphicsSupport::None);
-  frontend::Install(&textOnly);
+  ScriptedFrontEnd textOnly(host::GraphicsSupport::None);
+  host::Install(&textOnly);
   textOnly.Play({Key(' ')});
   map::ShowMap(map::kDotMap);
-  frontend::Install(&frontEnd_);
-  EXPECT_EQ(forms::TrimSpaces(searchtest::ScreenText(4, 1, 80)), app::MessageText(app::MessageId::GraphicsStartFailed));
+  host::Install(&frontEnd_);
+  EXPECT_EQ(forms::TrimSpaces(searchtest::ScreenText(4, 1, 80)), shell::MessageText(shell::MessageId::GraphicsStartFailed));
   EXPECT_EQ(textOnly.Pending(), 0u);
 }
 

@@ -33,21 +33,21 @@ TEST_P(FrameOfAdapter, FrameIsComputedOnceFromScreenAndLatitude) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, FrameOfAdapter,
-    testing::Values(FrameCase{"VgaRome", 640, 480, graph::kVga, kRomeLatitude, {45, 55, 550, 369}},
-                    FrameCase{"EgaRome", 640, 350, graph::kEga, kRomeLatitude, {45, 40, 550, 269}},
+    testing::Values(FrameCase{"VgaRome", 640, 480, graphics::kVga, kRomeLatitude, {45, 55, 550, 369}},
+                    FrameCase{"EgaRome", 640, 350, graphics::kEga, kRomeLatitude, {45, 40, 550, 269}},
                     // CGA keeps three quarters of the screen height, the others 77 %.
-                    FrameCase{"CgaRome", 640, 200, graph::kCga, kRomeLatitude, {51, 25, 537, 150}},
-                    FrameCase{"HerculesRome", 720, 348, graph::kHercMono, kRomeLatitude, {51, 40, 618, 267}},
-                    FrameCase{"VgaCountry", 640, 480, graph::kVga, kCountryAspectLatitude, {54, 55, 532, 369}},
-                    FrameCase{"CgaCountry", 640, 200, graph::kCga, kCountryAspectLatitude, {60, 25, 519, 150}}),
+                    FrameCase{"CgaRome", 640, 200, graphics::kCga, kRomeLatitude, {51, 25, 537, 150}},
+                    FrameCase{"HerculesRome", 720, 348, graphics::kHercMono, kRomeLatitude, {51, 40, 618, 267}},
+                    FrameCase{"VgaCountry", 640, 480, graphics::kVga, kCountryAspectLatitude, {54, 55, 532, 369}},
+                    FrameCase{"CgaCountry", 640, 200, graphics::kCga, kCountryAspectLatitude, {60, 25, 519, 150}}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.adapter); });
 
 TEST(MapGeometry, FactorsOfTheWorkedExample) {
-  const MapGeometry vga = ComputeGeometry(640, 480, graph::kVga, kRomeLatitude);
+  const MapGeometry vga = ComputeGeometry(640, 480, graphics::kVga, kRomeLatitude);
   EXPECT_NEAR(vga.kmPerDegreeLon, 82.71f, 0.01f);
   EXPECT_FLOAT_EQ(vga.pixelAspect, 1.0f);
-  EXPECT_FLOAT_EQ(ComputeGeometry(640, 200, graph::kCga, kRomeLatitude).pixelAspect, 2.4f);
-  EXPECT_FLOAT_EQ(ComputeGeometry(640, 350, graph::kEga, kRomeLatitude).pixelAspect, 640.0f / 350 * 3 / 4);
+  EXPECT_FLOAT_EQ(ComputeGeometry(640, 200, graphics::kCga, kRomeLatitude).pixelAspect, 2.4f);
+  EXPECT_FLOAT_EQ(ComputeGeometry(640, 350, graphics::kEga, kRomeLatitude).pixelAspect, 640.0f / 350 * 3 / 4);
   EXPECT_NEAR(vga.frameRatio, 82.71f * 2 / 111, 0.001f);
 }
 
@@ -78,7 +78,7 @@ TEST(MapGeometry, WindowNearTheWesternEdgeWrapsAround) {
 }
 
 TEST(MapGeometry, ScaleBarIsOneKilometre) {
-  const MapGeometry vga = ComputeGeometry(640, 480, graph::kVga, kRomeLatitude);
+  const MapGeometry vga = ComputeGeometry(640, 480, graphics::kVga, kRomeLatitude);
   const MapWindow w{26400, 27300, 24600, 25050};
   EXPECT_EQ(ScaleBarLength(vga, w), 27);
   // At D = 9 the same frame holds three times the distance.
@@ -86,7 +86,7 @@ TEST(MapGeometry, ScaleBarIsOneKilometre) {
 }
 
 TEST(MapGeometry, ProjectionPutsTheWindowCornersOnTheFrame) {
-  const MapGeometry g = ComputeGeometry(640, 480, graph::kVga, kRomeLatitude);
+  const MapGeometry g = ComputeGeometry(640, 480, graphics::kVga, kRomeLatitude);
   const MapWindow w{26400, 27300, 24600, 25050};
   const PixelPoint southWest = Project(g, w, 24600, 26400);
   EXPECT_EQ(southWest.x, 45);
@@ -107,7 +107,7 @@ TEST(MapGeometry, MarkerSizes) {
   EXPECT_NE(PopulationHalfHeight(0, 3, 480), PopulationHalfHeight(1, 3, 480));
   EXPECT_EQ(PopulationHalfHeight(1, 3, 480), 2);  // 6.2 / 3
   EXPECT_EQ(AreaRadius(0, 3, 480), PopulationHalfHeight(200, 3, 480));
-  const MapGeometry cga = ComputeGeometry(640, 200, graph::kCga, kRomeLatitude);
+  const MapGeometry cga = ComputeGeometry(640, 200, graphics::kCga, kRomeLatitude);
   EXPECT_EQ(PopulationHalfHeight(100, 3, 200), 5);        // 13.04 * 200 / 480
   EXPECT_EQ(PopulationHalfWidth(5, cga), 12);             // 5 * 2.4
   EXPECT_EQ(TriangleSize(3, 480), 6);
@@ -118,7 +118,7 @@ TEST(MapGeometry, MarkerSizes) {
 }
 
 TEST(MapGeometry, GridLinesAndLabels) {
-  const MapGeometry vga = ComputeGeometry(640, 480, graph::kVga, kRomeLatitude);
+  const MapGeometry vga = ComputeGeometry(640, 480, graphics::kVga, kRomeLatitude);
   EXPECT_EQ(VerticalGridOffset(vga, 1, 3), 183);
   EXPECT_EQ(VerticalGridOffset(vga, 2, 3), 366);  // the rounded step times e
   EXPECT_EQ(HorizontalGridOffset(vga, 2, 3), 246);
@@ -145,13 +145,13 @@ struct LabelCase {
 
 TEST(MapGeometry, WhichGridLinesAreLabelled) {
   const std::vector<LabelCase> cases = {
-      {1, graph::kVga, {0, 1}},
-      {3, graph::kVga, {0, 1, 2, 3}},
-      {5, graph::kCga, {0, 1, 2, 3, 4, 5}},
-      {7, graph::kVga, {0, 1, 2, 3, 4, 5, 6, 7}},
-      {7, graph::kCga, {0, 7}},
-      {9, graph::kVga, {0, 9}},
-      {15, graph::kEga, {0, 15}},
+      {1, graphics::kVga, {0, 1}},
+      {3, graphics::kVga, {0, 1, 2, 3}},
+      {5, graphics::kCga, {0, 1, 2, 3, 4, 5}},
+      {7, graphics::kVga, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {7, graphics::kCga, {0, 7}},
+      {9, graphics::kVga, {0, 9}},
+      {15, graphics::kEga, {0, 15}},
   };
   for (const LabelCase& c : cases) {
     std::vector<uint8_t> got;
@@ -267,12 +267,12 @@ TEST(MapGeometry, PositionOfAClick) {
 }
 
 TEST(MapGeometry, HelpZones) {
-  EXPECT_FALSE(OnHelpLine(480, graph::kVga, 450));
-  EXPECT_TRUE(OnHelpLine(480, graph::kVga, 451));
-  EXPECT_FALSE(OnHelpLine(200, graph::kCga, 170));
-  EXPECT_TRUE(OnHelpLine(200, graph::kCga, 171));
-  EXPECT_FALSE(OnHelpLine(348, graph::kHercMono, 318));
-  EXPECT_TRUE(OnHelpLine(348, graph::kHercMono, 319));
+  EXPECT_FALSE(OnHelpLine(480, graphics::kVga, 450));
+  EXPECT_TRUE(OnHelpLine(480, graphics::kVga, 451));
+  EXPECT_FALSE(OnHelpLine(200, graphics::kCga, 170));
+  EXPECT_TRUE(OnHelpLine(200, graphics::kCga, 171));
+  EXPECT_FALSE(OnHelpLine(348, graphics::kHercMono, 318));
+  EXPECT_TRUE(OnHelpLine(348, graphics::kHercMono, 319));
   struct Case {
     uint16_t mx;
     uint8_t key;

@@ -148,7 +148,7 @@ TEST_F(MapMouseTest, OpeningCentresThePointer) {
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
   EXPECT_EQ(frontEnd_.shots[0].pointerX, 320);
   EXPECT_EQ(frontEnd_.shots[0].pointerY, 240);
-  EXPECT_TRUE(mouse::MousePresent);
+  EXPECT_TRUE(devices::MousePresent);
 }
 
 // The opening resets the driver with the Hercules tweak on, confines the
@@ -163,7 +163,7 @@ TEST_F(MapMouseTest, OpeningConfinesThePointerToTheScreenAndCentresIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.adapter);
     searchtest::FixtureFiles files(Towns());
-    app::AdapterName = c.adapter;
+    shell::AdapterName = c.adapter;
     frontEnd_.shots.clear();
     ShowMapAt("JN61FV", {Capture(), Move(5000, 5000), Key('A'), Capture(), Move(-50, -50), Key('A'), Capture(),
                          EscKey()});
@@ -174,7 +174,7 @@ TEST_F(MapMouseTest, OpeningConfinesThePointerToTheScreenAndCentresIt) {
     EXPECT_EQ(frontEnd_.shots[1].pointerY, c.height);
     EXPECT_EQ(frontEnd_.shots[2].pointerX, 0);
     EXPECT_EQ(frontEnd_.shots[2].pointerY, 0);
-    EXPECT_TRUE(mouse::MousePresent);
+    EXPECT_TRUE(devices::MousePresent);
   }
 }
 
@@ -280,7 +280,7 @@ TEST_F(MapMouseTest, LeftClickOnTheHelpLinePicksTheKeyOfItsSeventh) {
 
 TEST_F(MapMouseTest, OnCgaTheHelpZoneOverlapsTheFrameBottom) {
   searchtest::FixtureFiles files(Towns());
-  app::AdapterName = "CGA";
+  shell::AdapterName = "CGA";
   // Frame 537 x 150 at 51, 25: y 172 lies in its lowest row of cells.
   ShowMapAt("JN61FV", Join({Click(60, 172, kLeft), {Capture(), EscKey()}}));
   ASSERT_EQ(frontEnd_.shots.size(), 1u);

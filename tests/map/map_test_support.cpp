@@ -133,34 +133,34 @@ bool ScriptedFrontEnd::WaitForInput(int64_t timeoutMs) {
       return false;
     }
   }
-  frontend::NoteInput();
+  host::NoteInput();
   return true;
 }
 
 void MapTest::SetUp() {
   searchtest::StartMenu(searchtest::kEnglish);
-  graph::detail::ResetKernel();
-  for (auto driver : {graph::BuiltInDriver::Cga, graph::BuiltInDriver::Herc, graph::BuiltInDriver::EgaVga})
-    ASSERT_GE(graph::RegisterBGIdriver(driver), 0);
-  for (auto font : {graph::BuiltInFont::Litt, graph::BuiltInFont::Trip}) ASSERT_GE(graph::RegisterBGIfont(font), 0);
-  app::AdapterName = "VGA";
-  app::TextColour = 15;
-  app::BackgroundColour = 0;
-  mouse::MousePresent = false;
+  graphics::detail::ResetKernel();
+  for (auto driver : {graphics::BuiltInDriver::Cga, graphics::BuiltInDriver::Herc, graphics::BuiltInDriver::EgaVga})
+    ASSERT_GE(graphics::RegisterBGIdriver(driver), 0);
+  for (auto font : {graphics::BuiltInFont::Litt, graphics::BuiltInFont::Trip}) ASSERT_GE(graphics::RegisterBGIfont(font), 0);
+  shell::AdapterName = "VGA";
+  shell::TextColour = 15;
+  shell::BackgroundColour = 0;
+  devices::MousePresent = false;
   pc::Machine().mouse = pc::MouseHardware{};
-  frontend::Install(&frontEnd_);
+  host::Install(&frontEnd_);
 }
 
 void MapTest::TearDown() {
   EXPECT_FALSE(frontEnd_.ranDry) << "the map kept waiting after the last event";
-  graph::CloseGraph();
-  frontend::Install(nullptr);
-  mouse::MousePresent = false;
+  graphics::CloseGraph();
+  host::Install(nullptr);
+  devices::MousePresent = false;
 }
 
 void MapTest::AttachMouse() {
   pc::Machine().mouse.attached = true;
-  mouse::MousePresent = true;
+  devices::MousePresent = true;
 }
 
 void MapTest::ShowMapAt(const std::string& locator, std::vector<Event> events) {

@@ -58,23 +58,23 @@ struct Shot {
   int LitIn(int x1, int y1, int x2, int y2) const;
 };
 
-class ScriptedFrontEnd : public frontend::FrontEnd {
+class ScriptedFrontEnd : public host::FrontEnd {
  public:
-  explicit ScriptedFrontEnd(frontend::GraphicsSupport support) : support_(support) {}
+  explicit ScriptedFrontEnd(host::GraphicsSupport support) : support_(support) {}
   void Play(std::vector<Event> events);
   bool Start() override { return true; }
   void Present() override {}
   bool WaitForInput(int64_t timeoutMs) override;
   int64_t NowMs() override { return clock_; }
   void Stop() override {}
-  frontend::GraphicsSupport Graphics() const override { return support_; }
+  host::GraphicsSupport Graphics() const override { return support_; }
 
   std::vector<Shot> shots;
   size_t Pending() const { return events_.size() - next_; }
   bool ranDry = false;  // the map kept waiting after the last event
 
  private:
-  frontend::GraphicsSupport support_;
+  host::GraphicsSupport support_;
   std::vector<Event> events_;
   size_t next_ = 0;
   int quietPolls_ = 0;
@@ -92,7 +92,7 @@ class MapTest : public testing::Test {
   void AttachMouse();
   // Types the locator into the locator field and opens the map on it.
   void ShowMapAt(const std::string& locator, std::vector<Event> events);
-  ScriptedFrontEnd frontEnd_{frontend::GraphicsSupport::All};
+  ScriptedFrontEnd frontEnd_{host::GraphicsSupport::All};
 };
 
 // A town entry of the fixture data files.

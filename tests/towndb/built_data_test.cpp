@@ -8,7 +8,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 #include "towndb/towndb.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <numeric>
 
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 #include "towndb/scramble_keys.h"
 #include "towndb/towndb.h"
 

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
                          fault);
     const Nearest n = NearestShore(lines, lat, lon);
     // VGA: a second of latitude is height / (150 D) pixels.
-    const map::MapGeometry g = map::ComputeGeometry(640, 480, graph::kVga, found->latitude);
+    const map::MapGeometry g = map::ComputeGeometry(640, 480, graphics::kVga, found->latitude);
     const double perSecond = g.frame.height / 150.0;
     std::printf("| %s | %u, %u | %.0f m | %.0f | %.0f | %.1f |\n", argv[a], found->latitude, found->longitude, n.metres,
                 n.seconds * perSecond, n.seconds * perSecond / 3, n.seconds * perSecond / 15);

@@ -19,7 +19,7 @@
 
 namespace {
 
-using graph::fonts::kPenUp;
+using graphics::fonts::kPenUp;
 
 struct Glyph {
   int left = 0;
@@ -79,7 +79,7 @@ bool ParseGlyphs(const std::vector<std::string>& lines, std::vector<Glyph>& glyp
     FixBounds(glyph);
     glyphs.push_back(glyph);
   }
-  return glyphs.size() >= static_cast<size_t>(graph::fonts::kAsciiGlyphCount);
+  return glyphs.size() >= static_cast<size_t>(graphics::fonts::kAsciiGlyphCount);
 }
 
 // Wide enough to stay an open ring, not a tick like the apostrophe, when the
@@ -101,7 +101,7 @@ bool WriteTable(const std::string& path, const std::string& symbol, const std::s
   std::fprintf(out, "// The Hershey Fonts were originally created by Dr. A. V. Hershey while working\n");
   std::fprintf(out, "// at the U. S. National Bureau of Standards. The format of the font data in\n");
   std::fprintf(out, "// this distribution was originally created by James Hurt, Cognition, Inc.\n");
-  std::fprintf(out, "#include \"platform/graphics/stroked_font.h\"\n\nnamespace graph::fonts {\nnamespace {\n\n");
+  std::fprintf(out, "#include \"platform/graphics/stroked_font.h\"\n\nnamespace graphics::fonts {\nnamespace {\n\n");
   std::fprintf(out, "const StrokePoint kPoints[] = {\n");
   size_t first = 0;
   std::vector<size_t> starts;
@@ -119,7 +119,7 @@ bool WriteTable(const std::string& path, const std::string& symbol, const std::s
   std::fprintf(out, "};\n\n}  // namespace\n\n");
   std::fprintf(out, "extern const StrokedFont %s;\nconst StrokedFont %s = {kGlyphs, kPoints};\n\n", symbol.c_str(),
                symbol.c_str());
-  std::fprintf(out, "}  // namespace graph::fonts\n");
+  std::fprintf(out, "}  // namespace graphics::fonts\n");
   return std::fclose(out) == 0;
 }
 
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hershey_to_table: %s is not a readable Hershey font\n", argv[3]);
     return 1;
   }
-  glyphs.resize(graph::fonts::kAsciiGlyphCount);
+  glyphs.resize(graphics::fonts::kAsciiGlyphCount);
   glyphs.push_back(DegreeSign());
   if (!WriteTable(argv[1], argv[2], argv[3], glyphs)) {
     std::fprintf(stderr, "hershey_to_table: cannot write %s\n", argv[1]);

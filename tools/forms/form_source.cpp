@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace formwriter {
 namespace {

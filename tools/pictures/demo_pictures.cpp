@@ -12,54 +12,54 @@
 namespace {
 
 // Shows nothing; the pictures are the snapshots.
-class SilentFrontEnd final : public frontend::FrontEnd {
+class SilentFrontEnd final : public host::FrontEnd {
  public:
   bool Start() override { return true; }
   void Present() override {}
   bool WaitForInput(int64_t) override { return false; }
   int64_t NowMs() override { return 0; }
   void Stop() override {}
-  frontend::GraphicsSupport Graphics() const override { return frontend::GraphicsSupport::All; }
+  host::GraphicsSupport Graphics() const override { return host::GraphicsSupport::All; }
 };
 
 void DrawTestPicture() {
-  graph::SetBkColor(1);
-  graph::ClearDevice();
-  graph::SetColor(15);
-  graph::Rectangle(0, 0, 639, 479);
-  graph::SetLineStyle(graph::kDottedLn, 0, 1);
-  for (int x = 80; x < 640; x += 80) graph::Line(x, 0, x, 479);
-  graph::SetLineStyle(graph::kSolidLn, 0, 1);
-  graph::SetColor(14);
-  for (int i = 0; i <= 8; ++i) graph::Line(20, 460, 20 + i * 25, 260);
-  graph::SetColor(10);
-  for (int r = 10; r <= 70; r += 20) graph::Circle(540, 380, r);
-  graph::SetColor(15);
-  graph::SetTextStyle(graph::kTriplexFont, graph::kHorizDir, 4);
-  graph::OutTextXY(20, 10, "Triplex 4: JN61FV 12\xF8" "05' Forl\x8D");
-  graph::SetTextStyle(graph::kTriplexFont, graph::kHorizDir, 1);
-  graph::OutTextXY(20, 45, "Triplex 1: JN61FV");
-  graph::SetTextStyle(graph::kTriplexFont, graph::kHorizDir, 7);
-  graph::OutTextXY(20, 60, "Size 7 gjpqy");
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 5);
-  graph::OutTextXY(20, 120, "Z:Zoom+  X:Zoom-  L:Loc.on/off  +:MinPop+  -:MinPop-  D:Dots on/off  Esc:exit");
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
-  graph::OutTextXY(20, 140, "Small 4: ROMA  Milano  Napoli  Torino 0123456789");
-  graph::SetUserCharSize(2, 3, 1, 1);
-  graph::OutTextXY(20, 156, "Small 4 at 2/3 across: 12\xF8" "05'  44\xF8 01' 40''");
-  graph::SetUserCharSize(2, 3, 2, 3);
-  graph::OutTextXY(20, 172, "Small 4 at 2/3: SAN GIOVANNI IN PERSICETO");
-  graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
-  graph::OutTextXY(20, 195, "BRUVEX v1.5  Km: bitmap font size 1 \x01\x02\x03 \xC9\xCD\xBB \xB0\xB1\xB2 \xE0\xE1\xF8");
-  graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 2);
-  graph::OutTextXY(20, 210, "Bitmap size 2");
-  graph::SetColor(12);
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
+  graphics::SetBkColor(1);
+  graphics::ClearDevice();
+  graphics::SetColor(15);
+  graphics::Rectangle(0, 0, 639, 479);
+  graphics::SetLineStyle(graphics::kDottedLn, 0, 1);
+  for (int x = 80; x < 640; x += 80) graphics::Line(x, 0, x, 479);
+  graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
+  graphics::SetColor(14);
+  for (int i = 0; i <= 8; ++i) graphics::Line(20, 460, 20 + i * 25, 260);
+  graphics::SetColor(10);
+  for (int r = 10; r <= 70; r += 20) graphics::Circle(540, 380, r);
+  graphics::SetColor(15);
+  graphics::SetTextStyle(graphics::kTriplexFont, graphics::kHorizDir, 4);
+  graphics::OutTextXY(20, 10, "Triplex 4: JN61FV 12\xF8" "05' Forl\x8D");
+  graphics::SetTextStyle(graphics::kTriplexFont, graphics::kHorizDir, 1);
+  graphics::OutTextXY(20, 45, "Triplex 1: JN61FV");
+  graphics::SetTextStyle(graphics::kTriplexFont, graphics::kHorizDir, 7);
+  graphics::OutTextXY(20, 60, "Size 7 gjpqy");
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 5);
+  graphics::OutTextXY(20, 120, "Z:Zoom+  X:Zoom-  L:Loc.on/off  +:MinPop+  -:MinPop-  D:Dots on/off  Esc:exit");
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
+  graphics::OutTextXY(20, 140, "Small 4: ROMA  Milano  Napoli  Torino 0123456789");
+  graphics::SetUserCharSize(2, 3, 1, 1);
+  graphics::OutTextXY(20, 156, "Small 4 at 2/3 across: 12\xF8" "05'  44\xF8 01' 40''");
+  graphics::SetUserCharSize(2, 3, 2, 3);
+  graphics::OutTextXY(20, 172, "Small 4 at 2/3: SAN GIOVANNI IN PERSICETO");
+  graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
+  graphics::OutTextXY(20, 195, "BRUVEX v1.5  Km: bitmap font size 1 \x01\x02\x03 \xC9\xCD\xBB \xB0\xB1\xB2 \xE0\xE1\xF8");
+  graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 2);
+  graphics::OutTextXY(20, 210, "Bitmap size 2");
+  graphics::SetColor(12);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
   const char* label = "Text extents";
   const int x = 300, y = 300;
-  graph::Rectangle(x - 1, y - 1, x + graph::TextWidth(label), y + graph::TextHeight(label));
-  graph::SetColor(15);
-  graph::OutTextXY(x, y, label);
+  graphics::Rectangle(x - 1, y - 1, x + graphics::TextWidth(label), y + graphics::TextHeight(label));
+  graphics::SetColor(15);
+  graphics::OutTextXY(x, y, label);
 }
 
 void FillTextScreen() {
@@ -84,19 +84,19 @@ int main(int argc, char** argv) {
   }
   const std::string directory = argv[1];
   SilentFrontEnd frontEnd;
-  frontend::Install(&frontEnd);
+  host::Install(&frontEnd);
   pc::ResetMachine();
   FillTextScreen();
   if (!snapshot::WritePngSnapshot(directory + "/text-screen.png")) return 1;
-  graph::RegisterBGIdriver(graph::BuiltInDriver::EgaVga);
-  graph::RegisterBGIfont(graph::BuiltInFont::Litt);
-  graph::RegisterBGIfont(graph::BuiltInFont::Trip);
-  int driver = graph::kVga, mode = graph::kVgaHi;
-  graph::InitGraph(driver, mode, "");
-  if (graph::GraphResult() != graph::kGrOk) return 1;
+  graphics::RegisterBGIdriver(graphics::BuiltInDriver::EgaVga);
+  graphics::RegisterBGIfont(graphics::BuiltInFont::Litt);
+  graphics::RegisterBGIfont(graphics::BuiltInFont::Trip);
+  int driver = graphics::kVga, mode = graphics::kVgaHi;
+  graphics::InitGraph(driver, mode, "");
+  if (graphics::GraphResult() != graphics::kGrOk) return 1;
   DrawTestPicture();
   if (!snapshot::WritePngSnapshot(directory + "/graphics-test.png")) return 1;
-  graph::CloseGraph();
-  frontend::Install(nullptr);
+  graphics::CloseGraph();
+  host::Install(nullptr);
   return 0;
 }

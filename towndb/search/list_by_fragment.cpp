@@ -6,7 +6,7 @@
 #include "forms/forms.h"
 #include "geo/integer_text.h"
 #include "geo/panel/panel.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -60,11 +60,11 @@ uint8_t ChoiceNumber(const std::string& typed) {
 
 void ChooseFromPage(Page& page) {
   if (page.count % 2 == 1) textscreen::EndLine();
-  textscreen::WriteText(app::MessageText(app::MessageId::WriteTownNumber));
+  textscreen::WriteText(shell::MessageText(shell::MessageId::WriteTownNumber));
   textscreen::EndLine();
-  textscreen::WriteText(app::MessageText(app::MessageId::OrEnterToContinue));
+  textscreen::WriteText(shell::MessageText(shell::MessageId::OrEnterToContinue));
   textscreen::EndLine();
-  textscreen::WriteText(app::MessageText(app::MessageId::TownNumberPrompt));
+  textscreen::WriteText(shell::MessageText(shell::MessageId::TownNumberPrompt));
   const uint8_t choice = ChoiceNumber(textscreen::ReadLine(kChoiceLength));
   if (choice >= 1 && choice <= page.count) {
     page.chosen = true;
@@ -85,7 +85,7 @@ void ListByFragment() {
   panel::ClearPanel();
   forms::WriteField(panel::TownNameField, fragment);
   if (fragment.empty()) {
-    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::MissingTownName));
+    forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::MissingTownName));
     return;
   }
 

@@ -81,18 +81,18 @@ void LookupByName() {
   panel::ClearPanel();
   forms::WriteField(panel::TownNameField, key);
   if (forms::TrimSpaces(key).empty()) {
-    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::MissingTownName));
+    forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::MissingTownName));
     return;
   }
 
   const NameMatch match = FindName(NamesFile(), key);
   if (!match.found) {
-    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::TownNotFound));
+    forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::TownNotFound));
     return;
   }
 
   const towndb::PointRecord point = towndb::ReadPointRecord(match.name.pointIndex);
-  if (point.nameIndex != match.index) forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::CorruptedDataFiles));
+  if (point.nameIndex != match.index) forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::CorruptedDataFiles));
   panel::ShowEntry(match.name, point, point.kind);
 }
 

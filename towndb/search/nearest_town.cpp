@@ -83,8 +83,8 @@ void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
   const towndb::NameRecord name = towndb::ReadNameRecord(best.nameIndex);
   forms::WriteField(panel::TownNameField, "~~" + name.Name());
   forms::WriteField(panel::ProvinceLineField, towndb::ProvinceLine(name.province));
-  app::EntrySet = 0;
-  forms::WriteField(panel::EntrySetField, app::MessageText(app::MessageId::FirstEntrySetLetter));
+  shell::EntrySet = 0;
+  forms::WriteField(panel::EntrySetField, shell::MessageText(shell::MessageId::FirstEntrySetLetter));
   panel::ShowValue(best.kind, best.value);
 }
 
@@ -94,7 +94,7 @@ void NearestFromLocator() {
   const std::string locator = forms::UpperCaseCopy(typed);
   forms::WriteField(panel::LocatorField, locator);
   if (!geo::IsValidLocator(locator)) {
-    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::WrongLocator));
+    forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::WrongLocator));
     return;
   }
   const geo::LocatorCentre centre = geo::LocatorToCoordinates(geo::MakeLocator(locator));
@@ -106,11 +106,11 @@ void NearestFromCoordinates() {
   forms::WriteField(panel::TownNameField, "");
   forms::WriteField(panel::ProvinceLineField, "");
   forms::WriteField(panel::ValueField, "");
-  forms::WriteField(panel::EastWestField, app::MessageText(app::MessageId::East));
-  forms::WriteField(panel::NorthSouthField, app::MessageText(app::MessageId::North));
+  forms::WriteField(panel::EastWestField, shell::MessageText(shell::MessageId::East));
+  forms::WriteField(panel::NorthSouthField, shell::MessageText(shell::MessageId::North));
   const panel::DmsFields typed = panel::ReadDmsFields();
   if (!typed.ok) {
-    forms::WriteField(panel::MessageField, app::MessageText(app::MessageId::WrongCoordinates));
+    forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::WrongCoordinates));
     return;
   }
   forms::WriteField(panel::LocatorField,

@@ -9,9 +9,9 @@
 #include "platform/frontends/headless/script.h"
 #include "platform/frontends/snapshot/png_snapshot.h"
 #include "platform/pc/virtual_pc.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
-namespace frontend {
+namespace headless {
 namespace {
 
 // Virtual milliseconds without input after which the program counts as
@@ -23,7 +23,7 @@ std::string GraphicsLine() {
   return "graphics " + std::to_string(g.width) + "x" + std::to_string(g.height);
 }
 
-class HeadlessFrontEnd final : public FrontEnd {
+class HeadlessFrontEnd final : public host::FrontEnd {
  public:
   HeadlessFrontEnd(const HeadlessOptions& options, std::vector<ScriptStep> steps)
       : options_(options), steps_(std::move(steps)) {}
@@ -34,14 +34,14 @@ class HeadlessFrontEnd final : public FrontEnd {
   }
   void Present() override {}
   int64_t NowMs() override { return clock_; }
-  GraphicsSupport Graphics() const override { return options_.graphics ? GraphicsSupport::All : GraphicsSupport::None; }
+  host::GraphicsSupport Graphics() const override { return options_.graphics ? host::GraphicsSupport::All : host::GraphicsSupport::None; }
   const char* GraphicsUnavailableReason() const override {
     return options_.graphics ? "" : "headless, started with --no-graphics";
   }
 
   bool WaitForInput(int64_t timeoutMs) override {
     // The scripted mouse is absolute.
-    TakePointerWarp();
+    host::TakePointerWarp();
     clock_ += timeoutMs > 0 ? timeoutMs : 1;
     if (clock_ - lastDelivery_ < kSettleMs) return false;
     if (options_.snapshotEachWait) Write(Snapshot("wait", false), "");
@@ -53,7 +53,7 @@ class HeadlessFrontEnd final : public FrontEnd {
       }
       Deliver(step);
       lastDelivery_ = clock_;
-      NoteInput();
+      host::NoteInput();
       return true;
     }
     // The script is spent while the program waits for more: end it as if
@@ -156,14 +156,14 @@ std::string TextScreenDump(bool withAttributes) {
   return out;
 }
 
-FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::string& error) {
+host::FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::string& error) {
   std::vector<ScriptStep> steps;
   if (!ParseScript(options.script, steps, error)) return nullptr;
   return new HeadlessFrontEnd(options, std::move(steps));
 }
 
-FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
+host::FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
   return new HeadlessFrontEnd(options, std::move(steps));
 }
 
-}  // namespace frontend
+}  // namespace headless

@@ -7,7 +7,7 @@
 
 #include "platform/host/host.h"
 
-namespace frontend {
+namespace headless {
 
 struct HeadlessOptions {
   std::string script;
@@ -16,12 +16,12 @@ struct HeadlessOptions {
 };
 
 // Null (with the parse error) when the script is malformed.
-FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::string& error);
+host::FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::string& error);
 // The same for steps already parsed (options.script is not read).
-FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::vector<struct ScriptStep> steps);
+host::FrontEnd* MakeHeadlessFrontEnd(const HeadlessOptions& options, std::vector<struct ScriptStep> steps);
 
 // The text screen as 25 lines of UTF-8, optionally followed by the
 // attributes as 25 lines of hexadecimal pairs.
 std::string TextScreenDump(bool withAttributes);
 
-}  // namespace frontend
+}  // namespace headless

@@ -4,9 +4,9 @@
 #include <charconv>
 
 #include "platform/pc/scan_codes.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
-namespace frontend {
+namespace headless {
 namespace {
 
 struct NamedKey {
@@ -204,4 +204,4 @@ bool ParseScript(std::string_view script, std::vector<ScriptStep>& steps, std::s
   return true;
 }
 
-}  // namespace frontend
+}  // namespace headless

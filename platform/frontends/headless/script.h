@@ -9,7 +9,7 @@
 
 #include "platform/pc/virtual_pc.h"
 
-namespace frontend {
+namespace headless {
 
 struct ScriptStep {
   enum class Kind : uint8_t { Key, MoveTo, Press, Release, Snapshot, SnapshotWithAttributes };
@@ -24,4 +24,4 @@ struct ScriptStep {
 // naming the offending word.
 bool ParseScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
 
-}  // namespace frontend
+}  // namespace headless

@@ -8,7 +8,7 @@
 
 #include "platform/dos/dos.h"
 
-namespace frontend {
+namespace modules {
 namespace {
 
 std::string RealPath(const char* path) {
@@ -59,4 +59,4 @@ void* ModuleFunction(std::string_view moduleFile, const char* function, std::str
   return symbol;
 }
 
-}  // namespace frontend
+}  // namespace modules

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace frontend {
+namespace modules {
 
 // The address of a function of a module (a file name such as
 // "bruvex-sixel.so"), loading the module once; null with error saying why.
@@ -20,4 +20,4 @@ void* ModuleFunction(std::string_view moduleFile, const char* function, std::str
 // Where the module would be loaded from.
 std::string ModulePath(std::string_view moduleFile);
 
-}  // namespace frontend
+}  // namespace modules

@@ -13,12 +13,12 @@
 
 #include "platform/host/host.h"
 
-namespace frontend {
+namespace plain {
 
 // Null with error set when no front end can take over; an empty TakeOver
 // means none ever can.
-using TakeOver = std::function<FrontEnd*(std::string& error)>;
+using TakeOver = std::function<host::FrontEnd*(std::string& error)>;
 
-FrontEnd* MakePlainFrontEnd(TakeOver takeOver);
+host::FrontEnd* MakePlainFrontEnd(TakeOver takeOver);
 
-}  // namespace frontend
+}  // namespace plain

@@ -8,12 +8,12 @@
 #include "platform/frontends/terminal/final_screen.h"
 #include "platform/pc/virtual_pc.h"
 
-namespace frontend {
+namespace plain {
 namespace {
 
 constexpr int kNoFrontEnd = 2;
 
-class PlainFrontEnd final : public FrontEnd {
+class PlainFrontEnd final : public host::FrontEnd {
  public:
   explicit PlainFrontEnd(TakeOver takeOver) : takeOver_(std::move(takeOver)), mayTakeOver_(takeOver_ != nullptr) {}
 
@@ -27,10 +27,10 @@ class PlainFrontEnd final : public FrontEnd {
 
   bool WaitForInput(int64_t timeoutMs) override {
     std::string error;
-    FrontEnd* next = mayTakeOver_ ? takeOver_(error) : nullptr;
+    host::FrontEnd* next = mayTakeOver_ ? takeOver_(error) : nullptr;
     if (next != nullptr && next->Start()) {
       handedOver_ = true;
-      Install(next);
+      host::Install(next);
       return next->WaitForInput(timeoutMs);
     }
     // Nothing of the menu is written to standard output.
@@ -56,7 +56,7 @@ class PlainFrontEnd final : public FrontEnd {
     dos::WriteAllOrReport(STDOUT_FILENO, terminal::FinalScreenText(pc::Machine()), "standard output");
   }
 
-  GraphicsSupport Graphics() const override { return GraphicsSupport::None; }
+  host::GraphicsSupport Graphics() const override { return host::GraphicsSupport::None; }
   const char* GraphicsUnavailableReason() const override { return "no terminal and no display"; }
 
  private:
@@ -69,6 +69,6 @@ class PlainFrontEnd final : public FrontEnd {
 
 }  // namespace
 
-FrontEnd* MakePlainFrontEnd(TakeOver takeOver) { return new PlainFrontEnd(std::move(takeOver)); }
+host::FrontEnd* MakePlainFrontEnd(TakeOver takeOver) { return new PlainFrontEnd(std::move(takeOver)); }
 
-}  // namespace frontend
+}  // namespace plain

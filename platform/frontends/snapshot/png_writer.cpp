@@ -15,7 +15,7 @@ using Writer = decltype(&BruvexWritePng);
 Writer LoadWriter() {
   static Writer writer = [] {
     std::string error;
-    return reinterpret_cast<Writer>(frontend::ModuleFunction(kPngModule, kPngWriterName, error));
+    return reinterpret_cast<Writer>(modules::ModuleFunction(kPngModule, kPngWriterName, error));
   }();
   return writer;
 }

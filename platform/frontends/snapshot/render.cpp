@@ -6,19 +6,19 @@ namespace snapshot {
 
 namespace {
 
-constexpr int kCellWidth = graph::kTextModeGlyphWidth;
-constexpr int kCellHeight = graph::kTextModeGlyphHeight;
+constexpr int kCellWidth = graphics::kTextModeGlyphWidth;
+constexpr int kCellHeight = graphics::kTextModeGlyphHeight;
 
 void DrawCell(Image& image, int column, int row, pc::TextCell cell, bool blinkEnabled) {
-  const pc::Rgb foreground = graph::kStandardPalette[cell.attribute & 0x0F];
+  const pc::Rgb foreground = graphics::kStandardPalette[cell.attribute & 0x0F];
   // With blinking on, bit 7 blinks the character; with it off, bit 7
   // selects the bright backgrounds.
   const int background = blinkEnabled ? (cell.attribute >> 4) & 0x07 : cell.attribute >> 4;
-  const uint8_t* glyph = graph::TextModeGlyph(cell.character);
+  const uint8_t* glyph = graphics::TextModeGlyph(cell.character);
   for (int y = 0; y < kCellHeight; ++y) {
     pc::Rgb* line = &image.pixels[static_cast<size_t>(row * kCellHeight + y) * image.width + column * kCellWidth];
     for (int x = 0; x < kCellWidth; ++x)
-      line[x] = (glyph[y] & (0x80 >> x)) ? foreground : graph::kStandardPalette[background];
+      line[x] = (glyph[y] & (0x80 >> x)) ? foreground : graphics::kStandardPalette[background];
   }
 }
 
@@ -27,7 +27,7 @@ void DrawCursor(Image& image, const pc::VirtualPc& m) {
   if ((m.cursorStartLine & 0x20) != 0 || m.cursorColumn >= pc::kTextColumns || m.cursorRow >= pc::kTextRows)
     return;
   const int first = m.cursorStartLine & 0x1F, last = m.cursorEndLine & 0x1F;
-  const pc::Rgb colour = graph::kStandardPalette[m.text[m.cursorRow][m.cursorColumn].attribute & 0x0F];
+  const pc::Rgb colour = graphics::kStandardPalette[m.text[m.cursorRow][m.cursorColumn].attribute & 0x0F];
   for (int y = first; y <= last && y < kCellHeight; ++y)
     for (int x = 0; x < kCellWidth; ++x)
       image.pixels[static_cast<size_t>(m.cursorRow * kCellHeight + y) * image.width + m.cursorColumn * kCellWidth +

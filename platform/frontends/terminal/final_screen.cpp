@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace terminal {
 namespace {

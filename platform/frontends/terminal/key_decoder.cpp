@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/pc/scan_codes.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace terminal {
 namespace {

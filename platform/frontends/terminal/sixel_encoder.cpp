@@ -18,7 +18,7 @@ void AppendToString(const char* data, int size, void* target) {
 Encoder LoadEncoder() {
   static Encoder encoder = [] {
     std::string error;
-    return reinterpret_cast<Encoder>(frontend::ModuleFunction(kSixelModule, kSixelEncoderName, error));
+    return reinterpret_cast<Encoder>(modules::ModuleFunction(kSixelModule, kSixelEncoderName, error));
   }();
   return encoder;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/host/host.h"
 
-namespace frontend {
+namespace terminal {
 
 struct TerminalOptions {
   // Auto: sixel when the terminal's device attributes list it.
@@ -13,6 +13,6 @@ struct TerminalOptions {
 };
 
 // Null when standard input or output is not a terminal.
-FrontEnd* MakeTerminalFrontEnd(const TerminalOptions& options);
+host::FrontEnd* MakeTerminalFrontEnd(const TerminalOptions& options);
 
-}  // namespace frontend
+}  // namespace terminal

@@ -24,7 +24,7 @@
 #include "platform/pc/scan_codes.h"
 #include "platform/pc/virtual_pc.h"
 
-namespace frontend {
+namespace terminal {
 namespace {
 
 // The failure screen shows these after "graphics hardware not detected: ".
@@ -73,7 +73,7 @@ void WriteAll(int fd, const std::string& bytes) {
   }
 }
 
-class TerminalFrontEnd final : public FrontEnd {
+class TerminalFrontEnd final : public host::FrontEnd {
  public:
   explicit TerminalFrontEnd(const TerminalOptions& options)
       : options_(options), renderer_(ColourModeFromEnvironment()), decoder_(FlavourFromEnvironment()) {}
@@ -102,7 +102,7 @@ class TerminalFrontEnd final : public FrontEnd {
     if (!started_) return;
     TakeMouseWhenWanted();
     // A terminal cannot move the real pointer.
-    TakePointerWarp();
+    host::TakePointerWarp();
     const pc::VirtualPc& machine = pc::Machine();
     if (machine.graphics.active && ShowsSixel()) {
       PresentImage();
@@ -171,8 +171,8 @@ class TerminalFrontEnd final : public FrontEnd {
     }
   }
 
-  GraphicsSupport Graphics() const override {
-    return ShowsSixel() ? GraphicsSupport::All : GraphicsSupport::None;
+  host::GraphicsSupport Graphics() const override {
+    return ShowsSixel() ? host::GraphicsSupport::All : host::GraphicsSupport::None;
   }
   const char* GraphicsUnavailableReason() const override {
     if (ShowsSixel()) return "";
@@ -369,7 +369,7 @@ class TerminalFrontEnd final : public FrontEnd {
     if (event.kind == terminal::InputEvent::Kind::Key) {
       pc::PushKey(event.key);
     } else if (imageShown_ && machine.graphics.active) {
-      TakePointerWarp();
+      host::TakePointerWarp();
       const pc::GraphicsScreen& graphics = machine.graphics;
       const terminal::FramePoint at =
           event.mouse.inPixels
@@ -385,7 +385,7 @@ class TerminalFrontEnd final : public FrontEnd {
       // A pixel report still on its way from the graphics: its buttons count.
       machine.mouse.buttons = event.mouse.buttons;
     } else {
-      TakePointerWarp();
+      host::TakePointerWarp();
       const int column = std::clamp(event.mouse.column - renderer_.OriginColumn(), 0, pc::kTextColumns - 1);
       const int row = std::clamp(event.mouse.row - renderer_.OriginRow(), 0, pc::kTextRows - 1);
       const pc::GraphicsScreen& graphics = machine.graphics;
@@ -399,7 +399,7 @@ class TerminalFrontEnd final : public FrontEnd {
       }
       machine.mouse.buttons = event.mouse.buttons;
     }
-    NoteInput();
+    host::NoteInput();
     return true;
   }
 
@@ -429,11 +429,11 @@ class TerminalFrontEnd final : public FrontEnd {
 
 }  // namespace
 
-FrontEnd* MakeTerminalFrontEnd(const TerminalOptions& options) {
+host::FrontEnd* MakeTerminalFrontEnd(const TerminalOptions& options) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
   // One terminal per process: the signal handlers restore it.
   static TerminalFrontEnd frontEnd(options);
   return &frontEnd;
 }
 
-}  // namespace frontend
+}  // namespace terminal

@@ -5,11 +5,11 @@
 
 #include "platform/host/host.h"
 
-namespace frontend {
+namespace window {
 
 // Null when the program was built without it, its module cannot be loaded
 // or no display can be opened; error then says which.
-FrontEnd* MakeWindowFrontEnd(std::string& error);
+host::FrontEnd* MakeWindowFrontEnd(std::string& error);
 bool WindowFrontEndBuilt();
 
-}  // namespace frontend
+}  // namespace window

@@ -15,7 +15,7 @@
 #include "platform/pc/scan_codes.h"
 #include "platform/pc/virtual_pc.h"
 
-namespace frontend {
+namespace window {
 namespace {
 
 // Text mode keeps the 640 x 400 cell grid's shape so glyphs scale evenly;
@@ -29,7 +29,7 @@ struct Layout {
   int unitsHigh = 0;
 };
 
-class WindowFrontEnd final : public FrontEnd {
+class WindowFrontEnd final : public host::FrontEnd {
  public:
   bool Start() override {
     SDL_Rect usable{0, 0, 0, 0};
@@ -98,7 +98,7 @@ class WindowFrontEnd final : public FrontEnd {
         while (!buttons && SDL_PollEvent(&event) != 0) buttons = Take(event, delivered);
       }
       if (delivered) {
-        NoteInput();
+        host::NoteInput();
         return true;
       }
       Present();  // the blink phase or the window may have changed
@@ -120,7 +120,7 @@ class WindowFrontEnd final : public FrontEnd {
     SDL_Quit();
   }
 
-  GraphicsSupport Graphics() const override { return GraphicsSupport::All; }
+  host::GraphicsSupport Graphics() const override { return host::GraphicsSupport::All; }
 
  private:
   Layout CurrentLayout() const {
@@ -163,7 +163,7 @@ class WindowFrontEnd final : public FrontEnd {
   // The driver moved its pointer: bring the real one there and report the
   // hardware at that place, so the move is not counted twice.
   void HonourWarp() {
-    if (!TakePointerWarp()) return;
+    if (!host::TakePointerWarp()) return;
     const pc::VirtualPc& m = pc::Machine();
     Layout layout = CurrentLayout();
     // The middle of the unit maps back to the same unit.
@@ -357,7 +357,7 @@ class WindowFrontEnd final : public FrontEnd {
 };
 
 }  // namespace
-}  // namespace frontend
+}  // namespace window
 
 namespace {
 
@@ -392,12 +392,12 @@ bool StartRealVideo(std::string& reason) {
 
 }  // namespace
 
-extern "C" frontend::FrontEnd* BruvexWindowFrontEnd(const char** error) {
+extern "C" host::FrontEnd* BruvexWindowFrontEnd(const char** error) {
   static std::string reason;
   if (!StartRealVideo(reason)) {
     *error = reason.c_str();
     return nullptr;
   }
-  static frontend::WindowFrontEnd frontEnd;
+  static window::WindowFrontEnd frontEnd;
   return &frontEnd;
 }

@@ -1,7 +1,7 @@
 #include "platform/frontends/window/window_keys.h"
 
 #include "platform/pc/scan_codes.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace window {
 namespace {

@@ -13,12 +13,12 @@
 #include "platform/frontends/window/window_module.h"
 #include "platform/graphics/text_mode_font.h"
 #include "platform/pc/virtual_pc.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
-namespace frontend {
+namespace window {
 namespace {
 
-using Factory = FrontEnd* (*)(const char** error);
+using Factory = host::FrontEnd* (*)(const char** error);
 
 // The platform functions that the module calls. A program takes from the
 // static platform library only what it calls itself; naming them here puts
@@ -29,34 +29,34 @@ struct UsedByTheModule {
   decltype(&pc::PushKey) pushKey;
   decltype(&dos::Exit) exit;
   decltype(&cp437::FromUnicode) fromUnicode;
-  decltype(&graph::TextModeGlyph) textModeGlyph;
-  decltype(&NoteInput) noteInput;
+  decltype(&graphics::TextModeGlyph) textModeGlyph;
+  decltype(&host::NoteInput) noteInput;
 };
 [[gnu::used]] const UsedByTheModule kUsedByTheModule{&pc::Machine,         &pc::PushKey,          &dos::Exit,
-                                                     &cp437::FromUnicode, &graph::TextModeGlyph, &NoteInput};
+                                                     &cp437::FromUnicode, &graphics::TextModeGlyph, &host::NoteInput};
 
 // The factory of the module, loaded once; null with error set if it cannot be.
 Factory LoadFactory(std::string& error) {
   static Factory factory = nullptr;
   if (factory != nullptr) return factory;
-  const std::string path = ModulePath(BRUVEX_WINDOW_MODULE_NAME);
+  const std::string path = modules::ModulePath(BRUVEX_WINDOW_MODULE_NAME);
   if (::access(path.c_str(), F_OK) != 0) {
     error = "the window front end is not installed (no " + path + "; in Debian it is the package bruvex-window)";
     return nullptr;
   }
   std::string why;
-  factory = reinterpret_cast<Factory>(ModuleFunction(BRUVEX_WINDOW_MODULE_NAME, kWindowFactoryName, why));
+  factory = reinterpret_cast<Factory>(modules::ModuleFunction(BRUVEX_WINDOW_MODULE_NAME, kWindowFactoryName, why));
   if (factory == nullptr) error = "cannot load the window front end: " + why;
   return factory;
 }
 
 }  // namespace
 
-FrontEnd* MakeWindowFrontEnd(std::string& error) {
+host::FrontEnd* MakeWindowFrontEnd(std::string& error) {
   Factory factory = LoadFactory(error);
   if (factory == nullptr) return nullptr;
   const char* why = nullptr;
-  FrontEnd* frontEnd = factory(&why);
+  host::FrontEnd* frontEnd = factory(&why);
   if (frontEnd == nullptr) {
     error = std::string("cannot open a window: ") + (why != nullptr && *why != '\0' ? why : "no reason given");
   }
@@ -65,4 +65,4 @@ FrontEnd* MakeWindowFrontEnd(std::string& error) {
 
 bool WindowFrontEndBuilt() { return true; }
 
-}  // namespace frontend
+}  // namespace window

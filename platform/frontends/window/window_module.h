@@ -7,8 +7,8 @@
 
 // The front end, or null with *error saying why (no display, say); the
 // text stays valid until the next call.
-extern "C" frontend::FrontEnd* BruvexWindowFrontEnd(const char** error);
+extern "C" host::FrontEnd* BruvexWindowFrontEnd(const char** error);
 
-namespace frontend {
+namespace window {
 inline constexpr char kWindowFactoryName[] = "BruvexWindowFrontEnd";
-}  // namespace frontend
+}  // namespace window

@@ -12,7 +12,7 @@ constexpr uint8_t kCursorHiddenBit = 0x20;
 
 constexpr uint32_t ToPixel(const pc::Rgb& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
-uint32_t PaletteColour(uint8_t index) { return ToPixel(graph::kStandardPalette[index & 0x0F]); }
+uint32_t PaletteColour(uint8_t index) { return ToPixel(graphics::kStandardPalette[index & 0x0F]); }
 
 bool CursorOnScreen(const pc::VirtualPc& m) {
   return (m.cursorStartLine & kCursorHiddenBit) == 0 && m.cursorColumn < pc::kTextColumns &&
@@ -33,7 +33,7 @@ void DrawCell(Frame& frame, int column, int row, pc::TextCell cell, bool blinkEn
   if (blinkEnabled && (cell.attribute & 0x80) != 0 && !phase.blinkingTextShown) foreground = background;
   const uint32_t ink = PaletteColour(foreground);
   const uint32_t paper = PaletteColour(background);
-  const uint8_t* rows = graph::TextModeGlyph(cell.character);
+  const uint8_t* rows = graphics::TextModeGlyph(cell.character);
   for (int y = 0; y < kCellHeight; ++y) {
     uint32_t* out = &frame.pixels[static_cast<size_t>((row * kCellHeight + y) * frame.width + column * kCellWidth)];
     for (int x = 0; x < kCellWidth; ++x) out[x] = (rows[y] & (0x80 >> x)) != 0 ? ink : paper;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms/forms.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 #include "tests/app/queries/query_test_support.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"

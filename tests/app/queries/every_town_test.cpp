@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 #include "tests/app/queries/query_test_support.h"
 #include "towndb/towndb.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace querytest {
 

@@ -8,20 +8,20 @@
 
 namespace {
 
-using Id = app::MessageId;
+using Id = shell::MessageId;
 
 class Messages : public ::testing::Test {
  protected:
-  void TearDown() override { app::CountryCode = 0; }
-  static std::string Text(uint16_t country, app::MessageId id) {
-    app::CountryCode = country;
-    return app::MessageText(id);
+  void TearDown() override { shell::CountryCode = 0; }
+  static std::string Text(uint16_t country, shell::MessageId id) {
+    shell::CountryCode = country;
+    return shell::MessageText(id);
   }
 };
 
 // Lengths in characters of code page 437, Italian / French / English.
 struct Lengths {
-  app::MessageId id;
+  shell::MessageId id;
   size_t italian, french, english;
 };
 constexpr Lengths kLengths[] = {
@@ -134,8 +134,8 @@ TEST_F(Messages, TitleIsTheSameInEveryLanguage) {
 
 TEST_F(Messages, IdsOutsideTheCatalogueAreEmpty) {
   for (int id : {0, 35, 36, 40, 41, 47, 100, 255}) {
-    EXPECT_EQ(Text(39, static_cast<app::MessageId>(id)), "") << id;
-    EXPECT_EQ(Text(1, static_cast<app::MessageId>(id)), "") << id;
+    EXPECT_EQ(Text(39, static_cast<shell::MessageId>(id)), "") << id;
+    EXPECT_EQ(Text(1, static_cast<shell::MessageId>(id)), "") << id;
   }
 }
 

@@ -10,7 +10,7 @@
 #include "app/shell/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/virtual_pc.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 namespace {
 
@@ -24,16 +24,16 @@ struct Settings {
 class Options : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::CountryCode = 1234;
-    app::AdapterName = "stale";
-    app::TextColour = 7;
-    app::BackgroundColour = 1;
-    app::MouseEnabled = true;
+    shell::CountryCode = 1234;
+    shell::AdapterName = "stale";
+    shell::TextColour = 7;
+    shell::BackgroundColour = 1;
+    shell::MouseEnabled = true;
   }
   static Settings Parse(const std::vector<std::string>& words) {
     dos::SetCommandLine(words);
-    app::ParseOptions();
-    return Settings{app::CountryCode, app::AdapterName, app::TextColour, app::BackgroundColour, app::MouseEnabled};
+    shell::ParseOptions();
+    return Settings{shell::CountryCode, shell::AdapterName, shell::TextColour, shell::BackgroundColour, shell::MouseEnabled};
   }
 };
 
@@ -92,42 +92,42 @@ TEST_F(Options, TableOfCommandLines) {
 
 TEST_F(Options, WordsWithoutSlashAreNoticedAndQueriesAreNot) {
   Parse({"CGA", "--list", "/V", "it"});
-  EXPECT_EQ(app::OptionNotices(),
+  EXPECT_EQ(shell::OptionNotices(),
             (std::vector<std::string>{"bruvex: ignoring 'CGA': options begin with /",
                                       "bruvex: ignoring 'it': options begin with /"}));
   Parse({"/V"});
-  EXPECT_TRUE(app::OptionNotices().empty());
+  EXPECT_TRUE(shell::OptionNotices().empty());
 }
 
 TEST_F(Options, GeographyWordStartsTheMapsWithTheirGeography) {
-  app::GeographyLayer = true;
+  shell::GeographyLayer = true;
   Parse({"/V"});
-  EXPECT_FALSE(app::GeographyLayer) << "off unless asked";
+  EXPECT_FALSE(shell::GeographyLayer) << "off unless asked";
   Parse({"/EN", "--geography", "/C"});
-  EXPECT_TRUE(app::GeographyLayer);
-  EXPECT_EQ(app::AdapterName, "CGA") << "the options around it still count";
-  EXPECT_TRUE(app::OptionNotices().empty());
+  EXPECT_TRUE(shell::GeographyLayer);
+  EXPECT_EQ(shell::AdapterName, "CGA") << "the options around it still count";
+  EXPECT_TRUE(shell::OptionNotices().empty());
   Parse({"--GEOGRAPHY"});
-  EXPECT_FALSE(app::GeographyLayer) << "the word is written in lower case, like the front ends' words";
-  app::GeographyLayer = false;
+  EXPECT_FALSE(shell::GeographyLayer) << "the word is written in lower case, like the front ends' words";
+  shell::GeographyLayer = false;
 }
 
 TEST_F(Options, QueryCountryTakesTheDosCountryCode) {
   ::setenv("LC_ALL", "fr_BE.UTF-8", 1);
-  app::QueryCountry();
-  EXPECT_EQ(app::CountryCode, 32);
-  EXPECT_EQ(app::MessageText(app::MessageId::West), "Ouest");
+  shell::QueryCountry();
+  EXPECT_EQ(shell::CountryCode, 32);
+  EXPECT_EQ(shell::MessageText(shell::MessageId::West), "Ouest");
   ::setenv("LC_ALL", "it_IT.UTF-8", 1);
-  app::QueryCountry();
-  EXPECT_EQ(app::CountryCode, 39);
+  shell::QueryCountry();
+  EXPECT_EQ(shell::CountryCode, 39);
   ::unsetenv("LC_ALL");
 }
 
 TEST_F(Options, FrenchOptionOnAnItalianMachineKeepsTheOption) {
   ::setenv("LC_ALL", "it_IT.UTF-8", 1);
   Parse({"/FR"});
-  EXPECT_EQ(app::CountryCode, 33);
-  EXPECT_EQ(app::MessageText(app::MessageId::West), "Ouest");
+  EXPECT_EQ(shell::CountryCode, 33);
+  EXPECT_EQ(shell::MessageText(shell::MessageId::West), "Ouest");
   ::unsetenv("LC_ALL");
 }
 
@@ -140,13 +140,13 @@ std::string ScreenRow(int row) {
 // Runs in the dying child: compares the screen with the help of the current
 // language and reports on standard error, where the parent can see it.
 void ReportHelpScreen() {
-  std::vector<std::string> expected = {"", app::MessageText(app::MessageId::Title), "", app::MessageText(app::MessageId::Parameters), ""};
-  for (app::MessageId id :
-       {app::MessageId::CgaOption, app::MessageId::HerculesOption, app::MessageId::EgaOption,
-        app::MessageId::VgaOption, app::MessageId::ItalianOption, app::MessageId::FrenchOption,
-        app::MessageId::EnglishOption, app::MessageId::TextColourOption, app::MessageId::BackgroundColourOption,
-        app::MessageId::NoMouseOption}) {
-    expected.push_back(app::MessageText(id));
+  std::vector<std::string> expected = {"", shell::MessageText(shell::MessageId::Title), "", shell::MessageText(shell::MessageId::Parameters), ""};
+  for (shell::MessageId id :
+       {shell::MessageId::CgaOption, shell::MessageId::HerculesOption, shell::MessageId::EgaOption,
+        shell::MessageId::VgaOption, shell::MessageId::ItalianOption, shell::MessageId::FrenchOption,
+        shell::MessageId::EnglishOption, shell::MessageId::TextColourOption, shell::MessageId::BackgroundColourOption,
+        shell::MessageId::NoMouseOption}) {
+    expected.push_back(shell::MessageText(id));
   }
   expected.push_back("");
   std::string report = "help screen matches";
@@ -157,8 +157,8 @@ void ReportHelpScreen() {
   if (textscreen::CursorRow() != static_cast<int>(expected.size()) + 1) {
     report += "; cursor row " + std::to_string(textscreen::CursorRow());
   }
-  if (!app::MouseEnabled) report += "; an option after /? was read";
-  dos::WriteStandardError(report + " in " + app::MessageText(app::MessageId::Parameters));
+  if (!shell::MouseEnabled) report += "; an option after /? was read";
+  dos::WriteStandardError(report + " in " + shell::MessageText(shell::MessageId::Parameters));
 }
 
 using OptionsDeathTest = Options;

@@ -15,7 +15,7 @@ using namespace panel;
 
 // The menu form of the language of country, loaded as start-up loads it.
 void LoadMenuForm(uint16_t country) {
-  app::CountryCode = country;
+  shell::CountryCode = country;
   const char* name = country == 39 ? "bruvex1" : (country == 33 ? "bruvex3" : "bruvex2");
   forms::InitFormRuntime();
   forms::LoadForm(name, forms::EmbeddedFormImage(name));
@@ -26,11 +26,11 @@ class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadMenuForm(1);
-    app::EntrySet = 0;
+    shell::EntrySet = 0;
   }
   void TearDown() override {
-    app::CountryCode = 0;
-    app::EntrySet = 0;
+    shell::CountryCode = 0;
+    shell::EntrySet = 0;
   }
 };
 
@@ -111,14 +111,14 @@ TEST_F(Panel, WrittenCoordinatesReadBack) {
 }
 
 TEST_F(Panel, ShowValueLabelsAndFormatsByKind) {
-  constexpr app::MessageId kPopulation = app::MessageId::PopulationLabel;
-  constexpr app::MessageId kArea = app::MessageId::AreaLabel;
-  constexpr app::MessageId kAltitude = app::MessageId::AltitudeLabel;
+  constexpr shell::MessageId kPopulation = shell::MessageId::PopulationLabel;
+  constexpr shell::MessageId kArea = shell::MessageId::AreaLabel;
+  constexpr shell::MessageId kAltitude = shell::MessageId::AltitudeLabel;
   struct Case {
     uint16_t country;
     towndb::EntryKind kind;
     uint16_t value;
-    app::MessageId label;
+    shell::MessageId label;
     const char* text;
   } cases[] = {
       {1, 1, 25, kPopulation, "     1,250"},   {39, 1, 25, kPopulation, "     1.250"},
@@ -129,7 +129,7 @@ TEST_F(Panel, ShowValueLabelsAndFormatsByKind) {
   for (const Case& c : cases) {
     LoadMenuForm(c.country);
     ShowValue(c.kind, c.value);
-    EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(c.label)) << int(c.kind);
+    EXPECT_EQ(forms::ReadField(ValueLabelField), shell::MessageText(c.label)) << int(c.kind);
     EXPECT_EQ(forms::ReadField(ValueField), c.text) << int(c.kind);
   }
 }
@@ -139,7 +139,7 @@ TEST_F(Panel, KindsWithoutValueLeaveBothFieldsAlone) {
     ShowValue(1, 100);
     forms::WriteField(ValueField, "");
     ShowValue(kind, 777);
-    EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(app::MessageId::PopulationLabel)) << int(kind);
+    EXPECT_EQ(forms::ReadField(ValueLabelField), shell::MessageText(shell::MessageId::PopulationLabel)) << int(kind);
     EXPECT_EQ(forms::ReadField(ValueField), std::string(10, ' ')) << int(kind);
   }
 }
@@ -164,7 +164,7 @@ TEST_F(Panel, ShowEntryFillsThePanel) {
   EXPECT_EQ(forms::ReadField(LatMinField), "53");
   EXPECT_EQ(forms::ReadField(LatSecField), "45");
   EXPECT_EQ(forms::ReadField(NorthSouthField), "North");
-  EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(app::MessageId::PopulationLabel));
+  EXPECT_EQ(forms::ReadField(ValueLabelField), shell::MessageText(shell::MessageId::PopulationLabel));
   EXPECT_EQ(forms::ReadField(ValueField), " 2,561,700");
   std::string provinceLine = towndb::ProvinceLine(58);
   ASSERT_FALSE(forms::TrimSpaces(provinceLine).empty());
@@ -181,7 +181,7 @@ TEST_F(Panel, ShowEntryPassesTheGivenKindToTheValue) {
   point.kind = 1;
   point.value = 12;
   ShowEntry(name, point, name.kind);
-  EXPECT_EQ(forms::ReadField(ValueLabelField), app::MessageText(app::MessageId::AreaLabel));
+  EXPECT_EQ(forms::ReadField(ValueLabelField), shell::MessageText(shell::MessageId::AreaLabel));
   EXPECT_EQ(forms::ReadField(ValueField), "        12");
   EXPECT_EQ(forms::ReadField(LocatorField), "JM25MA");
 }
@@ -199,12 +199,12 @@ TEST_F(Panel, ShowEntrySwitchesTheEntrySetByTheNamesKind) {
   };
   for (const Case& c : cases) {
     LoadMenuForm(c.country);
-    app::EntrySet = c.before;
+    shell::EntrySet = c.before;
     towndb::NameRecord name;
     name.province = 1;
     name.kind = c.nameKind;
     ShowEntry(name, towndb::PointRecord{}, c.nameKind);
-    EXPECT_EQ(app::EntrySet, c.after) << c.country << " " << int(c.nameKind);
+    EXPECT_EQ(shell::EntrySet, c.after) << c.country << " " << int(c.nameKind);
     EXPECT_EQ(forms::ReadField(EntrySetField), c.letter) << c.country << " " << int(c.nameKind);
   }
 }
@@ -217,7 +217,7 @@ TEST_F(Panel, ShowEntrySetLetterFollowsTheSetAndLanguage) {
   } cases[] = {{1, 0, "I"}, {1, 1, "G"}, {39, 1, "T"}, {352, 1, "A"}, {44, 1, "G"}, {33, 0, "I"}};
   for (const Case& c : cases) {
     LoadMenuForm(c.country);
-    app::EntrySet = c.set;
+    shell::EntrySet = c.set;
     ShowEntrySetLetter();
     EXPECT_EQ(forms::ReadField(EntrySetField), c.letter) << c.country;
   }

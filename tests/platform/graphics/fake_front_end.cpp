@@ -9,10 +9,10 @@ namespace graphtest {
 
 const std::vector<Mode>& AllModes() {
   static const std::vector<Mode> modes = {
-      {"CGA", graph::kCga, graph::kCgaHi, 640, 200, 2, 0x06},
-      {"EGA", graph::kEga, graph::kEgaHi, 640, 350, 16, 0x10},
-      {"VGA", graph::kVga, graph::kVgaHi, 640, 480, 16, 0x12},
-      {"Hercules", graph::kHercMono, graph::kHercMonoHi, 720, 348, 2, 0x07},
+      {"CGA", graphics::kCga, graphics::kCgaHi, 640, 200, 2, 0x06},
+      {"EGA", graphics::kEga, graphics::kEgaHi, 640, 350, 16, 0x10},
+      {"VGA", graphics::kVga, graphics::kVgaHi, 640, 480, 16, 0x12},
+      {"Hercules", graphics::kHercMono, graphics::kHercMonoHi, 720, 348, 2, 0x07},
   };
   return modes;
 }
@@ -22,22 +22,22 @@ std::string ModeName(const testing::TestParamInfo<Mode>& info) { return info.par
 void KernelTest::SetUp() {
   pc::ResetMachine();
   pc::Machine().biosData[pc::kBiosVideoModeOffset] = pc::kColourTextMode;
-  graph::detail::ResetKernel();
-  for (auto driver : {graph::BuiltInDriver::Cga, graph::BuiltInDriver::Herc, graph::BuiltInDriver::EgaVga})
-    ASSERT_GE(graph::RegisterBGIdriver(driver), 0);
-  for (auto font : {graph::BuiltInFont::Litt, graph::BuiltInFont::Trip}) ASSERT_GE(graph::RegisterBGIfont(font), 0);
-  frontend::Install(&graphicsFrontEnd_);
+  graphics::detail::ResetKernel();
+  for (auto driver : {graphics::BuiltInDriver::Cga, graphics::BuiltInDriver::Herc, graphics::BuiltInDriver::EgaVga})
+    ASSERT_GE(graphics::RegisterBGIdriver(driver), 0);
+  for (auto font : {graphics::BuiltInFont::Litt, graphics::BuiltInFont::Trip}) ASSERT_GE(graphics::RegisterBGIfont(font), 0);
+  host::Install(&graphicsFrontEnd_);
 }
 
 void KernelTest::TearDown() {
-  graph::CloseGraph();
-  frontend::Install(nullptr);
+  graphics::CloseGraph();
+  host::Install(nullptr);
 }
 
 void KernelTest::Enter(const Mode& mode) {
   int driver = mode.driver, graphicsMode = mode.mode;
-  graph::InitGraph(driver, graphicsMode, "");
-  ASSERT_EQ(graph::GraphResult(), graph::kGrOk) << mode.name;
+  graphics::InitGraph(driver, graphicsMode, "");
+  ASSERT_EQ(graphics::GraphResult(), graphics::kGrOk) << mode.name;
   ASSERT_EQ(driver, mode.driver);
 }
 

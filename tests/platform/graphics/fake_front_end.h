@@ -12,20 +12,20 @@
 
 namespace graphtest {
 
-class FakeFrontEnd : public frontend::FrontEnd {
+class FakeFrontEnd : public host::FrontEnd {
  public:
-  explicit FakeFrontEnd(frontend::GraphicsSupport support, const char* reason = "")
+  explicit FakeFrontEnd(host::GraphicsSupport support, const char* reason = "")
       : support_(support), reason_(reason) {}
   bool Start() override { return true; }
   void Present() override {}
   bool WaitForInput(int64_t) override { return false; }
   int64_t NowMs() override { return 0; }
   void Stop() override {}
-  frontend::GraphicsSupport Graphics() const override { return support_; }
+  host::GraphicsSupport Graphics() const override { return support_; }
   const char* GraphicsUnavailableReason() const override { return reason_; }
 
  private:
-  frontend::GraphicsSupport support_;
+  host::GraphicsSupport support_;
   const char* reason_;
 };
 
@@ -51,7 +51,7 @@ class KernelTest : public testing::Test {
   void TearDown() override;
   // Enters the mode and expects success.
   void Enter(const Mode& mode);
-  FakeFrontEnd graphicsFrontEnd_{frontend::GraphicsSupport::All};
+  FakeFrontEnd graphicsFrontEnd_{host::GraphicsSupport::All};
 };
 
 class ModeTest : public KernelTest, public testing::WithParamInterface<Mode> {

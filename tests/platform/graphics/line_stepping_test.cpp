@@ -49,12 +49,12 @@ class LineSteppingTest : public KernelTest {
   void SetUp() override {
     KernelTest::SetUp();
     Enter(AllModes()[0]);
-    graph::detail::Kernel().colour = 7;
+    graphics::detail::Kernel().colour = 7;
   }
   void Check(const LineCase& c) {
     pc::GraphicsScreen& screen = pc::Machine().graphics;
     std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
-    graph::detail::DrawLine(c.x1, c.y1, c.x2, c.y2, c.pattern, c.thickness);
+    graphics::detail::DrawLine(c.x1, c.y1, c.x2, c.y2, c.pattern, c.thickness);
     const std::vector<uint8_t> expected = ByTheRule(c, screen.width, screen.height, 7);
     ASSERT_EQ(screen.pixels, expected) << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ") pattern "
                                        << std::hex << c.pattern << std::dec << " thickness " << c.thickness;

@@ -20,24 +20,24 @@ class PrimitivesTest : public ModeTest {
 };
 
 TEST_P(PrimitivesTest, PutPixelDrawsOnlyOnTheScreen) {
-  graph::PutPixel(0, 0, 15);
-  graph::PutPixel(MaxX(), MaxY(), 15);
-  graph::PutPixel(-1, 5, 15);
-  graph::PutPixel(5, -1, 15);
-  graph::PutPixel(MaxX() + 1, 5, 15);
-  graph::PutPixel(5, MaxY() + 1, 15);
+  graphics::PutPixel(0, 0, 15);
+  graphics::PutPixel(MaxX(), MaxY(), 15);
+  graphics::PutPixel(-1, 5, 15);
+  graphics::PutPixel(5, -1, 15);
+  graphics::PutPixel(MaxX() + 1, 5, 15);
+  graphics::PutPixel(5, MaxY() + 1, 15);
   EXPECT_EQ(PixelAt(0, 0), White());
   EXPECT_EQ(PixelAt(MaxX(), MaxY()), White());
   EXPECT_EQ(LitPixelCount(), 2);
 }
 
 TEST_P(PrimitivesTest, ColoursMapToThePaletteOfTheMode) {
-  graph::PutPixel(10, 10, 5);
-  graph::PutPixel(11, 10, 0);
+  graphics::PutPixel(10, 10, 5);
+  graphics::PutPixel(11, 10, 0);
   EXPECT_EQ(PixelAt(10, 10), GetParam().colours == 2 ? 1 : 5);
   EXPECT_EQ(PixelAt(11, 10), 0);
-  graph::SetColor(12);
-  graph::Line(20, 20, 20, 20);
+  graphics::SetColor(12);
+  graphics::Line(20, 20, 20, 20);
   EXPECT_EQ(PixelAt(20, 20), GetParam().colours == 2 ? 1 : 12);
 }
 
@@ -47,8 +47,8 @@ TEST_P(PrimitivesTest, LinesHitBothEndsWithOnePixelPerStep) {
   };
   for (Case c : {Case{10, 10, 110, 10}, Case{10, 10, 10, 150}, Case{100, 150, 10, 20}, Case{5, 5, 45, 25},
                  Case{60, 10, 30, 90}}) {
-    graph::ClearDevice();
-    graph::Line(c.x1, c.y1, c.x2, c.y2);
+    graphics::ClearDevice();
+    graphics::Line(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(PixelAt(c.x1, c.y1), White());
     EXPECT_EQ(PixelAt(c.x2, c.y2), White());
     EXPECT_EQ(LitPixelCount(), std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1)) + 1);
@@ -61,10 +61,10 @@ TEST_P(PrimitivesTest, LinesHitBothEndsWithOnePixelPerStep) {
 }
 
 TEST_P(PrimitivesTest, DottedLinesFollowThePatternAlongTheMajorAxis) {
-  graph::SetLineStyle(graph::kDottedLn, 0, 1);
-  graph::Line(10, 30, 41, 30);   // horizontal, 32 pixels
-  graph::Line(50, 100, 50, 69);  // vertical, drawn upwards
-  graph::Line(60, 10, 91, 20);   // mostly across
+  graphics::SetLineStyle(graphics::kDottedLn, 0, 1);
+  graphics::Line(10, 30, 41, 30);   // horizontal, 32 pixels
+  graphics::Line(50, 100, 50, 69);  // vertical, drawn upwards
+  graphics::Line(60, 10, 91, 20);   // mostly across
   for (int i = 0; i < 32; ++i) {
     const bool on = (0xCCCC & (0x8000 >> (i % 16))) != 0;  // two on, two off
     EXPECT_EQ(PixelAt(10 + i, 30) != 0, on) << i;
@@ -73,16 +73,16 @@ TEST_P(PrimitivesTest, DottedLinesFollowThePatternAlongTheMajorAxis) {
     for (int y = 10; y <= 20; ++y) lit += PixelAt(60 + i, y) != 0;
     EXPECT_EQ(lit, on ? 1 : 0) << i;
   }
-  graph::SetLineStyle(graph::kSolidLn, 0, 1);
-  graph::ClearDevice();
-  graph::Line(10, 30, 41, 30);
+  graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
+  graphics::ClearDevice();
+  graphics::Line(10, 30, 41, 30);
   EXPECT_EQ(LitPixelCount(), 32);
 }
 
 TEST_P(PrimitivesTest, MoveToAndLineToDrawFromTheCurrentPoint) {
-  graph::MoveTo(20, 20);
-  graph::LineTo(60, 20);
-  graph::LineTo(60, 50);
+  graphics::MoveTo(20, 20);
+  graphics::LineTo(60, 20);
+  graphics::LineTo(60, 50);
   EXPECT_EQ(PixelAt(20, 20), White());
   EXPECT_EQ(PixelAt(60, 20), White());
   EXPECT_EQ(PixelAt(60, 50), White());
@@ -90,7 +90,7 @@ TEST_P(PrimitivesTest, MoveToAndLineToDrawFromTheCurrentPoint) {
 }
 
 TEST_P(PrimitivesTest, RectangleDrawsItsFourSides) {
-  graph::Rectangle(30, 20, 90, 60);
+  graphics::Rectangle(30, 20, 90, 60);
   for (auto [x, y] : {std::pair{30, 20}, {90, 20}, {30, 60}, {90, 60}, {60, 20}, {60, 60}, {30, 40}, {90, 40}})
     EXPECT_EQ(PixelAt(x, y), White()) << x << "," << y;
   EXPECT_EQ(PixelAt(60, 40), 0);
@@ -100,26 +100,26 @@ TEST_P(PrimitivesTest, RectangleDrawsItsFourSides) {
 }
 
 TEST_P(PrimitivesTest, EverythingClipsAtTheEdges) {
-  graph::Rectangle(-10, -10, MaxX(), MaxY());
+  graphics::Rectangle(-10, -10, MaxX(), MaxY());
   EXPECT_EQ(LitPixelCount(), GetParam().width + GetParam().height - 1);
-  graph::ClearDevice();
-  graph::Line(-1000000, 5, 1000000, 5);
-  graph::Line(7, -2000000000, 7, 2000000000);
+  graphics::ClearDevice();
+  graphics::Line(-1000000, 5, 1000000, 5);
+  graphics::Line(7, -2000000000, 7, 2000000000);
   EXPECT_EQ(LitPixelCount(), GetParam().width + GetParam().height - 1);
-  graph::ClearDevice();
-  graph::Circle(0, 0, 40);
-  graph::Circle(MaxX(), MaxY(), 40);
-  graph::Circle(-500, -500, 40);
+  graphics::ClearDevice();
+  graphics::Circle(0, 0, 40);
+  graphics::Circle(MaxX(), MaxY(), 40);
+  graphics::Circle(-500, -500, 40);
   const Box box = LitBox();
   EXPECT_EQ(box.left, 0);
   EXPECT_EQ(box.top, 0);
   EXPECT_EQ(box.right, MaxX());
   EXPECT_EQ(box.bottom, MaxY());
-  graph::SetTextStyle(graph::kTriplexFont, graph::kHorizDir, 10);
-  graph::OutTextXY(-30, -30, "WM");
-  graph::OutTextXY(MaxX() - 20, MaxY() - 20, "WM");
-  graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 3);
-  graph::OutTextXY(-10, MaxY() - 5, "\xDB\xDB");
+  graphics::SetTextStyle(graphics::kTriplexFont, graphics::kHorizDir, 10);
+  graphics::OutTextXY(-30, -30, "WM");
+  graphics::OutTextXY(MaxX() - 20, MaxY() - 20, "WM");
+  graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 3);
+  graphics::OutTextXY(-10, MaxY() - 5, "\xDB\xDB");
   EXPECT_EQ(pc::Machine().graphics.pixels.size(), size_t(GetParam().width) * GetParam().height);
 }
 
@@ -137,7 +137,7 @@ class CircleTest : public KernelTest, public testing::WithParamInterface<CircleC
 TEST_P(CircleTest, IsCorrectedForThePixelAspect) {
   Enter(GetParam().mode);
   const int cx = 300, cy = 100, r = 50, ry = GetParam().verticalRadius;
-  graph::Circle(cx, cy, r);
+  graphics::Circle(cx, cy, r);
   for (auto [x, y] : {std::pair{cx - r, cy}, {cx + r, cy}, {cx, cy - ry}, {cx, cy + ry}})
     EXPECT_NE(PixelAt(x, y), 0) << x << "," << y;
   const Box box = LitBox();
@@ -170,33 +170,33 @@ INSTANTIATE_TEST_SUITE_P(AllAdapters, CircleTest,
 
 TEST_F(KernelTest, SmallCirclesDegenerateGracefully) {
   Enter(AllModes()[0]);  // CGA: a radius of 1 is 0.42 pixels high
-  graph::Circle(100, 100, 1);
+  graphics::Circle(100, 100, 1);
   EXPECT_EQ(LitPixelCount(), 3);
-  graph::ClearDevice();
-  graph::Circle(100, 100, 0);
+  graphics::ClearDevice();
+  graphics::Circle(100, 100, 0);
   EXPECT_EQ(LitPixelCount(), 1);
   EXPECT_EQ(PixelAt(100, 100), 1);
 }
 
 TEST_F(KernelTest, BackgroundColourIsPaletteEntryZeroInSixteenColourModes) {
   Enter(AllModes()[2]);
-  graph::SetColor(14);
-  graph::Line(0, 0, 9, 0);
-  graph::SetBkColor(1);
-  graph::ClearDevice();
+  graphics::SetColor(14);
+  graphics::Line(0, 0, 9, 0);
+  graphics::SetBkColor(1);
+  graphics::ClearDevice();
   EXPECT_EQ(LitPixelCount(), 0);
   const pc::Rgb background = pc::Machine().graphics.palette[0];
-  EXPECT_EQ(background.b, graph::kStandardPalette[1].b);
-  EXPECT_EQ(background.r, graph::kStandardPalette[1].r);
-  graph::Line(0, 0, 9, 0);
+  EXPECT_EQ(background.b, graphics::kStandardPalette[1].b);
+  EXPECT_EQ(background.r, graphics::kStandardPalette[1].r);
+  graphics::Line(0, 0, 9, 0);
   EXPECT_EQ(PixelAt(0, 0), 14);
-  graph::SetBkColor(0);
+  graphics::SetBkColor(0);
   EXPECT_EQ(pc::Machine().graphics.palette[0].b, 0);
 }
 
 TEST_F(KernelTest, TwoColourModesKeepABlackBackground) {
   Enter(AllModes()[3]);
-  graph::SetBkColor(4);
+  graphics::SetBkColor(4);
   const pc::Rgb background = pc::Machine().graphics.palette[0];
   EXPECT_EQ(background.r + background.g + background.b, 0);
 }

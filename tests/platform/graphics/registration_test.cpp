@@ -18,8 +18,8 @@ TEST_P(ModeEntryTest, SetsTheScreenSizeColoursAndBiosModeByte) {
   const Mode& mode = GetParam();
   const pc::GraphicsScreen& screen = pc::Machine().graphics;
   EXPECT_TRUE(screen.active);
-  EXPECT_EQ(graph::GetMaxX(), mode.width - 1);
-  EXPECT_EQ(graph::GetMaxY(), mode.height - 1);
+  EXPECT_EQ(graphics::GetMaxX(), mode.width - 1);
+  EXPECT_EQ(graphics::GetMaxY(), mode.height - 1);
   EXPECT_EQ(screen.colours, mode.colours);
   EXPECT_EQ(screen.pixels.size(), size_t(mode.width) * mode.height);
   EXPECT_EQ(LitPixelCount(), 0);
@@ -33,7 +33,7 @@ TEST_P(ModeEntryTest, SetsTheScreenSizeColoursAndBiosModeByte) {
 }
 
 TEST_P(ModeEntryTest, CloseGraphRestoresTheTextScreenExactly) {
-  graph::CloseGraph();
+  graphics::CloseGraph();
   pc::VirtualPc& m = pc::Machine();
   m.text[0][0] = {'X', 0x1E};
   m.text[24][79] = {0xDB, 0x8C};
@@ -45,8 +45,8 @@ TEST_P(ModeEntryTest, CloseGraphRestoresTheTextScreenExactly) {
   Enter(GetParam());
   m.text[0][0] = {'?', 0x00};  // whatever happens to the cells meanwhile
   m.cursorColumn = 0;
-  graph::Line(0, 0, 100, 100);
-  graph::CloseGraph();
+  graphics::Line(0, 0, 100, 100);
+  graphics::CloseGraph();
   EXPECT_FALSE(m.graphics.active);
   EXPECT_EQ(m.biosData[pc::kBiosVideoModeOffset], pc::kColourTextMode);
   EXPECT_EQ(m.cursorColumn, 17);
@@ -65,57 +65,57 @@ INSTANTIATE_TEST_SUITE_P(AllAdapters, ModeEntryTest, testing::ValuesIn(AllModes(
 class InitGraphTest : public KernelTest {};
 
 TEST_F(InitGraphTest, DetectionPicksVgaHighOnAGraphicsFrontEnd) {
-  int driver = graph::kDetect, mode = 0;
-  graph::InitGraph(driver, mode, "");
-  EXPECT_EQ(graph::GraphResult(), graph::kGrOk);
-  EXPECT_EQ(driver, graph::kVga);
-  EXPECT_EQ(mode, graph::kVgaHi);
-  EXPECT_EQ(graph::GetMaxX(), 639);
-  EXPECT_EQ(graph::GetMaxY(), 479);
+  int driver = graphics::kDetect, mode = 0;
+  graphics::InitGraph(driver, mode, "");
+  EXPECT_EQ(graphics::GraphResult(), graphics::kGrOk);
+  EXPECT_EQ(driver, graphics::kVga);
+  EXPECT_EQ(mode, graphics::kVgaHi);
+  EXPECT_EQ(graphics::GetMaxX(), 639);
+  EXPECT_EQ(graphics::GetMaxY(), 479);
 }
 
 TEST_F(InitGraphTest, FailsWithoutAFrontEndThatShowsGraphics) {
-  FakeFrontEnd textOnly(frontend::GraphicsSupport::None, "the terminal shows text only");
-  frontend::Install(&textOnly);
-  for (int requested : {graph::kDetect, graph::kVga, graph::kCga}) {
-    int driver = requested, mode = requested == graph::kCga ? graph::kCgaHi : graph::kVgaHi;
-    graph::InitGraph(driver, mode, "");
-    const int result = graph::GraphResult();
-    EXPECT_EQ(result, graph::kGrNotDetected) << requested;
-    EXPECT_EQ(driver, graph::kGrNotDetected);
-    EXPECT_STREQ(graph::GraphErrorMsg(result), "graphics hardware not detected: the terminal shows text only");
+  FakeFrontEnd textOnly(host::GraphicsSupport::None, "the terminal shows text only");
+  host::Install(&textOnly);
+  for (int requested : {graphics::kDetect, graphics::kVga, graphics::kCga}) {
+    int driver = requested, mode = requested == graphics::kCga ? graphics::kCgaHi : graphics::kVgaHi;
+    graphics::InitGraph(driver, mode, "");
+    const int result = graphics::GraphResult();
+    EXPECT_EQ(result, graphics::kGrNotDetected) << requested;
+    EXPECT_EQ(driver, graphics::kGrNotDetected);
+    EXPECT_STREQ(graphics::GraphErrorMsg(result), "graphics hardware not detected: the terminal shows text only");
     EXPECT_FALSE(pc::Machine().graphics.active);
     EXPECT_EQ(pc::Machine().biosData[pc::kBiosVideoModeOffset], pc::kColourTextMode);
   }
-  FakeFrontEnd silent(frontend::GraphicsSupport::None);
-  frontend::Install(&silent);
-  EXPECT_STREQ(graph::GraphErrorMsg(graph::kGrNotDetected), "graphics hardware not detected");
-  frontend::Install(nullptr);
-  int driver = graph::kDetect, mode = 0;
-  graph::InitGraph(driver, mode, "");
-  EXPECT_EQ(graph::GraphResult(), graph::kGrNotDetected);
+  FakeFrontEnd silent(host::GraphicsSupport::None);
+  host::Install(&silent);
+  EXPECT_STREQ(graphics::GraphErrorMsg(graphics::kGrNotDetected), "graphics hardware not detected");
+  host::Install(nullptr);
+  int driver = graphics::kDetect, mode = 0;
+  graphics::InitGraph(driver, mode, "");
+  EXPECT_EQ(graphics::GraphResult(), graphics::kGrNotDetected);
 }
 
 TEST_F(InitGraphTest, RejectsUnknownDriversAndModes) {
   struct Case {
     int driver, mode, result;
   };
-  for (Case c : {Case{2, 0, graph::kGrInvalidDriver}, Case{10, 0, graph::kGrInvalidDriver},
-                 Case{-1, 0, graph::kGrInvalidDriver}, Case{graph::kVga, 3, graph::kGrInvalidMode},
-                 Case{graph::kCga, 0, graph::kGrInvalidMode}, Case{graph::kHercMono, 1, graph::kGrInvalidMode}}) {
+  for (Case c : {Case{2, 0, graphics::kGrInvalidDriver}, Case{10, 0, graphics::kGrInvalidDriver},
+                 Case{-1, 0, graphics::kGrInvalidDriver}, Case{graphics::kVga, 3, graphics::kGrInvalidMode},
+                 Case{graphics::kCga, 0, graphics::kGrInvalidMode}, Case{graphics::kHercMono, 1, graphics::kGrInvalidMode}}) {
     int driver = c.driver, mode = c.mode;
-    graph::InitGraph(driver, mode, "");
-    EXPECT_EQ(graph::GraphResult(), c.result) << c.driver << "/" << c.mode;
+    graphics::InitGraph(driver, mode, "");
+    EXPECT_EQ(graphics::GraphResult(), c.result) << c.driver << "/" << c.mode;
     EXPECT_FALSE(pc::Machine().graphics.active);
   }
-  EXPECT_STRNE(graph::GraphErrorMsg(graph::kGrInvalidMode), graph::GraphErrorMsg(graph::kGrInvalidDriver));
+  EXPECT_STRNE(graphics::GraphErrorMsg(graphics::kGrInvalidMode), graphics::GraphErrorMsg(graphics::kGrInvalidDriver));
 }
 
 TEST_F(InitGraphTest, GraphResultIsResetByReadingIt) {
   int driver = 2, mode = 0;
-  graph::InitGraph(driver, mode, "");
-  EXPECT_EQ(graph::GraphResult(), graph::kGrInvalidDriver);
-  EXPECT_EQ(graph::GraphResult(), graph::kGrOk);
+  graphics::InitGraph(driver, mode, "");
+  EXPECT_EQ(graphics::GraphResult(), graphics::kGrInvalidDriver);
+  EXPECT_EQ(graphics::GraphResult(), graphics::kGrOk);
 }
 
 TEST_F(InitGraphTest, InitGraphAgainKeepsTheTextScreenOfTheFirstEntry) {
@@ -123,8 +123,8 @@ TEST_F(InitGraphTest, InitGraphAgainKeepsTheTextScreenOfTheFirstEntry) {
   Enter(AllModes()[2]);
   pc::Machine().text[3][4] = {' ', 0x07};
   Enter(AllModes()[0]);
-  EXPECT_EQ(graph::GetMaxY(), 199);
-  graph::CloseGraph();
+  EXPECT_EQ(graphics::GetMaxY(), 199);
+  graphics::CloseGraph();
   EXPECT_EQ(pc::Machine().text[3][4].character, 'Q');
   EXPECT_EQ(pc::Machine().biosData[pc::kBiosVideoModeOffset], pc::kColourTextMode);
 }
@@ -132,54 +132,54 @@ TEST_F(InitGraphTest, InitGraphAgainKeepsTheTextScreenOfTheFirstEntry) {
 TEST_F(InitGraphTest, DrawingChangesTheVersionsFrontEndsWatch) {
   Enter(AllModes()[2]);
   const uint64_t machine = pc::Machine().version, graphics = pc::Machine().graphics.version;
-  graph::PutPixel(1, 1, 15);
+  graphics::PutPixel(1, 1, 15);
   EXPECT_GT(pc::Machine().version, machine);
   EXPECT_GT(pc::Machine().graphics.version, graphics);
 }
 
 TEST(RegistrationTest, UnregisteredDriversAndFontsGiveTheirErrors) {
   pc::ResetMachine();
-  graph::detail::ResetKernel();
-  FakeFrontEnd graphics(frontend::GraphicsSupport::All);
-  frontend::Install(&graphics);
+  graphics::detail::ResetKernel();
+  FakeFrontEnd graphics(host::GraphicsSupport::All);
+  host::Install(&graphics);
   struct Case {
     int driver, mode;
-    graph::BuiltInDriver file;
+    graphics::BuiltInDriver file;
   };
-  for (Case c : {Case{graph::kCga, graph::kCgaHi, graph::BuiltInDriver::Cga},
-                 Case{graph::kHercMono, graph::kHercMonoHi, graph::BuiltInDriver::Herc},
-                 Case{graph::kVga, graph::kVgaHi, graph::BuiltInDriver::EgaVga}}) {
+  for (Case c : {Case{graphics::kCga, graphics::kCgaHi, graphics::BuiltInDriver::Cga},
+                 Case{graphics::kHercMono, graphics::kHercMonoHi, graphics::BuiltInDriver::Herc},
+                 Case{graphics::kVga, graphics::kVgaHi, graphics::BuiltInDriver::EgaVga}}) {
     int driver = c.driver, mode = c.mode;
-    graph::InitGraph(driver, mode, "");
-    EXPECT_EQ(graph::GraphResult(), graph::kGrFileNotFound) << c.driver;
-    EXPECT_EQ(driver, graph::kGrFileNotFound);
-    EXPECT_GE(graph::RegisterBGIdriver(c.file), 0);
-    EXPECT_GE(graph::RegisterBGIdriver(c.file), 0) << "registering twice is fine";
+    graphics::InitGraph(driver, mode, "");
+    EXPECT_EQ(graphics::GraphResult(), graphics::kGrFileNotFound) << c.driver;
+    EXPECT_EQ(driver, graphics::kGrFileNotFound);
+    EXPECT_GE(graphics::RegisterBGIdriver(c.file), 0);
+    EXPECT_GE(graphics::RegisterBGIdriver(c.file), 0) << "registering twice is fine";
     driver = c.driver;
     mode = c.mode;
-    graph::InitGraph(driver, mode, "");
-    EXPECT_EQ(graph::GraphResult(), graph::kGrOk) << c.driver;
-    graph::CloseGraph();
+    graphics::InitGraph(driver, mode, "");
+    EXPECT_EQ(graphics::GraphResult(), graphics::kGrOk) << c.driver;
+    graphics::CloseGraph();
   }
-  int driver = graph::kEga, mode = graph::kEgaHi;  // the same driver as the VGA
-  graph::InitGraph(driver, mode, "");
-  EXPECT_EQ(graph::GraphResult(), graph::kGrOk);
-  for (int font : {graph::kTriplexFont, graph::kSmallFont}) {
-    graph::SetTextStyle(font, graph::kHorizDir, 4);
-    EXPECT_EQ(graph::GraphResult(), graph::kGrFontNotFound) << font;
+  int driver = graphics::kEga, mode = graphics::kEgaHi;  // the same driver as the VGA
+  graphics::InitGraph(driver, mode, "");
+  EXPECT_EQ(graphics::GraphResult(), graphics::kGrOk);
+  for (int font : {graphics::kTriplexFont, graphics::kSmallFont}) {
+    graphics::SetTextStyle(font, graphics::kHorizDir, 4);
+    EXPECT_EQ(graphics::GraphResult(), graphics::kGrFontNotFound) << font;
   }
-  EXPECT_EQ(graph::RegisterBGIfont(graph::BuiltInFont::Litt), graph::kSmallFont);
-  EXPECT_EQ(graph::RegisterBGIfont(graph::BuiltInFont::Trip), graph::kTriplexFont);
-  EXPECT_EQ(graph::RegisterBGIfont(graph::BuiltInFont::Trip), graph::kTriplexFont);
-  for (int font : {graph::kTriplexFont, graph::kSmallFont}) {
-    graph::SetTextStyle(font, graph::kHorizDir, 4);
-    EXPECT_EQ(graph::GraphResult(), graph::kGrOk) << font;
-    EXPECT_EQ(graph::TextHeight("H"), font == graph::kTriplexFont ? 25 : 7);
+  EXPECT_EQ(graphics::RegisterBGIfont(graphics::BuiltInFont::Litt), graphics::kSmallFont);
+  EXPECT_EQ(graphics::RegisterBGIfont(graphics::BuiltInFont::Trip), graphics::kTriplexFont);
+  EXPECT_EQ(graphics::RegisterBGIfont(graphics::BuiltInFont::Trip), graphics::kTriplexFont);
+  for (int font : {graphics::kTriplexFont, graphics::kSmallFont}) {
+    graphics::SetTextStyle(font, graphics::kHorizDir, 4);
+    EXPECT_EQ(graphics::GraphResult(), graphics::kGrOk) << font;
+    EXPECT_EQ(graphics::TextHeight("H"), font == graphics::kTriplexFont ? 25 : 7);
   }
-  graph::SetTextStyle(7, graph::kHorizDir, 4);
-  EXPECT_EQ(graph::GraphResult(), graph::kGrInvalidFont);
-  graph::CloseGraph();
-  frontend::Install(nullptr);
+  graphics::SetTextStyle(7, graphics::kHorizDir, 4);
+  EXPECT_EQ(graphics::GraphResult(), graphics::kGrInvalidFont);
+  graphics::CloseGraph();
+  host::Install(nullptr);
 }
 
 }  // namespace

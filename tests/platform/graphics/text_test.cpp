@@ -23,24 +23,24 @@ class TextTest : public KernelTest {
   }
   // Draws the text at (x, y) on a cleared screen and returns the lit box.
   Box Draw(int x, int y, const std::string& text) {
-    graph::ClearDevice();
-    graph::OutTextXY(x, y, text);
+    graphics::ClearDevice();
+    graphics::OutTextXY(x, y, text);
     return LitBox();
   }
 };
 
 TEST_F(TextTest, BitmapFontDrawsEachFontPixelAsAnNByNBlock) {
-  graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
-  EXPECT_EQ(graph::TextWidth("ABC"), 24);
-  EXPECT_EQ(graph::TextHeight("ABC"), 8);
+  graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
+  EXPECT_EQ(graphics::TextWidth("ABC"), 24);
+  EXPECT_EQ(graphics::TextHeight("ABC"), 8);
   Draw(0, 0, "Ag\xF8");
   std::vector<uint8_t> small(24 * 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 24; ++x) small[y * 24 + x] = PixelAt(x, y);
   for (int n : {2, 3, 10}) {
-    graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, n);
-    EXPECT_EQ(graph::TextWidth("Ag\xF8"), 24 * n);
-    EXPECT_EQ(graph::TextHeight("Ag\xF8"), 8 * n);
+    graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, n);
+    EXPECT_EQ(graphics::TextWidth("Ag\xF8"), 24 * n);
+    EXPECT_EQ(graphics::TextHeight("Ag\xF8"), 8 * n);
     const Box box = Draw(5, 7, "Ag\xF8");
     EXPECT_GE(box.left, 5);
     EXPECT_GE(box.top, 7);
@@ -53,7 +53,7 @@ TEST_F(TextTest, BitmapFontDrawsEachFontPixelAsAnNByNBlock) {
 }
 
 TEST_F(TextTest, BitmapFontIsInCodePage437Order) {
-  graph::SetTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
+  graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
   Draw(0, 0, "\xDB\xDC\xDF ");  // full block, lower half, upper half, blank
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
@@ -74,10 +74,10 @@ class StrokedTextTest : public TextTest, public testing::WithParamInterface<Stro
 
 TEST_P(StrokedTextTest, DrawsWithinTheExtentsItReports) {
   const StrokedCase& c = GetParam();
-  graph::SetTextStyle(c.font, graph::kHorizDir, c.size);
+  graphics::SetTextStyle(c.font, graphics::kHorizDir, c.size);
   const char* text = c.size <= 4 ? kLettersAndDigits : "HEL09";
-  const int width = graph::TextWidth(text);
-  EXPECT_EQ(graph::TextHeight("H"), c.height);
+  const int width = graphics::TextWidth(text);
+  EXPECT_EQ(graphics::TextHeight("H"), c.height);
   const Box box = Draw(40, 30, text);
   EXPECT_GE(box.left, 40);
   EXPECT_LT(box.right, 40 + width);
@@ -88,31 +88,31 @@ TEST_P(StrokedTextTest, DrawsWithinTheExtentsItReports) {
 
 TEST_P(StrokedTextTest, WidthScalesWithTheSize) {
   const StrokedCase& c = GetParam();
-  graph::SetTextStyle(c.font, graph::kHorizDir, 4);
-  const double natural = graph::TextWidth(kLettersAndDigits);
-  graph::SetTextStyle(c.font, graph::kHorizDir, c.size);
-  EXPECT_NEAR(graph::TextWidth(kLettersAndDigits), natural * c.size / 4, 1.0 + c.size / 4.0);
+  graphics::SetTextStyle(c.font, graphics::kHorizDir, 4);
+  const double natural = graphics::TextWidth(kLettersAndDigits);
+  graphics::SetTextStyle(c.font, graphics::kHorizDir, c.size);
+  EXPECT_NEAR(graphics::TextWidth(kLettersAndDigits), natural * c.size / 4, 1.0 + c.size / 4.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StrokedTextTest,
-                         testing::Values(StrokedCase{graph::kTriplexFont, 1, 6}, StrokedCase{graph::kTriplexFont, 4, 25},
-                                         StrokedCase{graph::kTriplexFont, 7, 44},
-                                         StrokedCase{graph::kTriplexFont, 10, 63},
-                                         StrokedCase{graph::kSmallFont, 1, 2}, StrokedCase{graph::kSmallFont, 3, 5},
-                                         StrokedCase{graph::kSmallFont, 4, 7}, StrokedCase{graph::kSmallFont, 5, 9},
-                                         StrokedCase{graph::kSmallFont, 10, 18}),
+                         testing::Values(StrokedCase{graphics::kTriplexFont, 1, 6}, StrokedCase{graphics::kTriplexFont, 4, 25},
+                                         StrokedCase{graphics::kTriplexFont, 7, 44},
+                                         StrokedCase{graphics::kTriplexFont, 10, 63},
+                                         StrokedCase{graphics::kSmallFont, 1, 2}, StrokedCase{graphics::kSmallFont, 3, 5},
+                                         StrokedCase{graphics::kSmallFont, 4, 7}, StrokedCase{graphics::kSmallFont, 5, 9},
+                                         StrokedCase{graphics::kSmallFont, 10, 18}),
                          [](const auto& info) {
-                           return std::string(info.param.font == graph::kTriplexFont ? "Triplex" : "Small") +
+                           return std::string(info.param.font == graphics::kTriplexFont ? "Triplex" : "Small") +
                                   std::to_string(info.param.size);
                          });
 
 TEST_F(TextTest, EveryPrintableCharacterStaysWithinItsOwnWidth) {
-  for (int font : {graph::kTriplexFont, graph::kSmallFont})
+  for (int font : {graphics::kTriplexFont, graphics::kSmallFont})
     for (int size : {1, 4}) {
-      graph::SetTextStyle(font, graph::kHorizDir, size);
+      graphics::SetTextStyle(font, graphics::kHorizDir, size);
       for (int c = 0x21; c < 0x7F; ++c) {
         const std::string text(1, static_cast<char>(c));
-        const int width = graph::TextWidth(text);
+        const int width = graphics::TextWidth(text);
         const Box box = Draw(100, 100, text);
         EXPECT_GT(width, 0) << font << " " << char(c);
         EXPECT_GE(box.left, 100) << font << " " << char(c);
@@ -123,17 +123,17 @@ TEST_F(TextTest, EveryPrintableCharacterStaysWithinItsOwnWidth) {
 }
 
 TEST_F(TextTest, UserCharSizeScalesTheNaturalSize) {
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
-  const double naturalWidth = graph::TextWidth(kLettersAndDigits);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
+  const double naturalWidth = graphics::TextWidth(kLettersAndDigits);
   struct Case {
     int multX, divX, multY, divY, height;
   };
   for (Case c : {Case{2, 3, 1, 1, 7}, Case{2, 3, 2, 3, 5}, Case{1, 1, 1, 1, 7}, Case{3, 1, 2, 1, 14}}) {
-    graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
-    graph::SetUserCharSize(c.multX, c.divX, c.multY, c.divY);
-    const int width = graph::TextWidth(kLettersAndDigits);
+    graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
+    graphics::SetUserCharSize(c.multX, c.divX, c.multY, c.divY);
+    const int width = graphics::TextWidth(kLettersAndDigits);
     EXPECT_NEAR(width, naturalWidth * c.multX / c.divX, 1.0 + double(c.multX) / c.divX) << c.multX << "/" << c.divX;
-    EXPECT_EQ(graph::TextHeight("H"), c.height);
+    EXPECT_EQ(graphics::TextHeight("H"), c.height);
     const Box box = Draw(10, 50, kLettersAndDigits);
     EXPECT_GE(box.left, 10);
     EXPECT_LT(box.right, 10 + width);
@@ -141,12 +141,12 @@ TEST_F(TextTest, UserCharSizeScalesTheNaturalSize) {
     EXPECT_EQ(box.bottom, 50 + c.height - 1);
   }
   // A new size through SetTextStyle leaves the user size.
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 8);
-  EXPECT_EQ(graph::TextHeight("H"), 14);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 8);
+  EXPECT_EQ(graphics::TextHeight("H"), 14);
 }
 
 TEST_F(TextTest, DescendersReachBelowTheBaseLineOnly) {
-  graph::SetTextStyle(graph::kTriplexFont, graph::kHorizDir, 4);
+  graphics::SetTextStyle(graphics::kTriplexFont, graphics::kHorizDir, 4);
   const Box box = Draw(10, 100, "gjpqy");
   EXPECT_GT(box.bottom, 100 + 24);
   EXPECT_LT(box.bottom, 100 + 25 + 10);
@@ -154,32 +154,32 @@ TEST_F(TextTest, DescendersReachBelowTheBaseLineOnly) {
 }
 
 TEST_F(TextTest, DegreeSignSitsAtTheTopOfTheCapitals) {
-  for (int font : {graph::kTriplexFont, graph::kSmallFont}) {
-    graph::SetTextStyle(font, graph::kHorizDir, 4);
-    const int height = graph::TextHeight("H");
+  for (int font : {graphics::kTriplexFont, graphics::kSmallFont}) {
+    graphics::SetTextStyle(font, graphics::kHorizDir, 4);
+    const int height = graphics::TextHeight("H");
     const Box box = Draw(10, 100, "\xF8");
     EXPECT_EQ(box.top, 100) << font;
     EXPECT_LT(box.bottom, 100 + height / 2) << font;
     EXPECT_GT(box.right, box.left) << font;
-    EXPECT_NEAR(graph::TextWidth("12\xF8" "05'"),
-                graph::TextWidth("12") + graph::TextWidth("\xF8") + graph::TextWidth("05'"), 2)
+    EXPECT_NEAR(graphics::TextWidth("12\xF8" "05'"),
+                graphics::TextWidth("12") + graphics::TextWidth("\xF8") + graphics::TextWidth("05'"), 2)
         << "the sign advances like any other character";
   }
 }
 
 // The map's coordinate labels: the small font at size 4, two thirds across.
 void LabelStyle() {
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
-  graph::SetUserCharSize(2, 3, 1, 1);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
+  graphics::SetUserCharSize(2, 3, 1, 1);
 }
 
 TEST_F(TextTest, LatitudeLabelsStackedEightPixelsApartKeepABlankRowBetweenThem) {
   LabelStyle();
-  EXPECT_LT(graph::TextHeight("H"), 8);
-  graph::ClearDevice();
-  graph::OutTextXY(100, 50, "41\xF8");
-  graph::OutTextXY(100, 58, "53'");
-  graph::OutTextXY(100, 66, "08''");
+  EXPECT_LT(graphics::TextHeight("H"), 8);
+  graphics::ClearDevice();
+  graphics::OutTextXY(100, 50, "41\xF8");
+  graphics::OutTextXY(100, 58, "53'");
+  graphics::OutTextXY(100, 66, "08''");
   for (int blankRow : {57, 65}) {
     for (int x = 90; x < 140; ++x) EXPECT_EQ(PixelAt(x, blankRow), 0) << x << "," << blankRow;
   }
@@ -192,10 +192,10 @@ TEST_F(TextTest, LatitudeLabelsStackedEightPixelsApartKeepABlankRowBetweenThem) 
 
 // The pixels the degree sign adds after the text before it.
 Box RingAfter(const std::string& before) {
-  graph::ClearDevice();
-  graph::OutTextXY(20, 40, before);
+  graphics::ClearDevice();
+  graphics::OutTextXY(20, 40, before);
   const std::vector<uint8_t> plain = pc::Machine().graphics.pixels;
-  graph::OutTextXY(20, 40, before + "\xF8");
+  graphics::OutTextXY(20, 40, before + "\xF8");
   Box ring{1000, 1000, -1, -1};
   const pc::GraphicsScreen& s = pc::Machine().graphics;
   for (int y = 0; y < s.height; ++y)
@@ -221,19 +221,19 @@ TEST_F(TextTest, DegreeSignStaysAnOpenRingAtTwoThirdsOfTheWidth) {
     EXPECT_EQ(PixelAt((ring.left + ring.right) / 2, (ring.top + ring.bottom) / 2), 0) << before;
     // A column of its own: nothing of the digit before it in its first column.
     if (*before != '\0') {
-      graph::ClearDevice();
-      graph::OutTextXY(20, 40, before);
+      graphics::ClearDevice();
+      graphics::OutTextXY(20, 40, before);
       for (int y = ring.top; y <= ring.bottom; ++y) EXPECT_EQ(PixelAt(ring.left, y), 0) << before;
     }
   }
-  graph::ClearDevice();
-  graph::OutTextXY(20, 40, "'");
+  graphics::ClearDevice();
+  graphics::OutTextXY(20, 40, "'");
   const Box tick = LitBox();
   EXPECT_LT(tick.right - tick.left + 1, 3) << "the apostrophe is narrower";
 }
 
 TEST_F(TextTest, AccentedLettersFallBackToTheirBaseLetter) {
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
   Draw(10, 10, "a");
   const std::vector<uint8_t> plain = pc::Machine().graphics.pixels;
   Draw(10, 10, "\x85");  // a grave
@@ -242,22 +242,22 @@ TEST_F(TextTest, AccentedLettersFallBackToTheirBaseLetter) {
 }
 
 TEST_F(TextTest, TheMapsHelpLineFitsTheScreenInTheSmallFontAtSize5) {
-  graph::SetTextStyle(graph::kSmallFont, graph::kHorizDir, 5);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 5);
   for (const char* line : {"Z:Zoom+    X:Zoom-    L:Locator  +:PopMin+  -:PopMin-  P:punti    Esc:fine",
                            "Z:Zoom+  X:Zoom-  L:Loc.oui/non  +:PopMin+  -:PopMin-  P:points oui/non  Esc:fin",
                            "Z:Zoom+  X:Zoom-  L:Loc.on/off  +:MinPop+  -:MinPop-  D:Dots on/off  Esc:exit"})
-    EXPECT_LT(graph::TextWidth(line), 640) << line;
+    EXPECT_LT(graphics::TextWidth(line), 640) << line;
 }
 
 TEST_F(TextTest, TextModeGlyphsAreInCodePage437Order) {
-  for (int row = 0; row < graph::kTextModeGlyphHeight; ++row) {
-    EXPECT_EQ(graph::TextModeGlyph(0xDB)[row], 0xFF);
-    EXPECT_EQ(graph::TextModeGlyph(0xDE)[row], 0x0F) << "right half";
-    EXPECT_EQ(graph::TextModeGlyph(' ')[row], 0x00);
-    EXPECT_EQ(graph::TextModeGlyph(0xDD)[row], 0xF0) << "left half";
+  for (int row = 0; row < graphics::kTextModeGlyphHeight; ++row) {
+    EXPECT_EQ(graphics::TextModeGlyph(0xDB)[row], 0xFF);
+    EXPECT_EQ(graphics::TextModeGlyph(0xDE)[row], 0x0F) << "right half";
+    EXPECT_EQ(graphics::TextModeGlyph(' ')[row], 0x00);
+    EXPECT_EQ(graphics::TextModeGlyph(0xDD)[row], 0xF0) << "left half";
   }
-  EXPECT_EQ(graph::TextModeGlyph(0xDC)[0], 0x00) << "lower half";
-  EXPECT_EQ(graph::TextModeGlyph(0xDC)[15], 0xFF) << "lower half";
+  EXPECT_EQ(graphics::TextModeGlyph(0xDC)[0], 0x00) << "lower half";
+  EXPECT_EQ(graphics::TextModeGlyph(0xDC)[15], 0xFF) << "lower half";
 }
 
 }  // namespace

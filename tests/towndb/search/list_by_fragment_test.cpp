@@ -9,7 +9,7 @@
 #include "app/shell/settings.h"
 #include "forms/forms.h"
 #include "geo/panel/panel.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "towndb/search/searches.h"
 #include "towndb/scramble_keys.h"
@@ -246,7 +246,7 @@ TEST_F(ListByFragmentTest, ChoosingAKindNineEntrySwitchesTheSet) {
   PushLine("4");
   RunCommand(search::ListByFragment);
   EXPECT_EQ(Field(TownNameField), Name35(kLongName));
-  EXPECT_EQ(app::EntrySet, 1);
+  EXPECT_EQ(shell::EntrySet, 1);
   EXPECT_EQ(Field(EntrySetField), "G");
 }
 

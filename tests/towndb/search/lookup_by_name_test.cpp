@@ -153,15 +153,15 @@ TEST_F(LookupByNameTest, KindNineSwitchesToTheSecondSetAndKindOneBack) {
   FixtureFiles files(LookupEntries());
   Type(TownNameField, "bozen");
   RunCommand(search::LookupByName);
-  EXPECT_EQ(app::EntrySet, 1);
+  EXPECT_EQ(shell::EntrySet, 1);
   EXPECT_EQ(Field(EntrySetField), "G");
   Type(TownNameField, "beta");
   RunCommand(search::LookupByName);
-  EXPECT_EQ(app::EntrySet, 1) << "a kind-2 entry keeps the set";
+  EXPECT_EQ(shell::EntrySet, 1) << "a kind-2 entry keeps the set";
   EXPECT_EQ(Field(EntrySetField), "G");
   Type(TownNameField, "bolzano");
   RunCommand(search::LookupByName);
-  EXPECT_EQ(app::EntrySet, 0);
+  EXPECT_EQ(shell::EntrySet, 0);
   EXPECT_EQ(Field(EntrySetField), "I");
 }
 
@@ -237,14 +237,14 @@ TEST_F(LookupRealDataTest, GermanAndItalianNamesOfABolzanoComuneSwitchTheSet) {
   RunCommand(search::LookupByName);
   EXPECT_EQ(Trimmed(MessageField), "");
   EXPECT_EQ(Trimmed(ProvinceLineField), "Bolzano (BZ) Trentino Alto Adige");
-  EXPECT_EQ(app::EntrySet, 1);
+  EXPECT_EQ(shell::EntrySet, 1);
   EXPECT_EQ(Field(EntrySetField), "G");
   const std::string germanLocator = Field(LocatorField);
 
   Type(TownNameField, "Aldino");
   RunCommand(search::LookupByName);
   EXPECT_EQ(Trimmed(MessageField), "");
-  EXPECT_EQ(app::EntrySet, 0);
+  EXPECT_EQ(shell::EntrySet, 0);
   EXPECT_EQ(Field(EntrySetField), "I");
   EXPECT_EQ(Field(LocatorField), germanLocator) << "the two names share one place";
 }

@@ -10,7 +10,7 @@
 #include "forms/forms.h"
 #include "geo/panel/panel.h"
 #include "platform/pc/virtual_pc.h"
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 #include "towndb/scramble_keys.h"
 #include "towndb/towndb.h"
 

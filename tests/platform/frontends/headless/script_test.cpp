@@ -4,8 +4,8 @@
 
 namespace {
 
-using frontend::ParseScript;
-using frontend::ScriptStep;
+using headless::ParseScript;
+using headless::ScriptStep;
 using Kind = ScriptStep::Kind;
 
 std::vector<ScriptStep> Parse(const std::string& script) {

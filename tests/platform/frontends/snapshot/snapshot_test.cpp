@@ -31,17 +31,17 @@ TEST_F(SnapshotTest, TextScreenIsDrawnWithTheTextModeFontAndPalette) {
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
   for (int column : {3, 4}) {
-    const uint8_t* glyph = graph::TextModeGlyph(m.text[2][column].character);
+    const uint8_t* glyph = graphics::TextModeGlyph(m.text[2][column].character);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 8; ++x) {
         const bool on = glyph[y] & (0x80 >> x);
-        ASSERT_TRUE(Same(At(image, column * 8 + x, 32 + y), graph::kStandardPalette[on ? 14 : 1]))
+        ASSERT_TRUE(Same(At(image, column * 8 + x, 32 + y), graphics::kStandardPalette[on ? 14 : 1]))
             << column << ": " << x << "," << y;
       }
   }
-  EXPECT_TRUE(Same(At(image, 0, 0), graph::kStandardPalette[0]));
+  EXPECT_TRUE(Same(At(image, 0, 0), graphics::kStandardPalette[0]));
   m.blinkEnabled = false;  // bit 7 now selects the bright background
-  EXPECT_TRUE(Same(At(snapshot::RenderScreen(), 4 * 8, 32), graph::kStandardPalette[9]));
+  EXPECT_TRUE(Same(At(snapshot::RenderScreen(), 4 * 8, 32), graphics::kStandardPalette[9]));
 }
 
 TEST_F(SnapshotTest, CursorIsDrawnWithItsScanLines) {
@@ -53,7 +53,7 @@ TEST_F(SnapshotTest, CursorIsDrawnWithItsScanLines) {
   m.cursorEndLine = 15;
   const snapshot::Image image = snapshot::RenderScreen();
   for (int y = 0; y < 16; ++y)
-    EXPECT_TRUE(Same(At(image, 84, 80 + y), graph::kStandardPalette[y >= 13 ? 12 : 0])) << y;
+    EXPECT_TRUE(Same(At(image, 84, 80 + y), graphics::kStandardPalette[y >= 13 ? 12 : 0])) << y;
 }
 
 TEST_F(SnapshotTest, TextPointerInvertsTheCellUnderIt) {
@@ -63,20 +63,20 @@ TEST_F(SnapshotTest, TextPointerInvertsTheCellUnderIt) {
   m.pointer.x = 8;
   m.pointer.y = 8;
   const snapshot::Image image = snapshot::RenderScreen();
-  EXPECT_TRUE(Same(At(image, 12, 20), graph::kStandardPalette[7])) << "background 7 under the pointer";
-  EXPECT_TRUE(Same(At(image, 20, 20), graph::kStandardPalette[0]));
+  EXPECT_TRUE(Same(At(image, 12, 20), graphics::kStandardPalette[7])) << "background 7 under the pointer";
+  EXPECT_TRUE(Same(At(image, 20, 20), graphics::kStandardPalette[0]));
 }
 
 TEST_F(SnapshotTest, GraphicsAreDrawnAtTheirOwnSizeWithThePalette) {
   Enter(AllModes()[1]);
-  graph::SetBkColor(1);
-  graph::PutPixel(100, 200, 4);
+  graphics::SetBkColor(1);
+  graphics::PutPixel(100, 200, 4);
   pc::VirtualPc& m = pc::Machine();
   snapshot::Image image = snapshot::RenderScreen();
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 350);
-  EXPECT_TRUE(Same(At(image, 100, 200), graph::kStandardPalette[4]));
-  EXPECT_TRUE(Same(At(image, 0, 0), graph::kStandardPalette[1]));
+  EXPECT_TRUE(Same(At(image, 100, 200), graphics::kStandardPalette[4]));
+  EXPECT_TRUE(Same(At(image, 0, 0), graphics::kStandardPalette[1]));
   // An arrow-like pointer: the screen mask keeps everything but the first
   // column of each row, the cursor mask sets it white.
   m.pointer.visible = true;
@@ -89,16 +89,16 @@ TEST_F(SnapshotTest, GraphicsAreDrawnAtTheirOwnSizeWithThePalette) {
     m.pointer.graphicsShape[16 + row] = 0x8000;
   }
   image = snapshot::RenderScreen();
-  EXPECT_TRUE(Same(At(image, 49, 59), graph::kStandardPalette[15]));
-  EXPECT_TRUE(Same(At(image, 49, 74), graph::kStandardPalette[15]));
-  EXPECT_TRUE(Same(At(image, 49, 75), graph::kStandardPalette[1]));
-  EXPECT_TRUE(Same(At(image, 50, 60), graph::kStandardPalette[1]));
+  EXPECT_TRUE(Same(At(image, 49, 59), graphics::kStandardPalette[15]));
+  EXPECT_TRUE(Same(At(image, 49, 74), graphics::kStandardPalette[15]));
+  EXPECT_TRUE(Same(At(image, 49, 75), graphics::kStandardPalette[1]));
+  EXPECT_TRUE(Same(At(image, 50, 60), graphics::kStandardPalette[1]));
   EXPECT_EQ(PixelAt(49, 59), 0) << "the framebuffer itself is not changed";
 }
 
 TEST_F(SnapshotTest, WritesAPngFile) {
   Enter(AllModes()[3]);
-  graph::Circle(360, 174, 100);
+  graphics::Circle(360, 174, 100);
   const auto path = std::filesystem::temp_directory_path() / "bruvex-graphics-snapshot-test.png";
   ASSERT_TRUE(snapshot::WritePngSnapshot(path.string()));
   std::ifstream file(path, std::ios::binary);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/frontends/terminal/final_screen.h"
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 namespace {
 

@@ -24,18 +24,18 @@ void WriteRow(int row, const std::string& text, uint8_t attribute) {
 
 int main() {
   std::string error;
-  frontend::FrontEnd* window = frontend::MakeWindowFrontEnd(error);
+  host::FrontEnd* window = window::MakeWindowFrontEnd(error);
   if (window == nullptr) {
     std::printf("%s\n", error.c_str());
     return 77;
   }
   if (!window->Start()) return 78;
-  frontend::Install(window);
+  host::Install(window);
   for (auto& row : pc::Machine().text) row.fill(pc::TextCell{' ', 0x1F});
   WriteRow(0, "Window probe: keys and clicks", 0x1E);
   WriteRow(24, "Esc ends", 0x70);
-  mouse::InitMouse();
-  mouse::ShowMouse();
+  devices::InitMouse();
+  devices::ShowMouse();
   std::printf("ready\n");
   std::fflush(stdout);
   int line = 2;
@@ -50,9 +50,9 @@ int main() {
       line = line < 22 ? line + 1 : 2;
       if (key.character == 27) dos::Exit(0);
     }
-    if (mouse::AnyButtonDown()) {
-      unsigned x = mouse::MouseX(), y = mouse::MouseY();
-      while (!mouse::ButtonUp(7)) {
+    if (devices::AnyButtonDown()) {
+      unsigned x = devices::MouseX(), y = devices::MouseY();
+      while (!devices::ButtonUp(7)) {
       }
       std::printf("click %u %u\n", x, y);
       std::fflush(stdout);

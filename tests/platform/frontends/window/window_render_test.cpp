@@ -133,7 +133,7 @@ TEST_F(WindowRenderTest, GraphicsPointerIsAndedAndXoredAtItsHotSpot) {
   for (int i = 0; i < 16; ++i) g.palette[i] = pc::Rgb{static_cast<uint8_t>(i * 16), 0, 0};
   m().pointer.hotSpotX = 1;
   m().pointer.hotSpotY = 1;
-  for (int i = 0; i < 32; ++i) m().pointer.graphicsShape[i] = mouse::ArrowShape[i];
+  for (int i = 0; i < 32; ++i) m().pointer.graphicsShape[i] = devices::ArrowShape[i];
   m().pointer.visible = true;
   m().pointer.x = 10;
   m().pointer.y = 10;

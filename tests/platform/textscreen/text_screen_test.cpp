@@ -1,4 +1,4 @@
-#include "platform/text/text_screen.h"
+#include "platform/textscreen/text_screen.h"
 
 #include <gtest/gtest.h>
 

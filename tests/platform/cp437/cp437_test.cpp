@@ -1,4 +1,4 @@
-#include "platform/text/cp437.h"
+#include "platform/cp437/cp437.h"
 
 #include <gtest/gtest.h>
 

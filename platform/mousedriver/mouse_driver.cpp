@@ -1,4 +1,4 @@
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mousedriver/mouse_driver.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -148,7 +148,7 @@ void HidePointer() {
 Status PositionAndButtons() {
   DriverState& s = S();
   ++s.calls;
-  frontend::Idle();
+  host::Idle();
   FollowHardware();
   PublishPointer(false);
   return Status{static_cast<uint16_t>(Reported(s.x)), static_cast<uint16_t>(Reported(s.y)),

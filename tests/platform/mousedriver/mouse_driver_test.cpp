@@ -1,4 +1,4 @@
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mousedriver/mouse_driver.h"
 
 #include <gtest/gtest.h>
 
