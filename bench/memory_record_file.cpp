@@ -1,5 +1,6 @@
 // Record files held wholly in memory, standing in for the DOS record files
 // in the benchmark of the map's drawing alone: every read is a copy.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,14 @@ void ReadRecord(RecordFile* file, void* out) {
   if (file->position >= file->count) FatalIoError("memory", kReadPastEndError);
   std::memcpy(out, file->bytes.data() + static_cast<size_t>(file->position) * file->recordSize, file->recordSize);
   ++file->position;
+}
+
+uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords) {
+  const uint32_t count = std::min(maxRecords, file->position < file->count ? file->count - file->position : 0);
+  std::memcpy(out, file->bytes.data() + static_cast<size_t>(file->position) * file->recordSize,
+              static_cast<size_t>(count) * file->recordSize);
+  file->position += count;
+  return count;
 }
 
 bool AtEnd(const RecordFile* file) { return file->position >= file->count; }

@@ -145,6 +145,14 @@ void ReadRecord(RecordFile* file, void* out) {
   ++file->position;
 }
 
+uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords) {
+  uint32_t done = 0;
+  for (; done < maxRecords && file->position < file->image.count; ++done) {
+    ReadRecord(file, static_cast<uint8_t*>(out) + static_cast<size_t>(done) * file->recordSize);
+  }
+  return done;
+}
+
 bool AtEnd(const RecordFile* file) { return file->position >= file->image.count; }
 void CloseRecordFile(RecordFile* file) { delete file; }
 

@@ -27,10 +27,12 @@ pc::TextCell& Cell(int column0, int row0) { return pc::Machine().text[row0][colu
 
 void ScrollWindowUp() {
   State& s = S();
+  pc::VirtualPc& m = pc::Machine();
+  const int width = s.right - s.left + 1;
   for (int row = s.top - 1; row < s.bottom - 1; ++row) {
-    for (int column = s.left - 1; column < s.right; ++column) Cell(column, row) = Cell(column, row + 1);
+    std::copy_n(&m.text[row + 1][s.left - 1], width, &m.text[row][s.left - 1]);
   }
-  for (int column = s.left - 1; column < s.right; ++column) Cell(column, s.bottom - 1) = {' ', s.attribute};
+  std::fill_n(&m.text[s.bottom - 1][s.left - 1], width, pc::TextCell{' ', s.attribute});
   pc::Touch();
 }
 
