@@ -64,8 +64,8 @@ if [ -x /usr/bin/time ]; then
   echo "|---|---|---|"
   for fragment in zzzz "SAN GIO" SAN O A; do
     for format in "" --json; do
-      bytes=$(cd "$build" && ./bruvex --list "$fragment" $format 2>/dev/null | wc -c)
-      kb=$(cd "$build" && /usr/bin/time -f '%M' ./bruvex --list "$fragment" $format 2>&1 >/dev/null | tail -1)
+      bytes=$(cd "$build" && { ./bruvex --list "$fragment" $format 2>/dev/null || true; } | wc -c)
+      kb=$(cd "$build" && { /usr/bin/time -f %M ./bruvex --list "$fragment" $format 2>&1 >/dev/null || true; } | tail -1)
       echo "| \`$fragment\` ${format:-text} | $bytes | $kb KB |"
     done
   done

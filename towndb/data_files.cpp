@@ -106,6 +106,10 @@ PointRecord ReadNextPointRecord() {
   return UnscramblePointRecord(raw);
 }
 
+uint32_t ReadNextStoredPoints(uint8_t* raw, uint32_t maxRecords) {
+  return dos::ReadRecords(Files().points, raw, maxRecords);
+}
+
 PointRecord ReadPointRecord(uint32_t index) {
   SeekPointRecord(index);
   return ReadNextPointRecord();

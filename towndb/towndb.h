@@ -70,6 +70,9 @@ NameRecord NameRecordFromPlain(const uint8_t plain[kNameRecordSize]);
 void SeekNameRecord(uint32_t index);
 PointRecord ReadPointRecord(uint32_t index);
 PointRecord ReadNextPointRecord();
+// Reads up to maxRecords stored point records from the current position
+// into raw (kPointRecordSize bytes each, still scrambled); returns how many.
+uint32_t ReadNextStoredPoints(uint8_t* raw, uint32_t maxRecords);
 void SeekPointRecord(uint32_t index);
 bool EndOfPoints();  // the last record read was the file's last
 

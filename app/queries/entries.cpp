@@ -32,6 +32,7 @@ constexpr uint8_t kMenuRadius = 2;
 struct NameSource {
   std::vector<towndb::NameRecord> records;
   search::NameTable table;
+  search::LooseIndex loose;  // of the records held in memory
 };
 
 NameSource& Source() {
@@ -143,12 +144,14 @@ std::string OpenDataFiles() {
   // A damaged file ends the query as it ends the menu.
   app::CheckRecordCounts();
   Source().records.clear();
+  Source().loose = search::LooseIndex{};
   Source().table = search::NamesFile();
   return "";
 }
 
 void CloseDataFiles() {
   Source().records.clear();
+  Source().loose = search::LooseIndex{};
   Source().table = search::NameTable{};
   towndb::CloseNamesFile();
   towndb::ClosePointsFile();
@@ -158,9 +161,16 @@ void HoldNamesInMemory() {
   NameSource& source = Source();
   source.records = search::ReadAllNames();
   source.table = search::NameTable{source.records.data(), static_cast<uint32_t>(source.records.size())};
+  source.loose = search::BuildLooseIndex(source.table);
 }
 
 const search::NameTable& Names() { return Source().table; }
+
+std::vector<uint16_t> LooseMatches(std::string_view key, const search::NameProbes& probes) {
+  const NameSource& source = Source();
+  if (!source.records.empty()) return search::FindLooseKey(source.loose, key);
+  return search::FindLooseKey(source.table, key, probes);
+}
 
 std::string ListedFragment(std::string_view utf8Fragment) {
   std::string fragment = FoldName(utf8Fragment);

@@ -34,7 +34,7 @@ Indices Exact(const std::string& cp437Name, search::NameProbes* probes = nullptr
   return search::IndicesSharingName(Names(), match.index, match.name);
 }
 
-Indices Loose(const std::string& foldedName) { return search::FindLooseKey(Names(), search::LooseKey(foldedName)); }
+Indices Loose(const std::string& foldedName) { return LooseMatches(search::LooseKey(foldedName)); }
 
 // The name rule and the loose key, for a text already folded.
 Indices FoldedOrLoose(const std::string& folded, Match& match) {
@@ -232,8 +232,7 @@ SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   }
 
   const Found& only = entries.front();
-  Indices siblings = search::FindLooseKey(Names(), search::LooseKey(only.entry.name),
-                                         match == Match::Exact ? probes : search::NameProbes{});
+  Indices siblings = LooseMatches(search::LooseKey(only.entry.name), match == Match::Exact ? probes : search::NameProbes{});
   siblings.erase(std::remove(siblings.begin(), siblings.end(), only.index), siblings.end());
   for (const Found& f : EntriesOf(siblings)) answer.also.push_back(f.entry);
   return SearchResult{Outcome::Found, only.linksBack ? std::string() : Message(shell::MessageId::CorruptedDataFiles)};

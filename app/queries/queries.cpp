@@ -98,23 +98,36 @@ std::string JoinedArguments(const std::vector<std::string>& arguments) {
   return joined;
 }
 
-OneAnswer AnswerFind(const std::vector<std::string>& arguments) {
+// A batch prints an answer's line or its records, a single query its text
+// or its records: only what will be printed is made.
+struct Wanted {
+  bool records, text, line;
+};
+Wanted WantedOf(const QueryWords& query) {
+  const bool records = query.format != Format::Text;
+  return {records, !records && !query.batch, query.batch};
+}
+
+OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& arguments) {
+  const Wanted wanted = WantedOf(query);
   FindAnswer find;
   const SearchResult result = FindByName(JoinedArguments(arguments), find);
   OneAnswer answer = Failed(result.outcome, result.message);
   if (result.outcome == Outcome::Several) {
     answer.listed = true;
-    for (const EntryAnswer& entry : find.entries) answer.records.push_back(FindFields(find, entry));
-    answer.text = EntryListText(find.entries);
+    if (wanted.records) {
+      for (const EntryAnswer& entry : find.entries) answer.records.push_back(FindFields(find, entry));
+    }
+    if (wanted.text) answer.text = EntryListText(find.entries);
     std::string names;
     for (const EntryAnswer& entry : find.entries) names += (names.empty() ? "" : "; ") + EntryShortName(entry);
     answer.line = names;
   }
   if (result.outcome != Outcome::Found) return answer;
   const EntryAnswer& entry = find.entries.front();
-  answer.records.push_back(FindFields(find, entry));
-  answer.text = EntryText(entry);
-  answer.line = EntryListLine(entry);
+  if (wanted.records) answer.records.push_back(FindFields(find, entry));
+  if (wanted.text) answer.text = EntryText(entry);
+  if (wanted.line) answer.line = EntryListLine(entry);
   if (!find.also.empty()) {
     std::string names;
     for (const EntryAnswer& other : find.also) names += (names.empty() ? "" : "; ") + EntryShortName(other);
@@ -338,7 +351,7 @@ OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string
     case QueryKind::Distance:
       return AnswerDistance(arguments);
     case QueryKind::Find:
-      return AnswerFind(arguments);
+      return AnswerFind(query, arguments);
     case QueryKind::List:
       return AnswerList(arguments);
     case QueryKind::Near:

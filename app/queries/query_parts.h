@@ -167,6 +167,10 @@ struct SearchResult {
 // batch.
 void HoldNamesInMemory();
 const search::NameTable& Names();
+// The records whose loose key is key: from the index of the names held in
+// memory, else by FindLooseKey's bisections of the file (probes: records
+// already read).
+std::vector<uint16_t> LooseMatches(std::string_view key, const search::NameProbes& probes = {});
 
 SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer);
 SearchResult ListByFragment(std::string_view utf8Fragment, std::vector<EntryAnswer>& answers);

@@ -144,6 +144,26 @@ std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key,
   return search.found;
 }
 
+LooseIndex BuildLooseIndex(const NameTable& table) {
+  LooseIndex index;
+  index.keys.reserve(table.count);
+  for (uint32_t i = 0; i < table.count; ++i) {
+    const towndb::NameRecord record = i == 0 ? NameAt(table, 0) : NameAfter(table, i);
+    index.keys.emplace_back(LooseKey(std::string_view(record.name, towndb::kNameCapacity)), static_cast<uint16_t>(i));
+  }
+  std::sort(index.keys.begin(), index.keys.end());
+  return index;
+}
+
+std::vector<uint16_t> FindLooseKey(const LooseIndex& index, std::string_view key) {
+  std::vector<uint16_t> found;
+  if (key.empty() || key.size() > towndb::kNameCapacity) return found;
+  auto it = std::lower_bound(index.keys.begin(), index.keys.end(), key,
+                             [](const std::pair<std::string, uint16_t>& entry, std::string_view k) { return entry.first < k; });
+  for (; it != index.keys.end() && it->first == key; ++it) found.push_back(it->second);
+  return found;
+}
+
 std::vector<std::string> NameWords(std::string_view name) {
   std::vector<std::string> words;
   std::string word;

@@ -19,6 +19,7 @@ constexpr uint16_t kSubsquareWidth = 300;
 // Larger than any squared distance inside a window of radius 2.
 constexpr float kNoTownDistance = 1000000.0f;
 constexpr uint8_t kCommandRadius = 2;
+constexpr uint32_t kBandBlockRecords = 16384 / towndb::kPointRecordSize;
 
 constexpr double kGreatCircleKm = 40000.0;
 constexpr double kKmPerLatitudeDegree = 111.0;
@@ -54,8 +55,17 @@ PointMatch FindNearestInBox(uint16_t latitude, uint16_t longitude, uint8_t radiu
   float bestDistance = kNoTownDistance;
   const float scale = LongitudeScale(latitude);
 
-  while (!towndb::EndOfPoints()) {
-    const towndb::PointRecord point = towndb::ReadNextPointRecord();
+  // The band is read a block at a time, as far as its last latitude.
+  uint8_t block[kBandBlockRecords * towndb::kPointRecordSize];
+  uint32_t count = 0;
+  uint32_t next = 0;
+  while (true) {
+    if (next == count) {
+      count = towndb::ReadNextStoredPoints(block, kBandBlockRecords);
+      next = 0;
+      if (count == 0) break;
+    }
+    const towndb::PointRecord point = towndb::UnscramblePointRecord(block + static_cast<size_t>(next++) * towndb::kPointRecordSize);
     if (point.latitude >= window.latHi) break;
     if (!IsNearestKind(point.kind) || point.latitude < window.latLo || point.longitude < window.lonLo ||
         point.longitude >= window.lonHi) {

@@ -58,6 +58,14 @@ std::string LooseKey(std::string_view name);
 // Records already read (by F1's bisection for a name with that key) are
 // not read again.
 std::vector<uint16_t> FindLooseKey(const NameTable& table, std::string_view key, const NameProbes& read = {});
+// The loose keys of a table held in memory, sorted, for the lookups of a
+// batch: the same records FindLooseKey finds on names of letters, digits and
+// the characters below '0', without its bisections.
+struct LooseIndex {
+  std::vector<std::pair<std::string, uint16_t>> keys;  // by key, then index
+};
+LooseIndex BuildLooseIndex(const NameTable& table);
+std::vector<uint16_t> FindLooseKey(const LooseIndex& index, std::string_view key);
 // The words of a name: its runs of letters and digits.
 std::vector<std::string> NameWords(std::string_view name);
 // The records that hold every one of words as a whole word, in that order,

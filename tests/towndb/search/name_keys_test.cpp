@@ -82,6 +82,10 @@ TEST_F(NameKeysTest, FileAndMemoryGiveTheSameRecords) {
     EXPECT_FALSE(search::FindName(table, Name35("PATERN")).found);
     EXPECT_FALSE(search::FindName(table, "short key").found);
   }
+  const search::LooseIndex index = search::BuildLooseIndex(memory);
+  for (const char* key : {"PATERNO", "LAQUILA", "A", "ZZ", "PATERN", "", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}) {
+    EXPECT_EQ(search::FindLooseKey(index, key), search::FindLooseKey(memory, key)) << key;
+  }
 }
 
 TEST_F(NameKeysTest, TheSmallestTablesAndTheirEnds) {
@@ -101,9 +105,11 @@ TEST_F(NameKeysTest, LooseKeysOfTheRealDataAgreeWithAScan) {
   std::map<std::string, Indices> byKey;
   for (size_t i = 0; i < all.size(); ++i) byKey[search::LooseKey(all[i].Name())].push_back(static_cast<uint16_t>(i));
   const search::NameTable memory{all.data(), static_cast<uint32_t>(all.size())};
+  const search::LooseIndex index = search::BuildLooseIndex(memory);
   size_t checked = 0;
   for (const auto& [key, indices] : byKey) {
     ASSERT_EQ(search::FindLooseKey(memory, key), indices) << key;
+    ASSERT_EQ(search::FindLooseKey(index, key), indices) << key;
     // The file's way, on every fortieth key.
     if (checked++ % 40 == 0) {
       ASSERT_EQ(search::FindLooseKey(search::NamesFile(), key), indices) << key;
