@@ -196,16 +196,18 @@ bool NameHoldsFragment(const towndb::NameRecord& record, std::string_view fragme
   return std::string_view(record.name, towndb::kNameCapacity).find(fragment) != std::string_view::npos;
 }
 
-std::vector<uint16_t> FindFragment(const NameTable& table, std::string_view fragment) {
-  return IndicesWhere(table, [&](const towndb::NameRecord& record) { return NameHoldsFragment(record, fragment); });
-}
-
 void ForEachFragmentMatch(const NameTable& table, std::string_view fragment,
                           const std::function<void(uint16_t, const towndb::NameRecord&)>& visit) {
   for (uint32_t i = 0; i < table.count; ++i) {
     const towndb::NameRecord record = i == 0 ? NameAt(table, 0) : NameAfter(table, i);
     if (NameHoldsFragment(record, fragment)) visit(static_cast<uint16_t>(i), record);
   }
+}
+
+std::vector<uint16_t> FindFragment(const NameTable& table, std::string_view fragment) {
+  std::vector<uint16_t> indices;
+  ForEachFragmentMatch(table, fragment, [&](uint16_t index, const towndb::NameRecord&) { indices.push_back(index); });
+  return indices;
 }
 
 }  // namespace search
