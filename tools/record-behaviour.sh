@@ -5,9 +5,17 @@
 #
 #   tools/record-behaviour.sh BUILD_DIR OUT_DIR
 #
+# It also records the command-line queries: every query, output format and
+# language, batches on standard input, and the malformed ones, each with its
+# standard output, standard error and exit code.
+#
 # Two records compare with `diff -r`: a change meant to keep behaviour must
 # leave them identical.
 set -euo pipefail
+if [ $# -ne 2 ] || [ ! -x "$1/bruvex" ]; then
+  echo "usage: tools/record-behaviour.sh BUILD_DIR OUT_DIR (BUILD_DIR holds a built bruvex)" >&2
+  exit 2
+fi
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
@@ -50,4 +58,89 @@ done
 run "geo-toggle" "/EN" 'Tab "JN61FV" F10 "g" Esc Esc'
 run "map-wrong" "/EN" 'F10 Tab "zz" F10 F9 Esc'
 run "map-none" "/EN --no-graphics" 'Tab "JN61FV" F10 Enter F7 "x" Esc'
+# The queries, one a line of words as a shell reads them.
+query() {  # query NAME WORDS [STDIN]
+  local name=$1 words=$2 input=${3-}
+  (cd "$build" && eval "set -- $words" && printf '%b' "$input" | PATH= APPEND= ./bruvex "$@" >"$out/$name.out" 2>"$out/$name.err"; echo "exit $?" >>"$out/$name.err") || true
+}
+n=0
+while IFS= read -r words; do
+  n=$((n + 1)); query "query-$n" "$words"
+done <<'QUERIES'
+--find roma
+--find forlì
+--find forlì --json
+--find forlì --csv
+--find paterno
+--find paterno --json
+--find calliano
+--find calliano --json
+--find castro --csv
+--find "l aquila"
+--find "bolzano/bozen"
+--find "s. severo"
+--find "s. angelo lodigiano"
+--find "reggio calabria"
+--find "reggio emilia" --json
+--find nowhere
+--find ""
+--find "lago di garda"
+--find "monte bianco" /IT
+--find roma /FR
+--find roma /IT --json
+--find bozen /EN
+--find "S. S. X"
+--list san
+--list "san gio" --csv
+--list forlì --json
+--list zzzz
+--list zzzz --json
+--list cantu /IT
+--near jn61fv
+--near JN45OL --json
+--near 41:34:08 15:31:52
+--near 41.9 12.5 --csv
+--near jn61fv --menu-box
+--near 41:34:08 15:31:52 --menu-box --json
+--near 60 60
+--near jn61fv12ab
+--locator 41.8958 12.4833
+--locator 41.8958 12.4833 --precision 10
+--locator 41.8958 12.4833 --precision 8 --json
+--locator 41d53m45s 12:29:00 --precision 4 --csv
+--locator -33.9 151.2
+--position JN61FV
+--position jn61 --json
+--position JN61FV12AB --csv
+--distance JN61 JN45
+--distance JN61FV JN45ML --json
+--distance JN61FV JN45ML --csv /IT
+--distance JN61FV
+--fnd
+--menu-box
+--precision 6
+--find roma --list roma
+--json
+--version
+--help
+--help /IT
+--help /FR
+-h
+--find roma --headless
+QUERIES
+n=0
+while IFS='|' read -r words input; do
+  n=$((n + 1)); query "batch-$n" "$words" "$input"
+done <<'BATCHES'
+--find -|roma\nforlì\nnowhere\n\ncalliano\n
+--find - --json|roma\nforlì\nnowhere\n\ncalliano\n
+--find - --csv|roma\nforlì\nnowhere\n\ncalliano\n
+--near -|jn61fv\n41.9 12.5\nzz\n60 60\n
+--near - --json|jn61fv\n41.9 12.5\nzz\n60 60\n
+--near - --csv --menu-box|jn61fv\n41:34:08 15:31:52\n
+--locator - --precision 8|41.9 12.5\n45 9\nx\n
+--position - --json|JN61FV\nJN45\nxx\n
+--distance - --csv|JN61 JN45\nJN61FV JN45ML\nJN61\n
+--list -|san gio\nforl\n
+BATCHES
 echo "recorded in $out: $(ls "$out" | wc -l) files"
