@@ -1,5 +1,6 @@
-#include "app/queries/queries.h"
+#include "queries/queries.h"
 #include "app/startup.h"
+#include "menu/menu.h"
 #include "platform/frontends/boot.h"
 
 int main(int argc, char** argv) {
@@ -7,6 +8,6 @@ int main(int argc, char** argv) {
   if (const int code = queries::RunQueryIfAsked(argc, argv); code >= 0) return code;
   frontends::Boot(argc, argv);
   app::StartUp();
-  app::RunCommandLoop();
+  menu::RunCommandLoop();
   app::ShutDown();
 }

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/shell/options.h"
-#include "app/shell/settings.h"
+#include "settings/options.h"
+#include "settings/settings.h"
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "forms/colour_commands.h"
 #include "forms/command_codes.h"
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/virtual_pc.h"
@@ -49,22 +49,22 @@ void StartScreen() {
 }
 
 void ReadOptions() {
-  shell::ParseOptions();
-  if (shell::CountryCode == 0) shell::QueryCountry();
+  settings::ParseOptions();
+  if (settings::CountryCode == 0) settings::QueryCountry();
 }
 
 void ReportOptionNotices() {
-  for (const std::string& notice : shell::OptionNotices()) dos::WriteStandardError(notice);
+  for (const std::string& notice : settings::OptionNotices()) dos::WriteStandardError(notice);
 }
 
-void ChooseSettings(const HarnessSettings& settings) {
-  shell::CountryCode = settings.country;
-  shell::AdapterName = settings.adapter;
-  shell::TextColour = settings.textColour;
-  shell::BackgroundColour = settings.backgroundColour;
-  shell::MouseEnabled = settings.mouse;
-  shell::EntrySet = settings.entrySet;
-  shell::GeographyLayer = settings.geography;
+void ChooseSettings(const HarnessSettings& chosen) {
+  settings::CountryCode = chosen.country;
+  settings::AdapterName = chosen.adapter;
+  settings::TextColour = chosen.textColour;
+  settings::BackgroundColour = chosen.backgroundColour;
+  settings::MouseEnabled = chosen.mouse;
+  settings::EntrySet = chosen.entrySet;
+  settings::GeographyLayer = chosen.geography;
 }
 
 void LoadMenu() { forms::LoadMenuForm(); }
@@ -78,14 +78,14 @@ void CheckOwnTables() {
 }
 
 void ApplyColours() {
-  shell::TextColour |= 8;
-  textscreen::SetForeground(shell::TextColour);
-  textscreen::SetBackground(shell::BackgroundColour);
+  settings::TextColour |= 8;
+  textscreen::SetForeground(settings::TextColour);
+  textscreen::SetBackground(settings::BackgroundColour);
   forms::ApplyStartupColours();
 }
 
 void StartMouse() {
-  if (shell::MouseEnabled) {
+  if (settings::MouseEnabled) {
     devices::InitMouse();
     devices::EnableHerculesTweak();
   } else {
@@ -95,7 +95,7 @@ void StartMouse() {
 
 void ClearPanel() {
   panel::ClearPanel();
-  forms::WriteField(panel::AdapterField, shell::AdapterName);
+  forms::WriteField(panel::AdapterField, settings::AdapterName);
 }
 
 void OpenDataFiles() {
@@ -136,10 +136,10 @@ void StartUp() {
   RegisterGraphics();
 }
 
-void StartMenu(const HarnessSettings& settings) {
+void StartMenu(const HarnessSettings& chosen) {
   pc::ResetMachine();
   StartScreen();
-  ChooseSettings(settings);
+  ChooseSettings(chosen);
   LoadMenu();
   // The tables are the program's constant data: checked once a process, as
   // the program does, for harnesses that start the menu thousands of times.

@@ -1,4 +1,4 @@
-// Start-up, the command loop and shutdown of the menu program.
+// Start-up and shutdown of the menu program.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@ namespace app {
 extern uint8_t StartAttribute;
 
 void StartUp();            // ends the program on any start-up failure
-void RunCommandLoop();     // until Esc
 [[noreturn]] void ShutDown();
 
 // StartUp's steps, in its order. The program takes its settings from the
@@ -39,12 +38,12 @@ struct HarnessSettings {
   uint8_t entrySet = 0;
   bool geography = false;
 };
-void ChooseSettings(const HarnessSettings& settings);
+void ChooseSettings(const HarnessSettings& chosen);
 
 // The steps up to the data files with the harness's settings, from a
 // power-on machine (the own tables checked at the first start of the
 // process); the harness then opens data files of its choice (and checks
 // their counts) or none.
-void StartMenu(const HarnessSettings& settings);
+void StartMenu(const HarnessSettings& chosen);
 
 }  // namespace app

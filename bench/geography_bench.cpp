@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "bench/bench_support.h"
 #include "geo/coordinates.h"
 #include "map/map_geometry.h"
@@ -19,7 +19,7 @@
 #include "map/map_view.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
-#include "towndb/geography/geography.h"
+#include "geography/geography.h"
 
 namespace bench {
 namespace {
@@ -66,7 +66,7 @@ void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   geography::ResetGeography(RealGeography());
-  shell::GeographyLayer = layer;
+  settings::GeographyLayer = layer;
   int driver = graphics::kVga;
   int graphicsMode = graphics::kVgaHi;
   graphics::InitGraph(driver, graphicsMode, "");
@@ -84,7 +84,7 @@ void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
   }
   graphics::CloseGraph();
-  shell::GeographyLayer = false;
+  settings::GeographyLayer = false;
   geography::ResetGeography();
 }
 
@@ -110,7 +110,7 @@ void Dots(benchmark::State& state, bool layer) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   geography::ResetGeography(RealGeography());
-  shell::GeographyLayer = layer;
+  settings::GeographyLayer = layer;
   int driver = graphics::kVga;
   int graphicsMode = graphics::kVgaHi;
   graphics::InitGraph(driver, graphicsMode, "");
@@ -125,7 +125,7 @@ void Dots(benchmark::State& state, bool layer) {
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
   }
   graphics::CloseGraph();
-  shell::GeographyLayer = false;
+  settings::GeographyLayer = false;
   geography::ResetGeography();
 }
 void BM_Geography_Dots_Off(benchmark::State& s) { Dots(s, false); }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/queries/query_parts.h"
+#include "queries/query_parts.h"
 #include "bench/bench_support.h"
 #include "forms/forms.h"
 #include "platform/cp437/cp437.h"

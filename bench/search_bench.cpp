@@ -7,8 +7,9 @@
 
 #include "bench/bench_support.h"
 #include "forms/forms.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "towndb/search/searches.h"
+#include "menu/commands/commands.h"
 
 namespace bench {
 namespace {
@@ -36,7 +37,7 @@ void LookupOurs(benchmark::State& state, const std::string& names, const std::st
   size_t i = 0;
   for (auto _ : state) {
     forms::WriteField(panel::TownNameField, keys[i++ % keys.size()]);
-    search::LookupByName();
+    commands::LookupByName();
     benchmark::DoNotOptimize(forms::TheForm.fields[panel::ValueField - 1].text[9]);
   }
 }
@@ -55,7 +56,7 @@ void ListingOurs(benchmark::State& state, const std::string& names, const std::s
   OpenFiles files(names, points);
   for (auto _ : state) {
     forms::WriteField(panel::TownNameField, kRareFragment);
-    search::ListByFragment();
+    commands::ListByFragment();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * towndb::NameCount());
 }
@@ -86,7 +87,7 @@ void NearestOurs(benchmark::State& state, const std::string& names, const std::s
   for (auto _ : state) {
     const towndb::PointRecord& t = targets[i++ % targets.size()];
     // A little off the town itself, as a typed position would be.
-    search::FindNearestTown(static_cast<uint16_t>(t.latitude + 40), static_cast<uint16_t>(t.longitude + 90), 2);
+    commands::FindNearestTown(static_cast<uint16_t>(t.latitude + 40), static_cast<uint16_t>(t.longitude + 90), 2);
     benchmark::DoNotOptimize(forms::TheForm.fields[panel::TownNameField - 1].text[2]);
   }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 
 namespace forms {
 
@@ -11,32 +11,32 @@ bool IsRecolourable(FieldNumber field) {
 }
 
 void RecolourFields() {
-  const uint8_t attribute = static_cast<uint8_t>(shell::TextColour + 16 * shell::BackgroundColour);
+  const uint8_t attribute = static_cast<uint8_t>(settings::TextColour + 16 * settings::BackgroundColour);
   for (unsigned field = 1; field <= FieldCount(); ++field) {
     if (IsRecolourable(static_cast<FieldNumber>(field))) SetFieldColour(static_cast<FieldNumber>(field), attribute);
   }
 }
 
 void ApplyStartupColours() {
-  if (shell::TextColour == 15 && shell::BackgroundColour == 1) return;
-  SetFormBackground(shell::BackgroundColour);
+  if (settings::TextColour == 15 && settings::BackgroundColour == 1) return;
+  SetFormBackground(settings::BackgroundColour);
   RecolourFields();
 }
 
 void CycleTextColour() {
-  shell::TextColour = static_cast<uint8_t>((shell::TextColour + 1) % 8 + 8);
-  if (shell::TextColour % 8 == shell::BackgroundColour) {
-    shell::BackgroundColour = static_cast<uint8_t>((shell::BackgroundColour + 7) % 8);
-    SetFormBackground(shell::BackgroundColour);
+  settings::TextColour = static_cast<uint8_t>((settings::TextColour + 1) % 8 + 8);
+  if (settings::TextColour % 8 == settings::BackgroundColour) {
+    settings::BackgroundColour = static_cast<uint8_t>((settings::BackgroundColour + 7) % 8);
+    SetFormBackground(settings::BackgroundColour);
   }
   RecolourFields();
 }
 
 void CycleBackgroundColour() {
-  shell::BackgroundColour = static_cast<uint8_t>((shell::BackgroundColour + 1) % 8);
-  SetFormBackground(shell::BackgroundColour);
-  if (shell::TextColour % 8 == shell::BackgroundColour) {
-    shell::TextColour = static_cast<uint8_t>((shell::TextColour + 7) % 8 + 8);
+  settings::BackgroundColour = static_cast<uint8_t>((settings::BackgroundColour + 1) % 8);
+  SetFormBackground(settings::BackgroundColour);
+  if (settings::TextColour % 8 == settings::BackgroundColour) {
+    settings::TextColour = static_cast<uint8_t>((settings::TextColour + 7) % 8 + 8);
   }
   RecolourFields();
 }

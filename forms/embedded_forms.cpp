@@ -1,6 +1,6 @@
 #include "forms/embedded_forms.h"
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 
 #include "forms/embedded_form_images.h"
 #include "forms/form_image.h"
@@ -32,12 +32,12 @@ bool EmbeddedFormsIntact() {
 }
 
 const char* MenuFormOfLanguage() {
-  switch (shell::CurrentLanguage()) {
-    case shell::Language::Italian:
+  switch (settings::CurrentLanguage()) {
+    case settings::Language::Italian:
       return "bruvex1";
-    case shell::Language::French:
+    case settings::Language::French:
       return "bruvex3";
-    case shell::Language::English:
+    case settings::Language::English:
       break;
   }
   return "bruvex2";

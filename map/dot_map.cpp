@@ -1,6 +1,6 @@
 // The dot map of the whole country: one pixel per record of the points
 // file, drawn once.
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "devices/mouse.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
@@ -18,7 +18,7 @@ void DrawDots() {
   for (uint32_t i = 0; i < count; ++i) {
     const towndb::PointRecord p = towndb::ReadNextPointRecord();
     const PixelPoint at = Project(m.geometry, m.window, p.latitude, p.longitude);
-    graphics::PutPixel(at.x, at.y, shell::TextColour);
+    graphics::PutPixel(at.x, at.y, settings::TextColour);
   }
 }
 

@@ -1,9 +1,9 @@
 // One complete redraw of the map, from the data files every time.
 #include <string>
 
-#include "app/shell/messages.h"
-#include "app/shell/settings.h"
-#include "geo/panel/panel.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+#include "menu/panel/panel.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "map/map_view.h"
@@ -32,7 +32,7 @@ void DrawTitle(const OpenMap& m) {
 }
 
 void DrawHelpLine(const OpenMap& m) {
-  const std::string help = shell::MessageText(shell::MessageId::MapKeys);
+  const std::string help = settings::MessageText(settings::MessageId::MapKeys);
   const int w = m.geometry.screenWidth;
   if (IsCga(m)) {
     graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
@@ -162,7 +162,7 @@ void DrawTowns(const OpenMap& m, uint8_t d, uint32_t index) {
     ++index;
     if (p.latitude >= m.window.latHigh) break;
     if (!InsideWindow(m.window, p.latitude, p.longitude)) continue;
-    if (!PassesFilters(p.kind, p.value, m.minPopStep, shell::EntrySet)) continue;
+    if (!PassesFilters(p.kind, p.value, m.minPopStep, settings::EntrySet)) continue;
     const PixelPoint at = Project(m.geometry, m.window, p.latitude, p.longitude);
     DrawMarker(m, p, at, d);
     const PixelPoint label = NameLabelPosition(at, d);
@@ -176,8 +176,8 @@ void DrawTowns(const OpenMap& m, uint8_t d, uint32_t index) {
 
 void DrawMap() {
   const OpenMap& m = TheMap();
-  graphics::SetColor(shell::TextColour);
-  graphics::SetBkColor(shell::BackgroundColour);
+  graphics::SetColor(settings::TextColour);
+  graphics::SetBkColor(settings::BackgroundColour);
   graphics::ClearDevice();
   DrawFrame(m);
   DrawGeographyLayer(m);

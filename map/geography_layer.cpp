@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/shell/messages.h"
-#include "app/shell/settings.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
-#include "towndb/geography/geography.h"
-#include "towndb/geography/geography_format.h"
+#include "geography/geography.h"
+#include "geography/geography_format.h"
 
 namespace map {
 namespace {
@@ -151,11 +151,11 @@ void ShowNotice(const OpenMap& m, geography::Availability availability) {
   }
   if (!s.noticePending) return;
   s.noticePending = false;
-  const shell::MessageId id =
-      availability == geography::Availability::Missing ? shell::MessageId::NoGeographyFile
-                                                           : shell::MessageId::GeographyFileDamaged;
+  const settings::MessageId id =
+      availability == geography::Availability::Missing ? settings::MessageId::NoGeographyFile
+                                                           : settings::MessageId::GeographyFileDamaged;
   graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
-  graphics::OutTextXY(m.geometry.frame.left, kNoticeY, shell::MessageText(id));
+  graphics::OutTextXY(m.geometry.frame.left, kNoticeY, settings::MessageText(id));
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ LayerStyle StyleOfLayer(int driver, int textColour, int backgroundColour) {
 }
 
 void DrawGeographyLayer(const OpenMap& m) {
-  if (!shell::GeographyLayer || WindowWrapped(m.window)) return;
+  if (!settings::GeographyLayer || WindowWrapped(m.window)) return;
   const geography::Availability availability = geography::OpenGeography();
   if (availability != geography::Availability::Ready) {
     ShowNotice(m, availability);
@@ -199,7 +199,7 @@ void DrawGeographyLayer(const OpenMap& m) {
                       w.lonHigh - w.lonLow, w.latLow, w.latHigh - w.latLow);
   const Clip clip{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
                   static_cast<double>(f.top + f.height)};
-  const LayerStyle style = StyleOfLayer(m.geometry.driver, shell::TextColour, shell::BackgroundColour);
+  const LayerStyle style = StyleOfLayer(m.geometry.driver, settings::TextColour, settings::BackgroundColour);
   // Borders last: where a border runs along a shore, it shows.
   for (bool borders : {false, true}) {
     const int colour = borders ? style.borderColour : style.shoreColour;
@@ -212,12 +212,12 @@ void DrawGeographyLayer(const OpenMap& m) {
     }
   }
   graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
-  graphics::SetColor(shell::TextColour);
+  graphics::SetColor(settings::TextColour);
 }
 
 void ToggleGeographyLayer() {
-  shell::GeographyLayer = !shell::GeographyLayer;
-  if (shell::GeographyLayer) State().noticePending = true;
+  settings::GeographyLayer = !settings::GeographyLayer;
+  if (settings::GeographyLayer) State().noticePending = true;
 }
 
 }  // namespace map

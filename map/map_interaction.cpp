@@ -3,13 +3,13 @@
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "geo/panel/panel.h"
+#include "menu/commands/commands.h"
+#include "menu/panel/panel.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/textscreen/text_screen.h"
-#include "towndb/search/searches.h"
 
 namespace map {
 namespace {
@@ -81,7 +81,7 @@ void IdentifyPlace(uint16_t mx, uint16_t my) {
   forms::WriteField(panel::TownNameField, "");
   forms::WriteField(panel::ProvinceLineField, "");
   forms::WriteField(panel::ValueField, "");
-  search::FindNearestTown(at.latitude, at.longitude, 0);
+  commands::FindNearestTown(at.latitude, at.longitude, 0);
   forms::WriteField(panel::LocatorField, geo::StoredToLocator(at.latitude, at.longitude).Text());
   const geo::StoredDms dms = geo::StoredToDms(at.latitude, at.longitude);
   panel::WriteDmsFields(geo::Dms{'+', dms.latDegrees, dms.latMinutes, dms.latSeconds},

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "app/shell/messages.h"
-#include "app/shell/settings.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "map/map_state.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
@@ -20,9 +20,9 @@ namespace {
 
 constexpr size_t kLocatorLength = 6;
 // The first paragraph of the failure screen below the driver's own words.
-constexpr shell::MessageId kGraphicsFailureLines[] = {
-    shell::MessageId::GraphicsStartFailed, shell::MessageId::GraphicsNeedAnAdapter,
-    shell::MessageId::OrVgaAndAllFiles, shell::MessageId::InOneDirectory};
+constexpr settings::MessageId kGraphicsFailureLines[] = {
+    settings::MessageId::GraphicsStartFailed, settings::MessageId::GraphicsNeedAnAdapter,
+    settings::MessageId::OrVgaAndAllFiles, settings::MessageId::InOneDirectory};
 
 void ChooseAdapter(const std::string& name, int& driver, int& mode) {
   driver = graphics::kDetect;
@@ -54,12 +54,12 @@ void ShowGraphicsFailure(int result) {
   textscreen::EndLine();
   WriteLine(graphics::GraphErrorMsg(result));
   textscreen::EndLine();
-  for (shell::MessageId id : kGraphicsFailureLines) WriteLine(shell::MessageText(id));
+  for (settings::MessageId id : kGraphicsFailureLines) WriteLine(settings::MessageText(id));
   textscreen::EndLine();
-  WriteLine(shell::MessageText(shell::MessageId::TryTheAdapterOption));
-  WriteLine(shell::MessageText(shell::MessageId::AdapterLetters));
+  WriteLine(settings::MessageText(settings::MessageId::TryTheAdapterOption));
+  WriteLine(settings::MessageText(settings::MessageId::AdapterLetters));
   textscreen::EndLine();
-  textscreen::WriteText(shell::MessageText(shell::MessageId::HitAKey));
+  textscreen::WriteText(settings::MessageText(settings::MessageId::HitAKey));
   if (textscreen::ConsoleReadKey() == pc::character::None) textscreen::ConsoleReadKey();
 }
 
@@ -110,13 +110,13 @@ void ShowMap(uint8_t mapMode) {
     if (!geo::IsValidLocator(text)) {
       panel::ClearPanel();
       forms::WriteField(panel::LocatorField, text);
-      forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::WrongLocator));
+      forms::WriteField(panel::MessageField, settings::MessageText(settings::MessageId::WrongLocator));
       return;
     }
   } else if (mapMode == kMapByCoordinates) {
     const panel::DmsFields f = panel::ReadDmsFields();
     if (!f.ok) {
-      forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::WrongCoordinates));
+      forms::WriteField(panel::MessageField, settings::MessageText(settings::MessageId::WrongCoordinates));
       return;
     }
     // Italy lies north and east whatever the hemisphere fields say.
@@ -127,7 +127,7 @@ void ShowMap(uint8_t mapMode) {
 
   int driver = graphics::kDetect;
   int mode = 0;
-  ChooseAdapter(shell::AdapterName, driver, mode);
+  ChooseAdapter(settings::AdapterName, driver, mode);
   graphics::InitGraph(driver, mode, "");
   const int result = graphics::GraphResult();
   if (result != graphics::kGrOk) {

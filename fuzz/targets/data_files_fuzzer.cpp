@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "app/queries/query_parts.h"
+#include "queries/query_parts.h"
 #include "app/startup.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"
 #include "geo/coordinates.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
+#include "menu/commands/commands.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool Scanned() {
 bool MenuSearches(const Choices& c) {
   return Guarded([&] {
     forms::WriteField(panel::TownNameField, c.name);
-    search::LookupByName();
+    commands::LookupByName();
   }) && Guarded([&] {
     if (!Scanned()) return;
     // Page on with Enter a few times, then choose the first entry of the
@@ -74,15 +75,15 @@ bool MenuSearches(const Choices& c) {
     keys.push_back({c.chooseFromList ? uint8_t{'1'} : uint8_t{'0'}, 0x02});
     keys.push_back(kEnter);
     fuzzsupport::FrontEnd().Script(keys, {'1', 0x02}, 8);
-    search::ListByFragment();
+    commands::ListByFragment();
   }) && Guarded([&] {
     towndb::FindFirstAtLatitude(c.latitude);
-    search::FindNearestTown(c.latitude, c.longitude, c.radius);
+    commands::FindNearestTown(c.latitude, c.longitude, c.radius);
     const std::string locator = geo::StoredToLocator(c.latitude, c.longitude).Text();
     forms::WriteField(panel::LocatorField, locator);
-    search::NearestFromLocator();
+    commands::NearestFromLocator();
     TypeCentre(locator);
-    search::NearestFromCoordinates();
+    commands::NearestFromCoordinates();
   });
 }
 

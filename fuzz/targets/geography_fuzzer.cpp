@@ -11,13 +11,13 @@
 #include <deque>
 #include <string>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "geo/coordinates.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "map/map_view.h"
-#include "towndb/geography/geography.h"
+#include "geography/geography.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::StartMenu();
   fuzzsupport::FuzzFrontEnd& frontEnd = fuzzsupport::FrontEnd();
   geography::ResetGeography(fuzzsupport::MemoryFile("bruvex.geo", data, size));
-  shell::GeographyLayer = true;
+  settings::GeographyLayer = true;
   try {
     forms::WriteField(panel::LocatorField, geo::StoredToLocator(latitude, longitude).Text());
     std::deque<pc::KeyStroke> keys;

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "app/startup.h"
+#include "menu/menu.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"
 #include "geo/coordinates.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 
 namespace {
 
@@ -52,12 +53,12 @@ void TypePlace(uint8_t place) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  app::HarnessSettings settings;
-  settings.adapter = kAdapters[data[0] & 3];
-  settings.geography = data[0] & 4;
-  settings.mouse = data[0] & 8;
+  app::HarnessSettings harness;
+  harness.adapter = kAdapters[data[0] & 3];
+  harness.geography = data[0] & 4;
+  harness.mouse = data[0] & 8;
   fuzzsupport::FrontEnd();
-  app::StartMenu(settings);
+  app::StartMenu(harness);
   fuzzsupport::UseSmallData();
   fuzzsupport::PlaceDataFiles(true, true);
   Guarded([&] {
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::deque<pc::KeyStroke> keys;
     for (size_t i = 2; i < size; ++i) keys.push_back(KeyOf(data[i]));
     fuzzsupport::FrontEnd().Script(std::move(keys), fuzzsupport::kEsc, 4);
-    app::RunCommandLoop();
+    menu::RunCommandLoop();
   });
   fuzzsupport::EndProgram();
   fuzzsupport::ClearDataImages();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/options.h"
-#include "app/shell/settings.h"
+#include "settings/options.h"
+#include "settings/settings.h"
 #include "fuzz/support/fuzz_support.h"
 #include "platform/dos/dos.h"
 
@@ -22,17 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   fuzzsupport::StartMenu();
-  shell::CountryCode = 0;
-  shell::AdapterName = "auto";
+  settings::CountryCode = 0;
+  settings::AdapterName = "auto";
   dos::SetCommandLine(words);
   try {
-    shell::ParseOptions();
+    settings::ParseOptions();
   } catch (const fuzzsupport::ProgramEnded& ended) {
     // Only the option list ends the program, with code 1.
     if (ended.code != 1) __builtin_trap();
   }
-  if (shell::AdapterName.size() > 12) __builtin_trap();
-  if (shell::TextColour > 15 || shell::BackgroundColour > 7) __builtin_trap();
+  if (settings::AdapterName.size() > 12) __builtin_trap();
+  if (settings::TextColour > 15 || settings::BackgroundColour > 7) __builtin_trap();
   dos::CountryCodeOfLocale(input);
   return 0;
 }

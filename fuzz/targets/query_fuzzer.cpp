@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/queries/queries.h"
-#include "app/queries/query_parts.h"
+#include "queries/queries.h"
+#include "queries/query_parts.h"
 #include "fuzz/support/fuzz_support.h"
 #include "tools/data/data_writer.h"
 #include "towndb/towndb.h"

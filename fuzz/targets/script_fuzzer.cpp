@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "menu/menu.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"
 #include "platform/host/host.h"
@@ -43,16 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   delete headless;
   headless = headless::MakeHeadlessFrontEnd(headless::HeadlessOptions{}, std::move(run));
   host::Install(headless);
-  app::HarnessSettings settings;
-  settings.mouse = true;
-  app::StartMenu(settings);
+  app::HarnessSettings harness;
+  harness.mouse = true;
+  app::StartMenu(harness);
   headless->Start();
   fuzzsupport::UseSmallData();
   fuzzsupport::PlaceDataFiles(true, true);
   fuzzsupport::Guarded([] {
     app::OpenDataFiles();
     app::CheckRecordCounts();
-    app::RunCommandLoop();
+    menu::RunCommandLoop();
   });
   headless::TextScreenDump(true);
   fuzzsupport::EndProgram();

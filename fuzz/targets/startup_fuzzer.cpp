@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "app/startup.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // most 32768 records each, and the settings the options allow.
     if (towndb::NameCount() < towndb::kFewestRecords || towndb::NameCount() > towndb::kMostRecords) __builtin_trap();
     if (towndb::PointCount() < towndb::kFewestRecords || towndb::PointCount() > towndb::kMostRecords) __builtin_trap();
-    if (shell::CountryCode == 0 || shell::TextColour < 8 || shell::TextColour > 15 || shell::BackgroundColour > 7) {
+    if (settings::CountryCode == 0 || settings::TextColour < 8 || settings::TextColour > 15 || settings::BackgroundColour > 7) {
       __builtin_trap();
     }
   }

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "app/startup.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
@@ -41,7 +41,7 @@ TEST(AppStartUpTest, NoMouseOptionMakesNoDriverCallAtAll) {
 
 TEST(AppStartUpTest, StartUpLeavesTheAdapterNameAndABrightTextColour) {
   StartUpWith({"/V/F2"}, [] {
-    return forms::ReadField(53).substr(0, 3) == "VGA" && shell::TextColour == 10 && forms::CommandCode == 0;
+    return forms::ReadField(53).substr(0, 3) == "VGA" && settings::TextColour == 10 && forms::CommandCode == 0;
   });
 }
 

@@ -10,7 +10,7 @@ import sys
 ROOT = pathlib.Path(sys.argv[1])
 FOLDERS = ["app", "geo", "towndb", "forms", "map", "devices", "platform", "tools", "tests", "bench", "fuzz"]
 # Headers the build writes, by the path it writes them under.
-GENERATED = {"app/queries/build_info.h": "app/queries/build_info.h.in"}
+GENERATED = {"queries/build_info.h": "queries/build_info.h.in"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 wrong = []

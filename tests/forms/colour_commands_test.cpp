@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "forms/colour_commands.h"
 #include "forms/forms.h"
 #include "tests/forms/form_test_support.h"
@@ -19,12 +19,12 @@ class ColourCommands : public ::testing::Test {
     StartMachine();
     LoadMenuForm("bruvex2");
     ASSERT_TRUE(forms::FormLoaded);
-    shell::TextColour = 15;
-    shell::BackgroundColour = 1;
+    settings::TextColour = 15;
+    settings::BackgroundColour = 1;
   }
   void TearDown() override {
-    shell::TextColour = 7;
-    shell::BackgroundColour = 1;
+    settings::TextColour = 7;
+    settings::BackgroundColour = 1;
   }
   static uint8_t Colour(forms::FieldNumber field) { return forms::TheForm.fields[field - 1].colour; }
   static uint8_t Background() { return forms::TheForm.header.background; }
@@ -37,7 +37,7 @@ struct Colours {
 std::ostream& operator<<(std::ostream& out, const Colours& c) {
   return out << int(c.text) << " on " << int(c.background);
 }
-Colours Settings() { return {shell::TextColour, shell::BackgroundColour}; }
+Colours Settings() { return {settings::TextColour, settings::BackgroundColour}; }
 
 TEST_F(ColourCommands, TextColourCycle) {
   struct Case {
@@ -53,8 +53,8 @@ TEST_F(ColourCommands, TextColourCycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start);
-    shell::TextColour = c.start.text;
-    shell::BackgroundColour = c.start.background;
+    settings::TextColour = c.start.text;
+    settings::BackgroundColour = c.start.background;
     forms::CycleTextColour();
     EXPECT_EQ(Settings(), c.after);
     EXPECT_EQ(Background(), c.after.background);
@@ -77,8 +77,8 @@ TEST_F(ColourCommands, BackgroundColourCycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start);
-    shell::TextColour = c.start.text;
-    shell::BackgroundColour = c.start.background;
+    settings::TextColour = c.start.text;
+    settings::BackgroundColour = c.start.background;
     forms::CycleBackgroundColour();
     EXPECT_EQ(Settings(), c.after);
     EXPECT_EQ(Background(), c.after.background);
@@ -89,17 +89,17 @@ TEST_F(ColourCommands, BackgroundColourCycle) {
 TEST_F(ColourCommands, EightTextStepsComeBackWithTheBackgroundMovedPerClash) {
   int clashes = 0;
   for (int i = 0; i < 8; ++i) {
-    const uint8_t before = shell::BackgroundColour;
+    const uint8_t before = settings::BackgroundColour;
     forms::CycleTextColour();
-    EXPECT_GE(shell::TextColour, 8);
-    if (shell::BackgroundColour != before) {
+    EXPECT_GE(settings::TextColour, 8);
+    if (settings::BackgroundColour != before) {
       ++clashes;
-      EXPECT_EQ(shell::BackgroundColour, (before + 7) % 8);
+      EXPECT_EQ(settings::BackgroundColour, (before + 7) % 8);
     }
   }
-  EXPECT_EQ(shell::TextColour, 15);
+  EXPECT_EQ(settings::TextColour, 15);
   EXPECT_EQ(clashes, 1);
-  EXPECT_EQ(shell::BackgroundColour, 0);
+  EXPECT_EQ(settings::BackgroundColour, 0);
 }
 
 TEST_F(ColourCommands, InputFieldsAndTheBoxMarksKeepTheirColour) {
@@ -108,7 +108,7 @@ TEST_F(ColourCommands, InputFieldsAndTheBoxMarksKeepTheirColour) {
   forms::CycleBackgroundColour();
   for (forms::FieldNumber f : kInputFields) EXPECT_EQ(Colour(f), 0x70) << int(f);
   for (forms::FieldNumber f : forms::KeepColourFields) EXPECT_EQ(Colour(f), 0x70) << int(f);
-  const uint8_t expected = static_cast<uint8_t>(shell::TextColour + 16 * shell::BackgroundColour);
+  const uint8_t expected = static_cast<uint8_t>(settings::TextColour + 16 * settings::BackgroundColour);
   for (forms::FieldNumber f = 1; f <= forms::FieldCount(); ++f) {
     if (forms::IsRecolourable(f)) {
       EXPECT_EQ(Colour(f), expected) << int(f);
@@ -142,8 +142,8 @@ TEST_F(ColourCommands, StartupColours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoadMenuForm("bruvex2");
-    shell::TextColour = c.colours.text;
-    shell::BackgroundColour = c.colours.background;
+    settings::TextColour = c.colours.text;
+    settings::BackgroundColour = c.colours.background;
     forms::ApplyStartupColours();
     EXPECT_EQ(Settings(), c.colours);
     if (c.recoloured) {

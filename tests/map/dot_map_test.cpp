@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "app/shell/messages.h"
-#include "app/shell/settings.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "forms/forms.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "map/map_geometry.h"
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
@@ -31,7 +31,7 @@ std::vector<datawriter::PlainEntry> EveryKind() {
 TEST_F(MapTest, DotMapDrawsEveryRecordAndNothingElse) {
   const auto entries = EveryKind();
   searchtest::FixtureFiles files(entries);
-  shell::EntrySet = 0;  // kind 9 is drawn all the same
+  settings::EntrySet = 0;  // kind 9 is drawn all the same
   frontEnd_.Play({Capture(), Key('z')});
   map::ShowMap(map::kDotMap);
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
@@ -83,7 +83,7 @@ TEST_F(MapTest, DotMapShowsTheFailureScreenWithoutGraphics) {
   textOnly.Play({Key(' ')});
   map::ShowMap(map::kDotMap);
   host::Install(&frontEnd_);
-  EXPECT_EQ(forms::TrimSpaces(searchtest::ScreenText(4, 1, 80)), shell::MessageText(shell::MessageId::GraphicsStartFailed));
+  EXPECT_EQ(forms::TrimSpaces(searchtest::ScreenText(4, 1, 80)), settings::MessageText(settings::MessageId::GraphicsStartFailed));
   EXPECT_EQ(textOnly.Pending(), 0u);
 }
 

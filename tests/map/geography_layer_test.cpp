@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "map/geography_layer.h"
 #include "map/map_geometry.h"
 #include "map/map_view.h"
@@ -19,8 +19,8 @@
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "tools/data/geography_writer.h"
-#include "towndb/geography/geography.h"
-#include "towndb/geography/geography_format.h"
+#include "geography/geography.h"
+#include "geography/geography_format.h"
 
 namespace maptest {
 namespace {
@@ -38,11 +38,11 @@ class GeographyTest : public MapTest {
  protected:
   void SetUp() override {
     MapTest::SetUp();
-    shell::GeographyLayer = true;
+    settings::GeographyLayer = true;
     geography::ResetGeography(kRealGeography);
   }
   void TearDown() override {
-    shell::GeographyLayer = false;
+    settings::GeographyLayer = false;
     geography::ResetGeography();
     MapTest::TearDown();
   }
@@ -160,15 +160,15 @@ TEST_F(GeographyTest, LayerLiesUnderTheMapAndInsideTheFrame) {
 TEST_F(GeographyTest, GSwitchesTheLayerInEveryLanguageAndTheHelpLineStays) {
   searchtest::RealDataFiles files;
   for (uint16_t country : {searchtest::kItalian, searchtest::kFrench, searchtest::kEnglish}) {
-    shell::CountryCode = country;
-    shell::GeographyLayer = false;
+    settings::CountryCode = country;
+    settings::GeographyLayer = false;
     frontEnd_.shots.clear();
     const std::vector<Shot> s = Shots("JN61CS", {Capture(), Key('G'), Capture(), Key('g'), Capture()});
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(CountOf(s[0], kShore), 0) << country;
     EXPECT_GT(CountOf(s[1], kShore), 100) << country;
     EXPECT_EQ(s[2].pixels, s[0].pixels) << country;
-    EXPECT_FALSE(shell::GeographyLayer);
+    EXPECT_FALSE(settings::GeographyLayer);
     // Below the frame the help line and the labels are untouched.
     const map::MapFrame& f = s[0].state.geometry.frame;
     const size_t below = static_cast<size_t>(f.top + f.height + 2) * s[0].width;
@@ -176,17 +176,17 @@ TEST_F(GeographyTest, GSwitchesTheLayerInEveryLanguageAndTheHelpLineStays) {
                            s[1].pixels.begin() + static_cast<std::ptrdiff_t>(below)))
         << country;
   }
-  shell::CountryCode = searchtest::kEnglish;
+  settings::CountryCode = searchtest::kEnglish;
 }
 
 TEST_F(GeographyTest, TheDotMapDrawsTheCoastWhileTheLayerIsOn) {
   searchtest::RealDataFiles files;
-  shell::GeographyLayer = false;
+  settings::GeographyLayer = false;
   frontEnd_.Play({Capture(), Key('z')});
   map::ShowMap(map::kDotMap);
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
   const Shot without = frontEnd_.shots[0];
-  shell::GeographyLayer = true;
+  settings::GeographyLayer = true;
   frontEnd_.Play({Capture(), Key('z')});
   map::ShowMap(map::kDotMap);
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(GeographyTest, TwoColourAdaptersDrawShoresEveryOtherPixelAlongTheLine) {
       {{static_cast<uint8_t>(format::LineKind::SeaShore), steps}}, {{0, 10}})));
   searchtest::FixtureFiles files({Entry(1, "LONTANO", 10000, 10000, 500), Entry(2, "NORD", 40000, 30000, 500)});
   for (const char* adapter : {"CGA", "HERCULES"}) {
-    shell::AdapterName = adapter;
+    settings::AdapterName = adapter;
     frontEnd_.shots.clear();
     const std::vector<Shot> s = Shots("JN61FV", {Key('z'), Capture()});
     ASSERT_EQ(s.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(GeographyTest, AWrappedWindowShowsNoLayerUntilItIsPannedBack) {
 
 TEST_F(GeographyTest, MissingOrDamagedFileDrawsTheMapAsBeforeWithANoticeOnce) {
   searchtest::RealDataFiles files;
-  shell::GeographyLayer = false;
+  settings::GeographyLayer = false;
   const std::vector<Shot> plain = Shots("JN61CS", {Capture()});
   ASSERT_EQ(plain.size(), 1u);
   std::vector<uint8_t> damaged = geowriter::BuildGeographyImage({}, {{0, 16}});
@@ -276,7 +276,7 @@ TEST_F(GeographyTest, MissingOrDamagedFileDrawsTheMapAsBeforeWithANoticeOnce) {
   std::vector<std::vector<uint8_t>> notices;
   for (const Case& c : cases) {
     geography::ResetGeography(c.path);
-    shell::GeographyLayer = false;
+    settings::GeographyLayer = false;
     map::ToggleGeographyLayer();  // switched on: a notice is due
     frontEnd_.shots.clear();
     // The first map: a notice; after L twice the same map without it; G off

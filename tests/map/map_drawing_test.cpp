@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/shell/messages.h"
-#include "app/shell/settings.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "forms/forms.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
 #include "tests/map/map_test_support.h"
@@ -48,7 +48,7 @@ class MapFrameOnAdapter : public MapTest, public testing::WithParamInterface<Ada
 TEST_P(MapFrameOnAdapter, FrameRectangleLiesOnePixelOutsideTheMap) {
   const AdapterCase& c = GetParam();
   searchtest::FixtureFiles files(NoTownsNearRome());
-  shell::AdapterName = c.name;
+  settings::AdapterName = c.name;
   ShowMapAt("JN61FV", {Capture(), EscKey()});
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
   const Shot& s = frontEnd_.shots[0];
@@ -144,10 +144,10 @@ TEST_F(MapTest, HelpLineIsCentredUnderTheFrame) {
 
 TEST_F(MapTest, HelpLineOnCgaIsTheBitmapFontAtRow191) {
   searchtest::FixtureFiles files(NoTownsNearRome());
-  shell::AdapterName = "CGA";
+  settings::AdapterName = "CGA";
   ShowMapAt("JN61FV", {Capture(), EscKey()});
   const Shot& s = frontEnd_.shots.at(0);
-  const int textWidth = 8 * static_cast<int>(shell::MessageText(shell::MessageId::MapKeys).size());
+  const int textWidth = 8 * static_cast<int>(settings::MessageText(settings::MessageId::MapKeys).size());
   const int x = (640 - textWidth) / 2;
   EXPECT_GT(s.LitIn(x, 191, x + textWidth - 1, 198), 300);
   EXPECT_EQ(s.LitIn(0, 191, x - 1, 199), 0);
@@ -207,7 +207,7 @@ TEST_F(MapTest, CoordinateLabelsOnEveryLineOrOnlyAtTheEdges) {
 
 TEST_F(MapTest, OnCgaSevenCellsAreLabelledOnlyAtTheEdges) {
   searchtest::FixtureFiles files(NoTownsNearRome());
-  shell::AdapterName = "CGA";
+  settings::AdapterName = "CGA";
   ShowMapAt("JN61FV", {Key('x'), Key('x'), Capture(), Key('z'), Capture(), EscKey()});
   ASSERT_EQ(frontEnd_.shots.size(), 2u);
   // Right of the frame (x from 51 + 537 + 3), between the edge labels.
@@ -340,7 +340,7 @@ TEST_F(MapTest, TownScanStopsAtTheFirstRecordNorthOfTheWindow) {
 
 TEST_F(MapTest, SecondEntrySetShowsKindNineAndHidesKindOne) {
   searchtest::FixtureFiles files(TownsAroundRome());
-  shell::EntrySet = 1;
+  settings::EntrySet = 1;
   ShowMapAt("JN61FV", {Capture(), EscKey()});
   const Shot& s = frontEnd_.shots.at(0);
   EXPECT_EQ(s.LitIn(300, 220, 340, 260), 0);   // kind 1
@@ -375,8 +375,8 @@ TEST_F(MapByCoordinatesTest, CrossAtTheTypedPointUntilItIsPannedAway) {
   searchtest::FixtureFiles files(NoTownsNearRome());
   // The hemisphere words do not count: the map is always north and east.
   TypeCoordinates("41", "53", "40", "12", "27", "10");
-  forms::WriteField(panel::NorthSouthField, shell::MessageText(shell::MessageId::South));
-  forms::WriteField(panel::EastWestField, shell::MessageText(shell::MessageId::West));
+  forms::WriteField(panel::NorthSouthField, settings::MessageText(settings::MessageId::South));
+  forms::WriteField(panel::EastWestField, settings::MessageText(settings::MessageId::West));
   frontEnd_.Play({Capture(), RightArrow(), Capture(), LeftArrow(), Capture(), EscKey()});
   map::ShowMap(map::kMapByCoordinates);
   ASSERT_EQ(frontEnd_.shots.size(), 3u);
@@ -451,14 +451,14 @@ TEST_F(MapTest, GraphicsFailureScreenThenTheFormIsUntouched) {
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(row(2), graphics::GraphErrorMsg(graphics::kGrNotDetected));
   EXPECT_EQ(row(3), "");
-  const shell::MessageId firstParagraph[] = {shell::MessageId::GraphicsStartFailed, shell::MessageId::GraphicsNeedAnAdapter,
-                                           shell::MessageId::OrVgaAndAllFiles, shell::MessageId::InOneDirectory};
-  for (int line = 0; line < 4; ++line) EXPECT_EQ(row(4 + line), shell::MessageText(firstParagraph[line])) << line;
+  const settings::MessageId firstParagraph[] = {settings::MessageId::GraphicsStartFailed, settings::MessageId::GraphicsNeedAnAdapter,
+                                           settings::MessageId::OrVgaAndAllFiles, settings::MessageId::InOneDirectory};
+  for (int line = 0; line < 4; ++line) EXPECT_EQ(row(4 + line), settings::MessageText(firstParagraph[line])) << line;
   EXPECT_EQ(row(8), "");
-  EXPECT_EQ(row(9), shell::MessageText(shell::MessageId::TryTheAdapterOption));
-  EXPECT_EQ(row(10), shell::MessageText(shell::MessageId::AdapterLetters));
+  EXPECT_EQ(row(9), settings::MessageText(settings::MessageId::TryTheAdapterOption));
+  EXPECT_EQ(row(10), settings::MessageText(settings::MessageId::AdapterLetters));
   EXPECT_EQ(row(11), "");
-  EXPECT_EQ(row(12), shell::MessageText(shell::MessageId::HitAKey));
+  EXPECT_EQ(row(12), settings::MessageText(settings::MessageId::HitAKey));
   EXPECT_EQ(pc::Machine().text[1][0].attribute, 0x0F);
   EXPECT_EQ(searchtest::Field(panel::LocatorField), "JN61FV");
   EXPECT_EQ(searchtest::Trimmed(panel::MessageField), "");

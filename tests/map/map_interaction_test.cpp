@@ -2,11 +2,11 @@
 // end; the state of the open map is read at each capture.
 #include <gtest/gtest.h>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "map/map_view.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
@@ -163,7 +163,7 @@ TEST_F(MapMouseTest, OpeningConfinesThePointerToTheScreenAndCentresIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.adapter);
     searchtest::FixtureFiles files(Towns());
-    shell::AdapterName = c.adapter;
+    settings::AdapterName = c.adapter;
     frontEnd_.shots.clear();
     ShowMapAt("JN61FV", {Capture(), Move(5000, 5000), Key('A'), Capture(), Move(-50, -50), Key('A'), Capture(),
                          EscKey()});
@@ -280,7 +280,7 @@ TEST_F(MapMouseTest, LeftClickOnTheHelpLinePicksTheKeyOfItsSeventh) {
 
 TEST_F(MapMouseTest, OnCgaTheHelpZoneOverlapsTheFrameBottom) {
   searchtest::FixtureFiles files(Towns());
-  shell::AdapterName = "CGA";
+  settings::AdapterName = "CGA";
   // Frame 537 x 150 at 51, 25: y 172 lies in its lowest row of cells.
   ShowMapAt("JN61FV", Join({Click(60, 172, kLeft), {Capture(), EscKey()}}));
   ASSERT_EQ(frontEnd_.shots.size(), 1u);

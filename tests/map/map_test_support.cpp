@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/shell/settings.h"
+#include "settings/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
 #include "platform/graphics/kernel_state.h"
@@ -143,9 +143,9 @@ void MapTest::SetUp() {
   for (auto driver : {graphics::BuiltInDriver::Cga, graphics::BuiltInDriver::Herc, graphics::BuiltInDriver::EgaVga})
     ASSERT_GE(graphics::RegisterBGIdriver(driver), 0);
   for (auto font : {graphics::BuiltInFont::Litt, graphics::BuiltInFont::Trip}) ASSERT_GE(graphics::RegisterBGIfont(font), 0);
-  shell::AdapterName = "VGA";
-  shell::TextColour = 15;
-  shell::BackgroundColour = 0;
+  settings::AdapterName = "VGA";
+  settings::TextColour = 15;
+  settings::BackgroundColour = 0;
   devices::MousePresent = false;
   pc::Machine().mouse = pc::MouseHardware{};
   host::Install(&frontEnd_);

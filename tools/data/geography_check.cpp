@@ -16,8 +16,8 @@
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "tools/data/data_writer.h"
-#include "towndb/geography/geography.h"
-#include "towndb/geography/geography_format.h"
+#include "geography/geography.h"
+#include "geography/geography_format.h"
 
 namespace {
 

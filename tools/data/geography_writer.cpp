@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "towndb/geography/geography_format.h"
+#include "geography/geography_format.h"
 
 namespace geowriter {
 

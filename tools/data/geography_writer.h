@@ -1,5 +1,5 @@
 // The writer of the geography file bruvex.geo (layout in
-// towndb/geography/geography_format.h): lines from the coastline database's
+// geography/geography_format.h): lines from the coastline database's
 // text dump to stored units, simplified for each level and cut into tiles.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "towndb/geography/geography.h"
+#include "geography/geography.h"
 
 namespace geowriter {
 

@@ -1,9 +1,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/shell/messages.h"
-#include "forms/forms.h"
-#include "geo/panel/panel.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -73,27 +70,6 @@ std::vector<uint16_t> IndicesSharingName(const NameTable& table, uint16_t index,
   std::vector<uint16_t> indices;
   for (uint32_t i = first; i <= last; ++i) indices.push_back(static_cast<uint16_t>(i));
   return indices;
-}
-
-void LookupByName() {
-  std::string key = forms::UpperCaseCopy(forms::ReadField(panel::TownNameField));
-  key.resize(towndb::kNameCapacity, ' ');
-  panel::ClearPanel();
-  forms::WriteField(panel::TownNameField, key);
-  if (forms::TrimSpaces(key).empty()) {
-    forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::MissingTownName));
-    return;
-  }
-
-  const NameMatch match = FindName(NamesFile(), key);
-  if (!match.found) {
-    forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::TownNotFound));
-    return;
-  }
-
-  const towndb::PointRecord point = towndb::ReadPointRecord(match.name.pointIndex);
-  if (point.nameIndex != match.index) forms::WriteField(panel::MessageField, shell::MessageText(shell::MessageId::CorruptedDataFiles));
-  panel::ShowEntry(match.name, point, point.kind);
 }
 
 }  // namespace search

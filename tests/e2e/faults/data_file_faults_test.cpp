@@ -7,11 +7,12 @@
 #include <string>
 
 #include "forms/forms.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "platform/pc/virtual_pc.h"
 #include "tests/e2e/faults/fault_support.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
+#include "menu/commands/commands.h"
 
 namespace faults {
 namespace {
@@ -46,7 +47,7 @@ std::string Trimmed(forms::FieldNumber field) { return forms::TrimSpaces(forms::
 void Lookup(const std::string& name) {
   forms::WriteField(panel::MessageField, "");
   forms::WriteField(panel::TownNameField, name);
-  search::LookupByName();
+  commands::LookupByName();
 }
 
 struct Cut {
@@ -93,9 +94,9 @@ void ListEverything() {
   forms::WriteField(panel::TownNameField, "TOWN");
   // Enter at each page prompt pages on; the scan reaches the lost part first.
   for (int i = 0; i < 8; ++i) pc::PushKey({13, 0x1C});
-  search::ListByFragment();
+  commands::ListByFragment();
 }
-void NearestInTheLostBand() { search::FindNearestTown(24800, 27000, 2); }
+void NearestInTheLostBand() { commands::FindNearestTown(24800, 27000, 2); }
 
 class ShrinksWhileOpen : public testing::TestWithParam<Shrink> {};
 

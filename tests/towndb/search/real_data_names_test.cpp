@@ -5,10 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
+#include "menu/commands/commands.h"
 
 namespace searchtest {
 namespace {
@@ -45,7 +46,7 @@ class RealNamesTest : public ::testing::TestWithParam<NamedEntry> {
 TEST_P(RealNamesTest, TypedNameFindsItsEntryInItsProvince) {
   const NamedEntry& c = GetParam();
   Type(TownNameField, c.typed);
-  RunCommand(search::LookupByName);
+  RunCommand(commands::LookupByName);
   if (c.kind == 0) {
     EXPECT_EQ(Trimmed(MessageField), "Town not found!");
     return;
@@ -115,7 +116,7 @@ TEST_F(RealSeatsTest, CorrectedSeatsStandAtTheTownNotAtAHamlet) {
   };
   for (const Seat& s : seats) {
     Type(TownNameField, s.typed);
-    RunCommand(search::LookupByName);
+    RunCommand(commands::LookupByName);
     ASSERT_EQ(Trimmed(MessageField), "") << s.typed;
     EXPECT_EQ(Field(LatDegField) + Field(LatMinField) + Field(LatSecField), s.latitude) << s.typed;
     EXPECT_EQ(Field(LonDegField) + Field(LonMinField) + Field(LonSecField), s.longitude) << s.typed;
@@ -132,7 +133,7 @@ TEST_F(RealSeatsTest, TheSmallestComuniShowThePopulationRoundedToFifty) {
   };
   for (const Small& s : comuni) {
     Type(TownNameField, s.typed);
-    RunCommand(search::LookupByName);
+    RunCommand(commands::LookupByName);
     ASSERT_EQ(Trimmed(MessageField), "") << s.typed;
     EXPECT_EQ(Trimmed(ValueField), s.dwellers) << s.typed;
   }

@@ -8,7 +8,7 @@
 
 #include "app/startup.h"
 #include "forms/forms.h"
-#include "geo/panel/panel.h"
+#include "menu/panel/panel.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/textscreen/text_screen.h"
 #include "towndb/scramble_keys.h"

@@ -1,0 +1,210 @@
+// Answers as aligned text for a person to read.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "queries/query_parts.h"
+#include "platform/cp437/cp437.h"
+
+namespace queries {
+namespace {
+
+// Characters as a terminal shows them: UTF-8 continuation bytes take no room.
+size_t Width(const std::string& utf8) {
+  return static_cast<size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string PadTo(std::string text, size_t width) {
+  const size_t have = Width(text);
+  if (have < width) text.append(width - have, ' ');
+  return text;
+}
+
+std::string PadLeft(const std::string& text, size_t width) {
+  const size_t have = Width(text);
+  return have < width ? std::string(width - have, ' ') + text : text;
+}
+
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+std::string Block(const Lines& lines) {
+  size_t width = 0;
+  for (const auto& [label, value] : lines) width = std::max(width, Width(label));
+  std::string out;
+  for (const auto& [label, value] : lines) out += PadTo(label, width + 2) + value + "\n";
+  return out;
+}
+
+// 41°53'45" North, with the panel's word for the hemisphere.
+std::string DmsInWords(double angle, bool latitude) {
+  std::string text = latitude ? DmsText(angle, 'N', 'S') : DmsText(angle, 'E', 'W');
+  text.pop_back();
+  return text + " " + HemisphereWord(angle, latitude);
+}
+
+std::string AngleLine(double angle, bool latitude) {
+  const std::string words = DmsInWords(angle, latitude);
+  return PadTo(words, std::max<size_t>(17, Width(words) + 2)) + DecimalDegrees(angle);
+}
+
+std::string PlaceLine(const std::string& locator, double latitude, double longitude) {
+  return locator + "  " + DmsInWords(latitude, true) + "  " + DmsInWords(longitude, false);
+}
+
+std::string KindText(towndb::EntryKind kind) { return KindName(kind) + " (" + std::to_string(kind) + ")"; }
+
+void AddEntryLines(Lines& lines, const EntryAnswer& entry) {
+  lines.emplace_back(LabelText(Label::Name), ScreenText(entry.name));
+  lines.emplace_back(LabelText(Label::Kind), KindText(entry.kind));
+  lines.emplace_back(LabelText(Label::Locator), entry.locator);
+  lines.emplace_back(LabelText(Label::Latitude), AngleLine(entry.latitude, true));
+  lines.emplace_back(LabelText(Label::Longitude), AngleLine(entry.longitude, false));
+  lines.emplace_back(LabelText(Label::Province), ScreenText(entry.province));
+  if (entry.value) lines.emplace_back(entry.valueLabel + ":", entry.valueText);
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string Degrees(double value) { return Fixed(value, 1) + "\xC2\xB0"; }
+
+std::string KmAndMiles(double km) { return Fixed(km, 1) + " km (" + Fixed(km / geo::kKmPerMile, 1) + " mi)"; }
+
+// Decimal degrees with four decimals: about ten metres.
+std::string ShortDegrees(double seconds) { return Fixed(seconds / 3600.0, 4); }
+
+// The columns of a listed entry; the name's width is the list's.
+constexpr size_t kValueWidth = 9;  // 2,617,150
+std::vector<std::string> ListColumns(const EntryAnswer& entry) {
+  return {ScreenText(entry.name),
+          std::to_string(entry.kind),
+          "(" + entry.provinceCode + ")",
+          entry.locator,
+          PadLeft(ShortDegrees(entry.latitude), 7),
+          PadLeft(ShortDegrees(entry.longitude), 7),
+          entry.value ? PadLeft(entry.valueText, kValueWidth) : std::string()};
+}
+
+std::string ListLine(const std::vector<std::string>& columns, size_t nameWidth) {
+  std::string line = PadTo(columns[0], nameWidth + 1);
+  for (size_t i = 1; i < columns.size(); ++i) line += " " + columns[i];
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+std::string ScreenText(std::string_view cp437Text) {
+  std::string out;
+  for (char c : cp437Text) {
+    // The screen shows byte 0 as a blank cell.
+    cp437::AppendUtf8(out, c == '\0' ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c)));
+  }
+  return out;
+}
+
+std::string SafeText(std::string_view utf8) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : (lead >> 4) == 0xE ? 3 :
+                          lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    bool valid = length != 0 && i + length <= utf8.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<uint8_t>(utf8[i + k]) & 0xC0) == 0x80;
+    if (!valid) {
+      cp437::AppendUtf8(out, U'\uFFFD');
+      ++i;
+    } else if (length == 1 && (lead < 0x20 || lead == 0x7F)) {
+      cp437::AppendUtf8(out, lead == 0 ? U' ' : cp437::ToUnicode(lead));
+      ++i;
+    } else {
+      out.append(utf8.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+std::string EntryShortName(const EntryAnswer& entry) { return ScreenText(entry.name) + " (" + entry.provinceCode + ")"; }
+
+std::string EntryText(const EntryAnswer& entry) {
+  Lines lines;
+  AddEntryLines(lines, entry);
+  return Block(lines);
+}
+
+std::string EntryListLine(const EntryAnswer& entry) {
+  const std::vector<std::string> columns = ListColumns(entry);
+  return ListLine(columns, Width(columns[0]));
+}
+
+std::string EntryListLine(const EntryAnswer& entry, size_t nameWidth) { return ListLine(ListColumns(entry), nameWidth); }
+
+std::string EntryListText(const std::vector<EntryAnswer>& entries) {
+  std::vector<std::vector<std::string>> rows;
+  size_t nameWidth = 0;
+  for (const EntryAnswer& entry : entries) {
+    rows.push_back(ListColumns(entry));
+    nameWidth = std::max(nameWidth, Width(rows.back()[0]));
+  }
+  std::string out;
+  for (const auto& row : rows) out += ListLine(row, nameWidth) + "\n";
+  return out;
+}
+
+std::string NearText(const NearAnswer& near) {
+  Lines lines;
+  lines.emplace_back(LabelText(Label::Near), PlaceLine(near.targetLocator, near.targetLatitude, near.targetLongitude));
+  AddEntryLines(lines, near.town);
+  lines.emplace_back(LabelText(Label::Distance), Fixed(near.distanceKm, 1) + " km");
+  lines.emplace_back(LabelText(Label::Bearing), Degrees(near.bearingDegrees));
+  return Block(lines);
+}
+
+std::string NearLine(const NearAnswer& near) {
+  return near.targetLocator + "  " + EntryListLine(near.town) + "  " + Fixed(near.distanceKm, 1) + " km  " +
+         Degrees(near.bearingDegrees);
+}
+
+std::string PointText(const PointAnswer& point) {
+  Lines lines;
+  lines.emplace_back(LabelText(Label::Locator), point.locator);
+  lines.emplace_back(LabelText(Label::Latitude), AngleLine(point.latitude, true));
+  lines.emplace_back(LabelText(Label::Longitude), AngleLine(point.longitude, false));
+  if (point.showCentre) {
+    lines.emplace_back(LabelText(Label::CentreLatitude), AngleLine(point.centreLatitude, true));
+    lines.emplace_back(LabelText(Label::CentreLongitude), AngleLine(point.centreLongitude, false));
+  }
+  return Block(lines);
+}
+
+std::string PointLine(const PointAnswer& point) {
+  return point.locator + "  " + DecimalDegrees(point.centreLatitude) + "  " + DecimalDegrees(point.centreLongitude);
+}
+
+std::string DistanceText(const DistanceAnswer& distance) {
+  Lines lines;
+  lines.emplace_back(LabelText(Label::From),
+                     PlaceLine(distance.from.locator, distance.from.latitude, distance.from.longitude));
+  lines.emplace_back(LabelText(Label::To), PlaceLine(distance.to.locator, distance.to.latitude, distance.to.longitude));
+  lines.emplace_back(LabelText(Label::Distance), KmAndMiles(distance.course.km));
+  lines.emplace_back(LabelText(Label::Bearing), Degrees(distance.course.bearingDegrees));
+  lines.emplace_back(LabelText(Label::ReverseBearing), Degrees(distance.reverseBearingDegrees));
+  lines.emplace_back(LabelText(Label::EarthRadius), Fixed(kEarthRadiusKm, 0) + " km");
+  return Block(lines);
+}
+
+std::string DistanceLine(const DistanceAnswer& distance) {
+  return distance.from.locator + "  " + distance.to.locator + "  " + Fixed(distance.course.km, 1) + " km  " +
+         Fixed(distance.course.km / geo::kKmPerMile, 1) + " mi  " + Degrees(distance.course.bearingDegrees) + "  " +
+         Degrees(distance.reverseBearingDegrees);
+}
+
+}  // namespace queries

@@ -1,0 +1,237 @@
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "settings/messages.h"
+#include "queries/query_parts.h"
+#include "settings/settings.h"
+#include "forms/forms.h"
+#include "platform/cp437/cp437.h"
+
+namespace queries {
+namespace {
+
+// The menu form's own labels, left of the panel's fields.
+constexpr forms::FieldNumber kNameLabelField = 12;
+constexpr forms::FieldNumber kLocatorLabelField = 15;
+constexpr forms::FieldNumber kProvinceLabelField = 18;
+constexpr forms::FieldNumber kLongitudeLabelField = 21;
+constexpr forms::FieldNumber kLatitudeLabelField = 30;
+
+// The frame bar that opens a label, then the words.
+std::string FormLabel(forms::FieldNumber field) {
+  std::string text = forms::ReadField(field);
+  for (char& c : text) {
+    if (static_cast<uint8_t>(c) == 0xB3) c = ' ';
+  }
+  return cp437::ToUtf8(forms::TrimSpaces(text));
+}
+
+struct Words {
+  const char* italian;
+  const char* french;
+  const char* english;
+};
+
+const char* InLanguage(const Words& words) {
+  switch (settings::CurrentLanguage()) {
+    case settings::Language::Italian:
+      return words.italian;
+    case settings::Language::French:
+      return words.french;
+    case settings::Language::English:
+      break;
+  }
+  return words.english;
+}
+
+}  // namespace
+
+std::string LabelText(Label label) {
+  switch (label) {
+    case Label::Name:
+      return FormLabel(kNameLabelField);
+    case Label::Locator:
+      return FormLabel(kLocatorLabelField);
+    case Label::Province:
+      return FormLabel(kProvinceLabelField);
+    case Label::Latitude:
+      return FormLabel(kLatitudeLabelField);
+    case Label::Longitude:
+      return FormLabel(kLongitudeLabelField);
+    case Label::Kind:
+      return InLanguage({"Tipo:", "Type:", "Kind:"});
+    case Label::Near:
+      return InLanguage({"Vicino a:", "Près de:", "Near:"});
+    case Label::Distance:
+      return InLanguage({"Distanza:", "Distance:", "Distance:"});
+    case Label::Bearing:
+      return InLanguage({"Azimut:", "Azimut:", "Bearing:"});
+    case Label::ReverseBearing:
+      return InLanguage({"Azimut inverso:", "Azimut inverse:", "Reverse bearing:"});
+    case Label::From:
+      return InLanguage({"Da:", "De:", "From:"});
+    case Label::To:
+      return InLanguage({"A:", "À:", "To:"});
+    case Label::CentreLatitude:
+      return InLanguage({"Latitudine del centro:", "Latitude du centre:", "Centre latitude:"});
+    case Label::CentreLongitude:
+      return InLanguage({"Longitudine del centro:", "Longitude du centre:", "Centre longitude:"});
+    case Label::EarthRadius:
+      return InLanguage({"Raggio terrestre:", "Rayon terrestre:", "Earth radius:"});
+  }
+  return "";
+}
+
+std::string KindName(towndb::EntryKind kind) {
+  switch (kind) {
+    case 1:
+      return InLanguage({"comune, nome italiano", "commune, nom italien", "town, Italian name"});
+    case 2:
+      return InLanguage({"comune", "commune", "town"});
+    case 3:
+      return InLanguage({"lago o isola", "lac ou île", "lake or island"});
+    case 4:
+      return InLanguage({"vetta", "sommet", "peak"});
+    case 5:
+      return InLanguage({"passo", "col", "pass"});
+    case 6:
+      return InLanguage({"località", "localité", "locality"});
+    case 9:
+      return InLanguage({"comune, nome tedesco", "commune, nom allemand", "town, German name"});
+    default:
+      break;
+  }
+  return InLanguage({"altro", "autre", "other"});
+}
+
+// The panel's own words for the hemispheres.
+std::string HemisphereWord(double angle, bool latitude) {
+  const settings::MessageId id = latitude ? (angle < 0 ? settings::MessageId::South : settings::MessageId::North)
+                                      : (angle < 0 ? settings::MessageId::West : settings::MessageId::East);
+  return cp437::ToUtf8(settings::MessageText(id));
+}
+
+std::string Phrase(Say what, const std::string& first, const std::string& second) {
+  const char* pattern = "";
+  switch (what) {
+    case Say::NotALocator:
+      pattern = InLanguage({"'%1' non \xC3\xA8 un locator (4, 6, 8 o 10 caratteri, come JN61 o JN61FV)",
+                            "'%1' n'est pas un locator (4, 6, 8 ou 10 caract\xC3\xA8res, comme JN61 ou JN61FV)",
+                            "'%1' is not a locator (4, 6, 8 or 10 characters, such as JN61 or JN61FV)"});
+      break;
+    case Say::NotALatitude:
+      pattern = InLanguage({"'%1' non \xC3\xA8 una latitudine (41.8958, 41d53m45s, 41:53:45)",
+                            "'%1' n'est pas une latitude (41.8958, 41d53m45s, 41:53:45)",
+                            "'%1' is not a latitude (41.8958, 41d53m45s, 41:53:45)"});
+      break;
+    case Say::NotALongitude:
+      pattern = InLanguage({"'%1' non \xC3\xA8 una longitudine (12.4958, 12d29m45s, 12:29:45)",
+                            "'%1' n'est pas une longitude (12.4958, 12d29m45s, 12:29:45)",
+                            "'%1' is not a longitude (12.4958, 12d29m45s, 12:29:45)"});
+      break;
+    case Say::NoLocatorAtPole:
+      pattern = InLanguage({"una latitudine di 90\xC2\xB0 non ha locator", "une latitude de 90\xC2\xB0 n'a pas de locator",
+                            "a latitude of 90\xC2\xB0 has no locator"});
+      break;
+    case Say::NoTownNear:
+      pattern = InLanguage({"nessun comune vicino a %1", "aucune commune pr\xC3\xA8s de %1", "no town near %1"});
+      break;
+    case Say::OutsideData:
+      pattern = InLanguage({"(fuori dai dati: 35\xC2\xB0N-53\xC2\xB0N, 5\xC2\xB0" "E-23\xC2\xB0" "E)",
+                            "(hors des donn\xC3\xA9" "es : 35\xC2\xB0N-53\xC2\xB0N, 5\xC2\xB0" "E-23\xC2\xB0" "E)",
+                            "(outside the data: 35\xC2\xB0N-53\xC2\xB0N, 5\xC2\xB0" "E-23\xC2\xB0" "E)"});
+      break;
+    case Say::Several:
+      pattern = InLanguage({"'%1': %2 voci possibili, elencate; scegline una con il suo nome esatto",
+                            "'%1' : %2 entr\xC3\xA9" "es possibles, list\xC3\xA9" "es ; choisissez-en une par son nom exact",
+                            "'%1': %2 possible entries, listed; choose one by its exact name"});
+      break;
+    case Say::Also:
+      pattern = InLanguage({"anche: %1", "aussi : %1", "also: %1"});
+      break;
+    case Say::NeedsArgument:
+      pattern = InLanguage({"%1 richiede %2", "%1 demande %2", "%1 needs %2"});
+      break;
+    case Say::UnknownWord:
+      pattern = InLanguage({"parola sconosciuta '%1' (bruvex --help elenca le richieste)",
+                            "mot inconnu '%1' (bruvex --help liste les requ\xC3\xAAtes)",
+                            "unknown word '%1' (bruvex --help lists the queries)"});
+      break;
+    case Say::UnexpectedWord:
+      pattern = InLanguage({"parola fuori posto '%1' (bruvex --help elenca le richieste)",
+                            "mot mal plac\xC3\xA9 '%1' (bruvex --help liste les requ\xC3\xAAtes)",
+                            "unexpected word '%1' (bruvex --help lists the queries)"});
+      break;
+    case Say::OneQuery:
+      pattern = InLanguage({"una richiesta alla volta: %1 e %2", "une requ\xC3\xAAte \xC3\xA0 la fois : %1 et %2",
+                            "one query at a time: %1 and %2"});
+      break;
+    case Say::OneFormat:
+      pattern = InLanguage({"scegli uno fra --json e --csv", "choisissez --json ou --csv", "choose one of --json and --csv"});
+      break;
+    case Say::FormatWithoutQuery:
+      pattern = InLanguage({"%1 va con una richiesta (bruvex --help le elenca)",
+                            "%1 va avec une requ\xC3\xAAte (bruvex --help les liste)",
+                            "%1 goes with a query (bruvex --help lists them)"});
+      break;
+    case Say::MenuBoxAlone:
+      pattern = InLanguage({"--menu-box va con --near", "--menu-box va avec --near", "--menu-box goes with --near"});
+      break;
+    case Say::MenuBoxLocator:
+      pattern = InLanguage({"--menu-box vuole un locator di sei caratteri, come F3",
+                            "--menu-box veut un locator de six caract\xC3\xA8res, comme F3",
+                            "--menu-box takes a six-character locator, as F3 does"});
+      break;
+    case Say::PrecisionAlone:
+      pattern = InLanguage({"--precision va con --locator", "--precision va avec --locator",
+                            "--precision goes with --locator"});
+      break;
+    case Say::PrecisionValue:
+      pattern = InLanguage({"--precision vuole 4, 6, 8 o 10", "--precision veut 4, 6, 8 ou 10",
+                            "--precision takes 4, 6, 8 or 10"});
+      break;
+    case Say::BatchAlone:
+      pattern = InLanguage({"'-' sta da solo al posto degli argomenti di %1",
+                            "'-' remplace seul les arguments de %1", "'-' stands alone for the arguments of %1"});
+      break;
+    case Say::DamagedTables:
+      pattern = InLanguage({"le tabelle interne del programma sono danneggiate; reinstallalo",
+                            "les tables internes du programme sont endommag\xC3\xA9" "es ; r\xC3\xA9installez-le",
+                            "the program's built-in tables are damaged; reinstall it"});
+      break;
+    case Say::MissingFile:
+      pattern = InLanguage({"non trovo il %1 (cercato nella directory corrente, PATH, APPEND e %2)",
+                            "le %1 est introuvable (cherch\xC3\xA9 dans le r\xC3\xA9pertoire courant, PATH, APPEND et %2)",
+                            "cannot find the %1 (looked in the current directory, PATH, APPEND and %2)"});
+      break;
+    case Say::NamesFileWord:
+      pattern = InLanguage({"file dei nomi", "fichier des noms", "names file"});
+      break;
+    case Say::PointsFileWord:
+      pattern = InLanguage({"file dei punti", "fichier des points", "points file"});
+      break;
+    case Say::WriteError:
+      pattern = InLanguage({"errore di scrittura: %1", "erreur d'\xC3\xA9" "criture : %1", "write error: %1"});
+      break;
+    case Say::BatchLineEmpty:
+      pattern = InLanguage({"riga vuota", "ligne vide", "empty line"});
+      break;
+    case Say::DistanceLine:
+      pattern = InLanguage({"servono due locator", "il faut deux locators", "two locators needed"});
+      break;
+  }
+  // One pass over the pattern: a %1 or %2 inside the texts given stays.
+  std::string text;
+  for (const char* c = pattern; *c != '\0'; ++c) {
+    if (c[0] == '%' && (c[1] == '1' || c[1] == '2')) {
+      text += c[1] == '1' ? first : second;
+      ++c;
+    } else {
+      text += *c;
+    }
+  }
+  return text;
+}
+
+}  // namespace queries

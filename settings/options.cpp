@@ -1,0 +1,115 @@
+#include "settings/options.h"
+
+#include <string_view>
+
+#include "settings/messages.h"
+#include "settings/settings.h"
+#include "platform/dos/dos.h"
+#include "platform/textscreen/text_screen.h"
+
+namespace settings {
+namespace {
+
+// The lines of the help that tell one option each, in the order shown.
+constexpr MessageId kOptionLines[] = {
+    MessageId::CgaOption,     MessageId::HerculesOption,   MessageId::EgaOption,
+    MessageId::VgaOption,     MessageId::ItalianOption,    MessageId::FrenchOption,
+    MessageId::EnglishOption, MessageId::TextColourOption, MessageId::BackgroundColourOption,
+    MessageId::NoMouseOption,
+};
+
+std::vector<std::string>& Notices() {
+  static std::vector<std::string> notices;
+  return notices;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool IsColourDigit(char c) { return c >= '0' && c <= '7'; }
+
+void ApplyOption(std::string_view option) {
+  if (option == "?") ShowHelp();
+  if (option == "C") {
+    AdapterName = "CGA";
+  } else if (option == "E") {
+    AdapterName = "EGA";
+  } else if (option == "H") {
+    AdapterName = "HERCULES";
+  } else if (option == "V") {
+    AdapterName = "VGA";
+  } else if (option == "IT") {
+    CountryCode = 39;
+  } else if (option == "FR") {
+    CountryCode = 33;
+  } else if (option == "EN") {
+    CountryCode = 1;
+  } else if (option.size() == 2 && option[0] == 'F' && IsColourDigit(option[1])) {
+    TextColour = static_cast<uint8_t>(option[1] - '0');
+  } else if (option.size() == 2 && option[0] == 'B' && IsColourDigit(option[1])) {
+    BackgroundColour = static_cast<uint8_t>(option[1] - '0');
+  } else if (option == "NM") {
+    MouseEnabled = false;
+  }
+}
+
+void ApplyArgument(std::string_view argument) {
+  while (!argument.empty()) {
+    if (argument.front() == '/') argument.remove_prefix(1);
+    size_t end = argument.find('/');
+    if (end == std::string_view::npos) end = argument.size();
+    std::string_view option = argument.substr(0, end);
+    argument.remove_prefix(end);
+    ApplyOption(option);
+  }
+}
+
+}  // namespace
+
+void ParseOptions() {
+  CountryCode = 0;
+  AdapterName = "auto";
+  Notices().clear();
+  GeographyLayer = false;
+  for (const std::string& word : dos::CommandLineWords()) {
+    if (word == "--geography") {
+      GeographyLayer = true;
+      continue;
+    }
+    if (word.starts_with("--")) continue;  // the program's queries, read elsewhere
+    if (!word.starts_with("/")) {
+      Notices().push_back("bruvex: ignoring '" + word + "': options begin with /");
+      continue;
+    }
+    ApplyArgument(UpperCase(word));
+  }
+}
+
+void QueryCountry() { CountryCode = dos::CountryCode(); }
+
+void ShowHelp() {
+  QueryCountry();
+  auto line = [](std::string_view text) {
+    textscreen::WriteText(text);
+    textscreen::EndLine();
+  };
+  line("");
+  line(MessageText(MessageId::Title));
+  line("");
+  line(MessageText(MessageId::Parameters));
+  line("");
+  for (MessageId id : kOptionLines) line(MessageText(id));
+  line("");
+  // Start-up never gets to report the words passed over before "/?".
+  for (const std::string& notice : Notices()) dos::WriteStandardError(notice);
+  dos::Exit(1);
+}
+
+const std::vector<std::string>& OptionNotices() { return Notices(); }
+
+}  // namespace settings

@@ -1,0 +1,140 @@
+// The query front end as a table: the words of a command line (and its
+// standard input) to standard output, standard error and exit code, on the
+// data of the build.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "queries/queries.h"
+#include "tests/queries/query_test_support.h"
+
+namespace {
+
+using querytest::Ask;
+
+struct FrontEndCase {
+  std::vector<std::string> words;
+  int exitCode;
+  std::vector<std::string> out;  // each found in standard output
+  std::vector<std::string> err;  // each found in standard error
+  std::string input = "";        // standard input, for "-"
+};
+
+void PrintTo(const FrontEndCase& c, std::ostream* os) {
+  for (const std::string& word : c.words) *os << word << " ";
+}
+
+class FrontEndTable : public ::testing::TestWithParam<FrontEndCase> {};
+
+TEST_P(FrontEndTable, OutputErrorsAndExitCode) {
+  const FrontEndCase& c = GetParam();
+  const queries::Answer answer = c.input.empty() ? Ask(c.words) : querytest::AskWithInput(c.words, c.input);
+  EXPECT_EQ(answer.exitCode, c.exitCode) << answer.out << answer.err;
+  for (const std::string& text : c.out) EXPECT_NE(answer.out.find(text), std::string::npos) << text << "\n" << answer.out;
+  for (const std::string& text : c.err) EXPECT_NE(answer.err.find(text), std::string::npos) << text << "\n" << answer.err;
+  if (c.err.empty()) {
+    EXPECT_EQ(answer.err, "");
+  }
+  // Every message is one line naming the program.
+  for (const std::string& line : querytest::Lines(answer.err)) EXPECT_EQ(line.rfind("bruvex: ", 0), 0u) << line;
+  if (c.out.empty()) {
+    EXPECT_EQ(answer.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, FrontEndTable,
+    ::testing::Values(
+        // --find: forgiving, with the siblings under the loose key and the candidates.
+        FrontEndCase{{"--find", "forlì"}, 0, {"FORLI'", "Forlì (FO)"}, {}},
+        FrontEndCase{{"--find", "paterno"}, 0, {"PATERNO", "(PZ)"}, {"bruvex: also: PATERNO' (CT)"}},
+        FrontEndCase{{"--find", "paterno", "--json"}, 0, {"\"also\":\"PATERNO' (CT)\"", "\"match\":\"exact\""}, {}},
+        FrontEndCase{{"--find", "paternò", "--csv"}, 0, {",folded,PATERNO (PZ)"}, {}},
+        FrontEndCase{{"--find", "calliano"}, 3, {"CALLIANO", "(TN)", "(AT)"}, {"'calliano': 2 possible entries"}},
+        FrontEndCase{{"--find", "calliano", "--json"}, 3, {"[\n{\"name\":\"CALLIANO\""}, {"2 possible entries"}},
+        FrontEndCase{{"--find", "nowhere"}, 1, {}, {"Town not found!"}},
+        FrontEndCase{{"--find", "nowhere", "/IT"}, 1, {}, {"Comune inesistente!"}},
+        FrontEndCase{{"--find", "  "}, 2, {}, {"Missing town name!"}},
+        // --list folds its fragment as --find does.
+        FrontEndCase{{"--list", "forlì"}, 0, {"FORLI' ", "FORLI' DEL SANNIO"}, {}},
+        FrontEndCase{{"--list", "cantu"}, 0, {"CANTU' "}, {}},
+        FrontEndCase{{"--list", "qqq"}, 1, {}, {"Town not found!"}},
+        // --near: the truly nearest town, and the menu's own answer on request.
+        FrontEndCase{{"--near", "41:34:08", "15:31:52"}, 0, {"FOGGIA", "12.4 km", "Bearing:"}, {}},
+        FrontEndCase{{"--near", "41:34:08", "15:31:52", "--menu-box"}, 0, {"LUCERA", "17.5 km"}, {}},
+        FrontEndCase{{"--near", "jn61", "--json"}, 0, {"\"targetLocator\":\"JN61\"", "\"search\":\"distance\"",
+                                                         "\"bearingDegrees\":"}, {}},
+        FrontEndCase{{"--near", "JN61FV12"}, 0, {"Near:              JN61FV12"}, {}},
+        FrontEndCase{{"--near", "JN61", "--menu-box"}, 2, {}, {"six-character locator"}},
+        FrontEndCase{{"--near", "JJ00AA"}, 1, {}, {"no town near JJ00AA (outside the data"}},
+        // Locators of 4, 6, 8 and 10 characters, in either case.
+        FrontEndCase{{"--position", "jn61fv12"}, 0, {"JN61FV12", "41°53'07.50\" North"}, {}},
+        FrontEndCase{{"--position", "JN61FV1"}, 2, {}, {"'JN61FV1' is not a locator (4, 6, 8 or 10 characters"}},
+        FrontEndCase{{"--locator", "41.9", "12.5"}, 0, {"JN61GV\n"}, {}},
+        FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "8"}, 0, {"JN61GV06\n"}, {}},
+        FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "10", "--csv"}, 0, {"JN61GV06AA,"}, {}},
+        FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "4"}, 0, {"JN61\n"}, {}},
+        FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "5"}, 2, {}, {"--precision takes 4, 6, 8 or 10"}},
+        FrontEndCase{{"--distance", "JN61", "jn45"}, 0, {"549.3 km (341.3 mi)", "Reverse bearing:  142.6°"}, {}},
+        FrontEndCase{{"--distance", "JN61FV", "JN45ML", "--json"}, 0,
+                     {"\"distanceMiles\":300.664", "\"reverseBearingDegrees\":144.2"}, {}},
+        FrontEndCase{{"--distance", "JN61FV", "JN45ML", "/IT"}, 0, {"Azimut inverso:"}, {}},
+        // Words: help, version, and a word that is no query's.
+        FrontEndCase{{"-h"}, 0, {"Usage: bruvex", "--menu-box", "Exit codes: 0 answered"}, {}},
+        FrontEndCase{{"--help", "/IT"}, 0, {"Uso: bruvex", "Codici d'uscita"}, {}},
+        FrontEndCase{{"--help", "/FR"}, 0, {"Usage : bruvex", "Codes de sortie"}, {}},
+        FrontEndCase{{"--version"}, 0, {"bruvex ", "data: ", "build: "}, {}},
+        FrontEndCase{{"--fnd", "roma"}, 2, {}, {"bruvex: unknown word '--fnd' (bruvex --help lists the queries)"}},
+        FrontEndCase{{"--fnd", "roma", "/IT"}, 2, {}, {"parola sconosciuta '--fnd'"}},
+        FrontEndCase{{"--find", "roma", "--terminal"}, 2, {}, {"unexpected word '--terminal'"}},
+        FrontEndCase{{"--menu-box", "--find", "roma"}, 2, {}, {"--menu-box goes with --near"}},
+        FrontEndCase{{"--precision", "8"}, 2, {}, {"--precision goes with --locator"}},
+        FrontEndCase{{"--find", "roma", "--near", "JN61"}, 2, {}, {"one query at a time: --find and --near"}},
+        FrontEndCase{{"--locator", "41.9"}, 2, {}, {"--locator needs a latitude and a longitude"}},
+        // Batch: one answer a line in the input's order, the worst outcome as exit code.
+        FrontEndCase{{"--find", "-"}, 1, {"ROMA ", "\nnowhere: Town not found!\n"}, {}, "roma\nnowhere\n"},
+        FrontEndCase{{"--find", "-", "--csv"}, 0, {"input,status,error,name,", "\nforlì,found,,FORLI',"}, {}, "forlì"},
+        FrontEndCase{{"--find", "-", "--json"}, 3, {"{\"input\":\"calliano\",\"status\":\"several\",\"error\":"}, {},
+                     "calliano\n"},
+        FrontEndCase{{"--near", "-"}, 2, {"JN61FV  ROMA", "\n1 2 3: --near needs"}, {}, "JN61FV\n1 2 3\n"},
+        FrontEndCase{{"--distance", "-"}, 2, {"JN61FV  JN45ML  483.9 km", "JN61: two locators needed"}, {},
+                     "JN61FV JN45ML\nJN61\n"},
+        FrontEndCase{{"--find", "-", "roma"}, 2, {}, {"'-' stands alone for the arguments of --find"}},
+        FrontEndCase{{"--list", "-"}, 2, {}, {"unexpected word '-'"}}));
+
+TEST(ListQuery, TextLinesFitEightyColumns) {
+  for (const char* fragment : {"san", "monte", "lago"}) {
+    const queries::Answer answer = Ask({"--list", fragment});
+    ASSERT_EQ(answer.exitCode, 0);
+    for (const std::string& line : querytest::Lines(answer.out)) {
+      size_t columns = 0;
+      for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 80u) << line;
+    }
+  }
+}
+
+TEST(Help, LinesFitEightyColumnsInEveryLanguage) {
+  for (const char* language : {"/EN", "/IT", "/FR"}) {
+    const queries::Answer answer = Ask({"--help", language});
+    ASSERT_EQ(answer.exitCode, 0);
+    for (const std::string& line : querytest::Lines(answer.out)) {
+      size_t columns = 0;
+      for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LT(columns, 80u) << language << ": " << line;
+    }
+  }
+}
+
+TEST(Language, LabelsAndMessagesFollowTheOption) {
+  const queries::Answer italian = Ask({"--near", "JN61FV", "/IT"});
+  EXPECT_NE(italian.out.find("Vicino a:"), std::string::npos) << italian.out;
+  EXPECT_NE(italian.out.find("Azimut:"), std::string::npos);
+  const queries::Answer french = Ask({"--position", "JN61FV1", "/FR"});
+  EXPECT_NE(french.err.find("n'est pas un locator"), std::string::npos) << french.err;
+  const queries::Answer english = Ask({"--near", "JJ00AA", "/EN"});
+  EXPECT_NE(english.err.find("no town near"), std::string::npos) << english.err;
+}
+
+}  // namespace
