@@ -50,22 +50,22 @@ void StartScreen() {
 
 void ReadOptions() {
   settings::ParseOptions();
-  if (settings::CountryCode == 0) settings::QueryCountry();
+  if (settings::Current().CountryCode == 0) settings::QueryCountry();
 }
 
 void ReportOptionNotices() {
   for (const std::string& notice : settings::OptionNotices()) dos::WriteStandardError(notice);
 }
 
-void ChooseSettings(const HarnessSettings& chosen) {
-  settings::CountryCode = chosen.country;
-  settings::AdapterName = chosen.adapter;
-  settings::TextColour = chosen.textColour;
-  settings::BackgroundColour = chosen.backgroundColour;
-  settings::MouseEnabled = chosen.mouse;
-  settings::EntrySet = chosen.entrySet;
-  settings::GeographyLayer = chosen.geography;
+settings::Settings HarnessSettings() {
+  settings::Settings harness;
+  harness.CountryCode = 1;
+  harness.AdapterName = "VGA";
+  harness.MouseEnabled = false;
+  return harness;
 }
+
+void ChooseSettings(const settings::Settings& chosen) { settings::Current() = chosen; }
 
 void LoadMenu() { forms::LoadMenuForm(); }
 
@@ -78,14 +78,14 @@ void CheckOwnTables() {
 }
 
 void ApplyColours() {
-  settings::TextColour |= 8;
-  textscreen::SetForeground(settings::TextColour);
-  textscreen::SetBackground(settings::BackgroundColour);
+  settings::Current().TextColour |= 8;
+  textscreen::SetForeground(settings::Current().TextColour);
+  textscreen::SetBackground(settings::Current().BackgroundColour);
   forms::ApplyStartupColours();
 }
 
 void StartMouse() {
-  if (settings::MouseEnabled) {
+  if (settings::Current().MouseEnabled) {
     devices::InitMouse();
     devices::EnableHerculesTweak();
   } else {
@@ -95,7 +95,7 @@ void StartMouse() {
 
 void ClearPanel() {
   panel::ClearPanel();
-  forms::WriteField(panel::AdapterField, settings::AdapterName);
+  forms::WriteField(panel::AdapterField, settings::Current().AdapterName);
 }
 
 void OpenDataFiles() {
@@ -136,7 +136,7 @@ void StartUp() {
   RegisterGraphics();
 }
 
-void StartMenu(const HarnessSettings& chosen) {
+void StartMenu(const settings::Settings& chosen) {
   pc::ResetMachine();
   StartScreen();
   ChooseSettings(chosen);

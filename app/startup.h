@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/settings.h"
+
 namespace app {
 
 extern uint8_t StartAttribute;
@@ -28,22 +30,15 @@ void OpenDataFiles();         // found on the search path and opened; a missing 
 void CheckRecordCounts();     // ends the program when an open file holds too few or too many records
 void RegisterGraphics();      // the built-in drivers and fonts
 
-// The settings a harness chooses in place of the command line's.
-struct HarnessSettings {
-  uint16_t country = 1;
-  std::string adapter = "VGA";
-  uint8_t textColour = 7;
-  uint8_t backgroundColour = 1;
-  bool mouse = false;
-  uint8_t entrySet = 0;
-  bool geography = false;
-};
-void ChooseSettings(const HarnessSettings& chosen);
+// The settings harnesses start from in place of the command line's: the
+// English texts, VGA, no mouse.
+settings::Settings HarnessSettings();
+void ChooseSettings(const settings::Settings& chosen);
 
 // The steps up to the data files with the harness's settings, from a
 // power-on machine (the own tables checked at the first start of the
 // process); the harness then opens data files of its choice (and checks
 // their counts) or none.
-void StartMenu(const HarnessSettings& chosen);
+void StartMenu(const settings::Settings& chosen);
 
 }  // namespace app

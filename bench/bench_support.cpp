@@ -41,7 +41,9 @@ BenchFrontEnd& FrontEnd() {
 
 void StartMenu() {
   FrontEnd();
-  app::StartMenu(app::HarnessSettings{.country = 44});
+  settings::Settings harness = app::HarnessSettings();
+  harness.CountryCode = 44;
+  app::StartMenu(harness);
 }
 
 OpenFiles::OpenFiles(const std::string& names, const std::string& points) {

@@ -66,7 +66,7 @@ void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   geography::ResetGeography(RealGeography());
-  settings::GeographyLayer = layer;
+  settings::Current().GeographyLayer = layer;
   int driver = graphics::kVga;
   int graphicsMode = graphics::kVgaHi;
   graphics::InitGraph(driver, graphicsMode, "");
@@ -84,7 +84,7 @@ void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
   }
   graphics::CloseGraph();
-  settings::GeographyLayer = false;
+  settings::Current().GeographyLayer = false;
   geography::ResetGeography();
 }
 
@@ -110,7 +110,7 @@ void Dots(benchmark::State& state, bool layer) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   geography::ResetGeography(RealGeography());
-  settings::GeographyLayer = layer;
+  settings::Current().GeographyLayer = layer;
   int driver = graphics::kVga;
   int graphicsMode = graphics::kVgaHi;
   graphics::InitGraph(driver, graphicsMode, "");
@@ -125,7 +125,7 @@ void Dots(benchmark::State& state, bool layer) {
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
   }
   graphics::CloseGraph();
-  settings::GeographyLayer = false;
+  settings::Current().GeographyLayer = false;
   geography::ResetGeography();
 }
 void BM_Geography_Dots_Off(benchmark::State& s) { Dots(s, false); }

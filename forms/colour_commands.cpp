@@ -11,32 +11,32 @@ bool IsRecolourable(FieldNumber field) {
 }
 
 void RecolourFields() {
-  const uint8_t attribute = static_cast<uint8_t>(settings::TextColour + 16 * settings::BackgroundColour);
+  const uint8_t attribute = static_cast<uint8_t>(settings::Current().TextColour + 16 * settings::Current().BackgroundColour);
   for (unsigned field = 1; field <= FieldCount(); ++field) {
     if (IsRecolourable(static_cast<FieldNumber>(field))) SetFieldColour(static_cast<FieldNumber>(field), attribute);
   }
 }
 
 void ApplyStartupColours() {
-  if (settings::TextColour == 15 && settings::BackgroundColour == 1) return;
-  SetFormBackground(settings::BackgroundColour);
+  if (settings::Current().TextColour == 15 && settings::Current().BackgroundColour == 1) return;
+  SetFormBackground(settings::Current().BackgroundColour);
   RecolourFields();
 }
 
 void CycleTextColour() {
-  settings::TextColour = static_cast<uint8_t>((settings::TextColour + 1) % 8 + 8);
-  if (settings::TextColour % 8 == settings::BackgroundColour) {
-    settings::BackgroundColour = static_cast<uint8_t>((settings::BackgroundColour + 7) % 8);
-    SetFormBackground(settings::BackgroundColour);
+  settings::Current().TextColour = static_cast<uint8_t>((settings::Current().TextColour + 1) % 8 + 8);
+  if (settings::Current().TextColour % 8 == settings::Current().BackgroundColour) {
+    settings::Current().BackgroundColour = static_cast<uint8_t>((settings::Current().BackgroundColour + 7) % 8);
+    SetFormBackground(settings::Current().BackgroundColour);
   }
   RecolourFields();
 }
 
 void CycleBackgroundColour() {
-  settings::BackgroundColour = static_cast<uint8_t>((settings::BackgroundColour + 1) % 8);
-  SetFormBackground(settings::BackgroundColour);
-  if (settings::TextColour % 8 == settings::BackgroundColour) {
-    settings::TextColour = static_cast<uint8_t>((settings::TextColour + 7) % 8 + 8);
+  settings::Current().BackgroundColour = static_cast<uint8_t>((settings::Current().BackgroundColour + 1) % 8);
+  SetFormBackground(settings::Current().BackgroundColour);
+  if (settings::Current().TextColour % 8 == settings::Current().BackgroundColour) {
+    settings::Current().TextColour = static_cast<uint8_t>((settings::Current().TextColour + 7) % 8 + 8);
   }
   RecolourFields();
 }

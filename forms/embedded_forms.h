@@ -15,7 +15,7 @@ uint8_t EmbeddedFormStartKey(std::string_view name);
 // gave them.
 bool EmbeddedFormsIntact();
 
-// The menu form of the language that settings::CountryCode selects: "bruvex1"
+// The menu form of the language that settings::Current().CountryCode selects: "bruvex1"
 // (Italian), "bruvex3" (French) or "bruvex2" (English).
 const char* MenuFormOfLanguage();
 // Loads that form from its embedded image and unscrambles it.

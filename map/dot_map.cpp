@@ -18,7 +18,7 @@ void DrawDots() {
   for (uint32_t i = 0; i < count; ++i) {
     const towndb::PointRecord p = towndb::ReadNextPointRecord();
     const PixelPoint at = Project(m.geometry, m.window, p.latitude, p.longitude);
-    graphics::PutPixel(at.x, at.y, settings::TextColour);
+    graphics::PutPixel(at.x, at.y, settings::Current().TextColour);
   }
 }
 

@@ -162,7 +162,7 @@ void DrawTowns(const OpenMap& m, uint8_t d, uint32_t index) {
     ++index;
     if (p.latitude >= m.window.latHigh) break;
     if (!InsideWindow(m.window, p.latitude, p.longitude)) continue;
-    if (!PassesFilters(p.kind, p.value, m.minPopStep, settings::EntrySet)) continue;
+    if (!PassesFilters(p.kind, p.value, m.minPopStep, settings::Current().EntrySet)) continue;
     const PixelPoint at = Project(m.geometry, m.window, p.latitude, p.longitude);
     DrawMarker(m, p, at, d);
     const PixelPoint label = NameLabelPosition(at, d);
@@ -176,8 +176,8 @@ void DrawTowns(const OpenMap& m, uint8_t d, uint32_t index) {
 
 void DrawMap() {
   const OpenMap& m = TheMap();
-  graphics::SetColor(settings::TextColour);
-  graphics::SetBkColor(settings::BackgroundColour);
+  graphics::SetColor(settings::Current().TextColour);
+  graphics::SetBkColor(settings::Current().BackgroundColour);
   graphics::ClearDevice();
   DrawFrame(m);
   DrawGeographyLayer(m);

@@ -176,7 +176,7 @@ LayerStyle StyleOfLayer(int driver, int textColour, int backgroundColour) {
 }
 
 void DrawGeographyLayer(const OpenMap& m) {
-  if (!settings::GeographyLayer || WindowWrapped(m.window)) return;
+  if (!settings::Current().GeographyLayer || WindowWrapped(m.window)) return;
   const geography::Availability availability = geography::OpenGeography();
   if (availability != geography::Availability::Ready) {
     ShowNotice(m, availability);
@@ -199,7 +199,7 @@ void DrawGeographyLayer(const OpenMap& m) {
                       w.lonHigh - w.lonLow, w.latLow, w.latHigh - w.latLow);
   const Clip clip{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
                   static_cast<double>(f.top + f.height)};
-  const LayerStyle style = StyleOfLayer(m.geometry.driver, settings::TextColour, settings::BackgroundColour);
+  const LayerStyle style = StyleOfLayer(m.geometry.driver, settings::Current().TextColour, settings::Current().BackgroundColour);
   // Borders last: where a border runs along a shore, it shows.
   for (bool borders : {false, true}) {
     const int colour = borders ? style.borderColour : style.shoreColour;
@@ -212,12 +212,12 @@ void DrawGeographyLayer(const OpenMap& m) {
     }
   }
   graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
-  graphics::SetColor(settings::TextColour);
+  graphics::SetColor(settings::Current().TextColour);
 }
 
 void ToggleGeographyLayer() {
-  settings::GeographyLayer = !settings::GeographyLayer;
-  if (settings::GeographyLayer) State().noticePending = true;
+  settings::Current().GeographyLayer = !settings::Current().GeographyLayer;
+  if (settings::Current().GeographyLayer) State().noticePending = true;
 }
 
 }  // namespace map

@@ -1,6 +1,6 @@
 // The geography layer of the maps: coastlines, lake shores and national
 // borders under the grid and the towns (internal to map/). Whether it is on
-// is the program-wide setting settings::GeographyLayer.
+// is the program-wide setting settings::Current().GeographyLayer.
 #pragma once
 
 #include <cstdint>

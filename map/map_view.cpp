@@ -127,7 +127,7 @@ void ShowMap(uint8_t mapMode) {
 
   int driver = graphics::kDetect;
   int mode = 0;
-  ChooseAdapter(settings::AdapterName, driver, mode);
+  ChooseAdapter(settings::Current().AdapterName, driver, mode);
   graphics::InitGraph(driver, mode, "");
   const int result = graphics::GraphResult();
   if (result != graphics::kGrOk) {

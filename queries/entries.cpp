@@ -122,7 +122,7 @@ void StartMenuSession(const std::vector<std::string>& optionWords) {
   dos::SetCommandLine(optionWords);
   app::StartScreen();
   app::ReadOptions();
-  settings::EntrySet = 0;
+  settings::Current().EntrySet = 0;
   app::LoadMenu();
   app::ClearPanel();
 }

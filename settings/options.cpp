@@ -36,25 +36,25 @@ bool IsColourDigit(char c) { return c >= '0' && c <= '7'; }
 void ApplyOption(std::string_view option) {
   if (option == "?") ShowHelp();
   if (option == "C") {
-    AdapterName = "CGA";
+    Current().AdapterName = "CGA";
   } else if (option == "E") {
-    AdapterName = "EGA";
+    Current().AdapterName = "EGA";
   } else if (option == "H") {
-    AdapterName = "HERCULES";
+    Current().AdapterName = "HERCULES";
   } else if (option == "V") {
-    AdapterName = "VGA";
+    Current().AdapterName = "VGA";
   } else if (option == "IT") {
-    CountryCode = 39;
+    Current().CountryCode = 39;
   } else if (option == "FR") {
-    CountryCode = 33;
+    Current().CountryCode = 33;
   } else if (option == "EN") {
-    CountryCode = 1;
+    Current().CountryCode = 1;
   } else if (option.size() == 2 && option[0] == 'F' && IsColourDigit(option[1])) {
-    TextColour = static_cast<uint8_t>(option[1] - '0');
+    Current().TextColour = static_cast<uint8_t>(option[1] - '0');
   } else if (option.size() == 2 && option[0] == 'B' && IsColourDigit(option[1])) {
-    BackgroundColour = static_cast<uint8_t>(option[1] - '0');
+    Current().BackgroundColour = static_cast<uint8_t>(option[1] - '0');
   } else if (option == "NM") {
-    MouseEnabled = false;
+    Current().MouseEnabled = false;
   }
 }
 
@@ -72,13 +72,13 @@ void ApplyArgument(std::string_view argument) {
 }  // namespace
 
 void ParseOptions() {
-  CountryCode = 0;
-  AdapterName = "auto";
+  Current().CountryCode = 0;
+  Current().AdapterName = "auto";
   Notices().clear();
-  GeographyLayer = false;
+  Current().GeographyLayer = false;
   for (const std::string& word : dos::CommandLineWords()) {
     if (word == "--geography") {
-      GeographyLayer = true;
+      Current().GeographyLayer = true;
       continue;
     }
     if (word.starts_with("--")) continue;  // the program's queries, read elsewhere
@@ -90,7 +90,7 @@ void ParseOptions() {
   }
 }
 
-void QueryCountry() { CountryCode = dos::CountryCode(); }
+void QueryCountry() { Current().CountryCode = dos::CountryCode(); }
 
 void ShowHelp() {
   QueryCountry();

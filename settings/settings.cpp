@@ -2,16 +2,13 @@
 
 namespace settings {
 
-uint16_t CountryCode = 0;
-std::string AdapterName = "auto";
-uint8_t TextColour = 7;
-uint8_t BackgroundColour = 1;
-bool MouseEnabled = true;
-uint8_t EntrySet = 0;
-bool GeographyLayer = false;
+Settings& Current() {
+  static Settings settings;
+  return settings;
+}
 
 Language CurrentLanguage() {
-  switch (CountryCode) {
+  switch (Current().CountryCode) {
     case 39:
       return Language::Italian;
     case 32:

@@ -6,13 +6,18 @@
 
 namespace settings {
 
-extern uint16_t CountryCode;     // 0 until options or DOS set it
-extern std::string AdapterName;  // at most 12 characters; "auto" by default
-extern uint8_t TextColour;       // 0..15
-extern uint8_t BackgroundColour; // 0..7
-extern bool MouseEnabled;
-extern uint8_t EntrySet;         // 0 or 1
-extern bool GeographyLayer;      // coasts and borders on the maps (the map's G, --geography)
+struct Settings {
+  uint16_t CountryCode = 0;        // 0 until options or DOS set it
+  std::string AdapterName = "auto";  // at most 12 characters
+  uint8_t TextColour = 7;          // 0..15
+  uint8_t BackgroundColour = 1;    // 0..7
+  bool MouseEnabled = true;
+  uint8_t EntrySet = 0;            // 0 or 1
+  bool GeographyLayer = false;     // coasts and borders on the maps (the map's G, --geography)
+};
+
+// The settings of this run: the command line's, or a harness's.
+Settings& Current();
 
 enum class Language : uint8_t { Italian, French, English };
 Language CurrentLanguage();  // from CountryCode

@@ -44,7 +44,7 @@ FuzzFrontEnd& FrontEnd() {
 
 void StartMenu() {
   FrontEnd();
-  app::StartMenu(app::HarnessSettings{});
+  app::StartMenu(app::HarnessSettings());
 }
 
 namespace {

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::StartMenu();
   fuzzsupport::FuzzFrontEnd& frontEnd = fuzzsupport::FrontEnd();
   geography::ResetGeography(fuzzsupport::MemoryFile("bruvex.geo", data, size));
-  settings::GeographyLayer = true;
+  settings::Current().GeographyLayer = true;
   try {
     forms::WriteField(panel::LocatorField, geo::StoredToLocator(latitude, longitude).Text());
     std::deque<pc::KeyStroke> keys;

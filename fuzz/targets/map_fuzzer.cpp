@@ -53,10 +53,10 @@ void TypePlace(uint8_t place) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  app::HarnessSettings harness;
-  harness.adapter = kAdapters[data[0] & 3];
-  harness.geography = data[0] & 4;
-  harness.mouse = data[0] & 8;
+  settings::Settings harness = app::HarnessSettings();
+  harness.AdapterName = kAdapters[data[0] & 3];
+  harness.GeographyLayer = data[0] & 4;
+  harness.MouseEnabled = data[0] & 8;
   fuzzsupport::FrontEnd();
   app::StartMenu(harness);
   fuzzsupport::UseSmallData();

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   fuzzsupport::StartMenu();
-  settings::CountryCode = 0;
-  settings::AdapterName = "auto";
+  settings::Current().CountryCode = 0;
+  settings::Current().AdapterName = "auto";
   dos::SetCommandLine(words);
   try {
     settings::ParseOptions();
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only the option list ends the program, with code 1.
     if (ended.code != 1) __builtin_trap();
   }
-  if (settings::AdapterName.size() > 12) __builtin_trap();
-  if (settings::TextColour > 15 || settings::BackgroundColour > 7) __builtin_trap();
+  if (settings::Current().AdapterName.size() > 12) __builtin_trap();
+  if (settings::Current().TextColour > 15 || settings::Current().BackgroundColour > 7) __builtin_trap();
   dos::CountryCodeOfLocale(input);
   return 0;
 }

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   delete headless;
   headless = headless::MakeHeadlessFrontEnd(headless::HeadlessOptions{}, std::move(run));
   host::Install(headless);
-  app::HarnessSettings harness;
-  harness.mouse = true;
+  settings::Settings harness = app::HarnessSettings();
+  harness.MouseEnabled = true;
   app::StartMenu(harness);
   headless->Start();
   fuzzsupport::UseSmallData();

@@ -61,11 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t split = splitWord % (size + 1);
 
   // What the program's settings are before its options are read.
-  app::HarnessSettings defaults;
-  defaults.country = 0;
-  defaults.adapter = "auto";
-  defaults.mouse = true;
-  app::ChooseSettings(defaults);
+  app::ChooseSettings(settings::Settings{});
   fuzzsupport::FrontEnd();
   pc::ResetMachine();
   dos::SetCommandLine(words);
@@ -82,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // most 32768 records each, and the settings the options allow.
     if (towndb::NameCount() < towndb::kFewestRecords || towndb::NameCount() > towndb::kMostRecords) __builtin_trap();
     if (towndb::PointCount() < towndb::kFewestRecords || towndb::PointCount() > towndb::kMostRecords) __builtin_trap();
-    if (settings::CountryCode == 0 || settings::TextColour < 8 || settings::TextColour > 15 || settings::BackgroundColour > 7) {
+    if (settings::Current().CountryCode == 0 || settings::Current().TextColour < 8 || settings::Current().TextColour > 15 || settings::Current().BackgroundColour > 7) {
       __builtin_trap();
     }
   }

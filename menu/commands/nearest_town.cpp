@@ -25,7 +25,7 @@ void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
   const towndb::NameRecord name = towndb::ReadNameRecord(best.nameIndex);
   forms::WriteField(panel::TownNameField, "~~" + name.Name());
   forms::WriteField(panel::ProvinceLineField, towndb::ProvinceLine(name.province));
-  settings::EntrySet = 0;
+  settings::Current().EntrySet = 0;
   forms::WriteField(panel::EntrySetField, settings::MessageText(settings::MessageId::FirstEntrySetLetter));
   panel::ShowValue(best.kind, best.value);
 }

@@ -6,7 +6,7 @@
 namespace panel {
 
 std::string FormatThousands(uint32_t value) {
-  const char separator = settings::CountryCode == 1 ? ',' : '.';
+  const char separator = settings::Current().CountryCode == 1 ? ',' : '.';
   std::string text = std::to_string(value);
   if (text.size() > 3) text.insert(text.size() - 3, 1, separator);
   // One more separator, for the millions; values of a hundred million and

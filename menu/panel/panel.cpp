@@ -67,7 +67,7 @@ void ShowValue(towndb::EntryKind kind, uint16_t value) {
   forms::WriteField(ValueField, FormatThousands(shown.amount));
 }
 
-void ShowEntrySetLetter() { forms::WriteField(EntrySetField, settings::MessageText(settings::EntrySet == 1 ? settings::MessageId::SecondEntrySetLetter
+void ShowEntrySetLetter() { forms::WriteField(EntrySetField, settings::MessageText(settings::Current().EntrySet == 1 ? settings::MessageId::SecondEntrySetLetter
                                                                                      : settings::MessageId::FirstEntrySetLetter)); }
 
 void ShowEntry(const towndb::NameRecord& name, const towndb::PointRecord& point, towndb::EntryKind kind) {
@@ -78,9 +78,9 @@ void ShowEntry(const towndb::NameRecord& name, const towndb::PointRecord& point,
   ShowValue(kind, point.value);
   forms::WriteField(ProvinceLineField, towndb::ProvinceLine(name.province));
   if (name.kind == 9) {
-    settings::EntrySet = 1;
+    settings::Current().EntrySet = 1;
   } else if (name.kind == 1) {
-    settings::EntrySet = 0;
+    settings::Current().EntrySet = 0;
   }
   ShowEntrySetLetter();
 }

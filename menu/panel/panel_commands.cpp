@@ -11,11 +11,11 @@ void ClearPanel() {
 }
 
 void ToggleEntrySet() {
-  if (settings::EntrySet == 1) {
-    settings::EntrySet = 0;
+  if (settings::Current().EntrySet == 1) {
+    settings::Current().EntrySet = 0;
     forms::WriteField(EntrySetField, settings::MessageText(settings::MessageId::FirstEntrySetLetter));
   } else {
-    settings::EntrySet = 1;
+    settings::Current().EntrySet = 1;
     forms::WriteField(EntrySetField, settings::MessageText(settings::MessageId::SecondEntrySetLetter));
   }
 }

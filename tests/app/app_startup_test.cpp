@@ -41,7 +41,7 @@ TEST(AppStartUpTest, NoMouseOptionMakesNoDriverCallAtAll) {
 
 TEST(AppStartUpTest, StartUpLeavesTheAdapterNameAndABrightTextColour) {
   StartUpWith({"/V/F2"}, [] {
-    return forms::ReadField(53).substr(0, 3) == "VGA" && settings::TextColour == 10 && forms::CommandCode == 0;
+    return forms::ReadField(53).substr(0, 3) == "VGA" && settings::Current().TextColour == 10 && forms::CommandCode == 0;
   });
 }
 

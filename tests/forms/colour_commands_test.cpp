@@ -19,12 +19,12 @@ class ColourCommands : public ::testing::Test {
     StartMachine();
     LoadMenuForm("bruvex2");
     ASSERT_TRUE(forms::FormLoaded);
-    settings::TextColour = 15;
-    settings::BackgroundColour = 1;
+    settings::Current().TextColour = 15;
+    settings::Current().BackgroundColour = 1;
   }
   void TearDown() override {
-    settings::TextColour = 7;
-    settings::BackgroundColour = 1;
+    settings::Current().TextColour = 7;
+    settings::Current().BackgroundColour = 1;
   }
   static uint8_t Colour(forms::FieldNumber field) { return forms::TheForm.fields[field - 1].colour; }
   static uint8_t Background() { return forms::TheForm.header.background; }
@@ -37,7 +37,7 @@ struct Colours {
 std::ostream& operator<<(std::ostream& out, const Colours& c) {
   return out << int(c.text) << " on " << int(c.background);
 }
-Colours Settings() { return {settings::TextColour, settings::BackgroundColour}; }
+Colours Settings() { return {settings::Current().TextColour, settings::Current().BackgroundColour}; }
 
 TEST_F(ColourCommands, TextColourCycle) {
   struct Case {
@@ -53,8 +53,8 @@ TEST_F(ColourCommands, TextColourCycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start);
-    settings::TextColour = c.start.text;
-    settings::BackgroundColour = c.start.background;
+    settings::Current().TextColour = c.start.text;
+    settings::Current().BackgroundColour = c.start.background;
     forms::CycleTextColour();
     EXPECT_EQ(Settings(), c.after);
     EXPECT_EQ(Background(), c.after.background);
@@ -77,8 +77,8 @@ TEST_F(ColourCommands, BackgroundColourCycle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start);
-    settings::TextColour = c.start.text;
-    settings::BackgroundColour = c.start.background;
+    settings::Current().TextColour = c.start.text;
+    settings::Current().BackgroundColour = c.start.background;
     forms::CycleBackgroundColour();
     EXPECT_EQ(Settings(), c.after);
     EXPECT_EQ(Background(), c.after.background);
@@ -89,17 +89,17 @@ TEST_F(ColourCommands, BackgroundColourCycle) {
 TEST_F(ColourCommands, EightTextStepsComeBackWithTheBackgroundMovedPerClash) {
   int clashes = 0;
   for (int i = 0; i < 8; ++i) {
-    const uint8_t before = settings::BackgroundColour;
+    const uint8_t before = settings::Current().BackgroundColour;
     forms::CycleTextColour();
-    EXPECT_GE(settings::TextColour, 8);
-    if (settings::BackgroundColour != before) {
+    EXPECT_GE(settings::Current().TextColour, 8);
+    if (settings::Current().BackgroundColour != before) {
       ++clashes;
-      EXPECT_EQ(settings::BackgroundColour, (before + 7) % 8);
+      EXPECT_EQ(settings::Current().BackgroundColour, (before + 7) % 8);
     }
   }
-  EXPECT_EQ(settings::TextColour, 15);
+  EXPECT_EQ(settings::Current().TextColour, 15);
   EXPECT_EQ(clashes, 1);
-  EXPECT_EQ(settings::BackgroundColour, 0);
+  EXPECT_EQ(settings::Current().BackgroundColour, 0);
 }
 
 TEST_F(ColourCommands, InputFieldsAndTheBoxMarksKeepTheirColour) {
@@ -108,7 +108,7 @@ TEST_F(ColourCommands, InputFieldsAndTheBoxMarksKeepTheirColour) {
   forms::CycleBackgroundColour();
   for (forms::FieldNumber f : kInputFields) EXPECT_EQ(Colour(f), 0x70) << int(f);
   for (forms::FieldNumber f : forms::KeepColourFields) EXPECT_EQ(Colour(f), 0x70) << int(f);
-  const uint8_t expected = static_cast<uint8_t>(settings::TextColour + 16 * settings::BackgroundColour);
+  const uint8_t expected = static_cast<uint8_t>(settings::Current().TextColour + 16 * settings::Current().BackgroundColour);
   for (forms::FieldNumber f = 1; f <= forms::FieldCount(); ++f) {
     if (forms::IsRecolourable(f)) {
       EXPECT_EQ(Colour(f), expected) << int(f);
@@ -142,8 +142,8 @@ TEST_F(ColourCommands, StartupColours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoadMenuForm("bruvex2");
-    settings::TextColour = c.colours.text;
-    settings::BackgroundColour = c.colours.background;
+    settings::Current().TextColour = c.colours.text;
+    settings::Current().BackgroundColour = c.colours.background;
     forms::ApplyStartupColours();
     EXPECT_EQ(Settings(), c.colours);
     if (c.recoloured) {

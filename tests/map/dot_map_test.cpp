@@ -31,7 +31,7 @@ std::vector<datawriter::PlainEntry> EveryKind() {
 TEST_F(MapTest, DotMapDrawsEveryRecordAndNothingElse) {
   const auto entries = EveryKind();
   searchtest::FixtureFiles files(entries);
-  settings::EntrySet = 0;  // kind 9 is drawn all the same
+  settings::Current().EntrySet = 0;  // kind 9 is drawn all the same
   frontEnd_.Play({Capture(), Key('z')});
   map::ShowMap(map::kDotMap);
   ASSERT_EQ(frontEnd_.shots.size(), 1u);

@@ -38,11 +38,11 @@ class GeographyTest : public MapTest {
  protected:
   void SetUp() override {
     MapTest::SetUp();
-    settings::GeographyLayer = true;
+    settings::Current().GeographyLayer = true;
     geography::ResetGeography(kRealGeography);
   }
   void TearDown() override {
-    settings::GeographyLayer = false;
+    settings::Current().GeographyLayer = false;
     geography::ResetGeography();
     MapTest::TearDown();
   }
@@ -160,15 +160,15 @@ TEST_F(GeographyTest, LayerLiesUnderTheMapAndInsideTheFrame) {
 TEST_F(GeographyTest, GSwitchesTheLayerInEveryLanguageAndTheHelpLineStays) {
   searchtest::RealDataFiles files;
   for (uint16_t country : {searchtest::kItalian, searchtest::kFrench, searchtest::kEnglish}) {
-    settings::CountryCode = country;
-    settings::GeographyLayer = false;
+    settings::Current().CountryCode = country;
+    settings::Current().GeographyLayer = false;
     frontEnd_.shots.clear();
     const std::vector<Shot> s = Shots("JN61CS", {Capture(), Key('G'), Capture(), Key('g'), Capture()});
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(CountOf(s[0], kShore), 0) << country;
     EXPECT_GT(CountOf(s[1], kShore), 100) << country;
     EXPECT_EQ(s[2].pixels, s[0].pixels) << country;
-    EXPECT_FALSE(settings::GeographyLayer);
+    EXPECT_FALSE(settings::Current().GeographyLayer);
     // Below the frame the help line and the labels are untouched.
     const map::MapFrame& f = s[0].state.geometry.frame;
     const size_t below = static_cast<size_t>(f.top + f.height + 2) * s[0].width;
@@ -176,17 +176,17 @@ TEST_F(GeographyTest, GSwitchesTheLayerInEveryLanguageAndTheHelpLineStays) {
                            s[1].pixels.begin() + static_cast<std::ptrdiff_t>(below)))
         << country;
   }
-  settings::CountryCode = searchtest::kEnglish;
+  settings::Current().CountryCode = searchtest::kEnglish;
 }
 
 TEST_F(GeographyTest, TheDotMapDrawsTheCoastWhileTheLayerIsOn) {
   searchtest::RealDataFiles files;
-  settings::GeographyLayer = false;
+  settings::Current().GeographyLayer = false;
   frontEnd_.Play({Capture(), Key('z')});
   map::ShowMap(map::kDotMap);
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
   const Shot without = frontEnd_.shots[0];
-  settings::GeographyLayer = true;
+  settings::Current().GeographyLayer = true;
   frontEnd_.Play({Capture(), Key('z')});
   map::ShowMap(map::kDotMap);
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(GeographyTest, TwoColourAdaptersDrawShoresEveryOtherPixelAlongTheLine) {
       {{static_cast<uint8_t>(format::LineKind::SeaShore), steps}}, {{0, 10}})));
   searchtest::FixtureFiles files({Entry(1, "LONTANO", 10000, 10000, 500), Entry(2, "NORD", 40000, 30000, 500)});
   for (const char* adapter : {"CGA", "HERCULES"}) {
-    settings::AdapterName = adapter;
+    settings::Current().AdapterName = adapter;
     frontEnd_.shots.clear();
     const std::vector<Shot> s = Shots("JN61FV", {Key('z'), Capture()});
     ASSERT_EQ(s.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(GeographyTest, AWrappedWindowShowsNoLayerUntilItIsPannedBack) {
 
 TEST_F(GeographyTest, MissingOrDamagedFileDrawsTheMapAsBeforeWithANoticeOnce) {
   searchtest::RealDataFiles files;
-  settings::GeographyLayer = false;
+  settings::Current().GeographyLayer = false;
   const std::vector<Shot> plain = Shots("JN61CS", {Capture()});
   ASSERT_EQ(plain.size(), 1u);
   std::vector<uint8_t> damaged = geowriter::BuildGeographyImage({}, {{0, 16}});
@@ -276,7 +276,7 @@ TEST_F(GeographyTest, MissingOrDamagedFileDrawsTheMapAsBeforeWithANoticeOnce) {
   std::vector<std::vector<uint8_t>> notices;
   for (const Case& c : cases) {
     geography::ResetGeography(c.path);
-    settings::GeographyLayer = false;
+    settings::Current().GeographyLayer = false;
     map::ToggleGeographyLayer();  // switched on: a notice is due
     frontEnd_.shots.clear();
     // The first map: a notice; after L twice the same map without it; G off

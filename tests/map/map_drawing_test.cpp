@@ -48,7 +48,7 @@ class MapFrameOnAdapter : public MapTest, public testing::WithParamInterface<Ada
 TEST_P(MapFrameOnAdapter, FrameRectangleLiesOnePixelOutsideTheMap) {
   const AdapterCase& c = GetParam();
   searchtest::FixtureFiles files(NoTownsNearRome());
-  settings::AdapterName = c.name;
+  settings::Current().AdapterName = c.name;
   ShowMapAt("JN61FV", {Capture(), EscKey()});
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
   const Shot& s = frontEnd_.shots[0];
@@ -144,7 +144,7 @@ TEST_F(MapTest, HelpLineIsCentredUnderTheFrame) {
 
 TEST_F(MapTest, HelpLineOnCgaIsTheBitmapFontAtRow191) {
   searchtest::FixtureFiles files(NoTownsNearRome());
-  settings::AdapterName = "CGA";
+  settings::Current().AdapterName = "CGA";
   ShowMapAt("JN61FV", {Capture(), EscKey()});
   const Shot& s = frontEnd_.shots.at(0);
   const int textWidth = 8 * static_cast<int>(settings::MessageText(settings::MessageId::MapKeys).size());
@@ -207,7 +207,7 @@ TEST_F(MapTest, CoordinateLabelsOnEveryLineOrOnlyAtTheEdges) {
 
 TEST_F(MapTest, OnCgaSevenCellsAreLabelledOnlyAtTheEdges) {
   searchtest::FixtureFiles files(NoTownsNearRome());
-  settings::AdapterName = "CGA";
+  settings::Current().AdapterName = "CGA";
   ShowMapAt("JN61FV", {Key('x'), Key('x'), Capture(), Key('z'), Capture(), EscKey()});
   ASSERT_EQ(frontEnd_.shots.size(), 2u);
   // Right of the frame (x from 51 + 537 + 3), between the edge labels.
@@ -340,7 +340,7 @@ TEST_F(MapTest, TownScanStopsAtTheFirstRecordNorthOfTheWindow) {
 
 TEST_F(MapTest, SecondEntrySetShowsKindNineAndHidesKindOne) {
   searchtest::FixtureFiles files(TownsAroundRome());
-  settings::EntrySet = 1;
+  settings::Current().EntrySet = 1;
   ShowMapAt("JN61FV", {Capture(), EscKey()});
   const Shot& s = frontEnd_.shots.at(0);
   EXPECT_EQ(s.LitIn(300, 220, 340, 260), 0);   // kind 1

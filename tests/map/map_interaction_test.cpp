@@ -163,7 +163,7 @@ TEST_F(MapMouseTest, OpeningConfinesThePointerToTheScreenAndCentresIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.adapter);
     searchtest::FixtureFiles files(Towns());
-    settings::AdapterName = c.adapter;
+    settings::Current().AdapterName = c.adapter;
     frontEnd_.shots.clear();
     ShowMapAt("JN61FV", {Capture(), Move(5000, 5000), Key('A'), Capture(), Move(-50, -50), Key('A'), Capture(),
                          EscKey()});
@@ -280,7 +280,7 @@ TEST_F(MapMouseTest, LeftClickOnTheHelpLinePicksTheKeyOfItsSeventh) {
 
 TEST_F(MapMouseTest, OnCgaTheHelpZoneOverlapsTheFrameBottom) {
   searchtest::FixtureFiles files(Towns());
-  settings::AdapterName = "CGA";
+  settings::Current().AdapterName = "CGA";
   // Frame 537 x 150 at 51, 25: y 172 lies in its lowest row of cells.
   ShowMapAt("JN61FV", Join({Click(60, 172, kLeft), {Capture(), EscKey()}}));
   ASSERT_EQ(frontEnd_.shots.size(), 1u);

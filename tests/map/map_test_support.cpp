@@ -143,9 +143,9 @@ void MapTest::SetUp() {
   for (auto driver : {graphics::BuiltInDriver::Cga, graphics::BuiltInDriver::Herc, graphics::BuiltInDriver::EgaVga})
     ASSERT_GE(graphics::RegisterBGIdriver(driver), 0);
   for (auto font : {graphics::BuiltInFont::Litt, graphics::BuiltInFont::Trip}) ASSERT_GE(graphics::RegisterBGIfont(font), 0);
-  settings::AdapterName = "VGA";
-  settings::TextColour = 15;
-  settings::BackgroundColour = 0;
+  settings::Current().AdapterName = "VGA";
+  settings::Current().TextColour = 15;
+  settings::Current().BackgroundColour = 0;
   devices::MousePresent = false;
   pc::Machine().mouse = pc::MouseHardware{};
   host::Install(&frontEnd_);

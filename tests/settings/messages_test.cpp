@@ -12,9 +12,9 @@ using Id = settings::MessageId;
 
 class Messages : public ::testing::Test {
  protected:
-  void TearDown() override { settings::CountryCode = 0; }
+  void TearDown() override { settings::Current().CountryCode = 0; }
   static std::string Text(uint16_t country, settings::MessageId id) {
-    settings::CountryCode = country;
+    settings::Current().CountryCode = country;
     return settings::MessageText(id);
   }
 };

@@ -24,16 +24,16 @@ struct Settings {
 class Options : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings::CountryCode = 1234;
-    settings::AdapterName = "stale";
-    settings::TextColour = 7;
-    settings::BackgroundColour = 1;
-    settings::MouseEnabled = true;
+    settings::Current().CountryCode = 1234;
+    settings::Current().AdapterName = "stale";
+    settings::Current().TextColour = 7;
+    settings::Current().BackgroundColour = 1;
+    settings::Current().MouseEnabled = true;
   }
   static Settings Parse(const std::vector<std::string>& words) {
     dos::SetCommandLine(words);
     settings::ParseOptions();
-    return Settings{settings::CountryCode, settings::AdapterName, settings::TextColour, settings::BackgroundColour, settings::MouseEnabled};
+    return Settings{settings::Current().CountryCode, settings::Current().AdapterName, settings::Current().TextColour, settings::Current().BackgroundColour, settings::Current().MouseEnabled};
   }
 };
 
@@ -100,33 +100,33 @@ TEST_F(Options, WordsWithoutSlashAreNoticedAndQueriesAreNot) {
 }
 
 TEST_F(Options, GeographyWordStartsTheMapsWithTheirGeography) {
-  settings::GeographyLayer = true;
+  settings::Current().GeographyLayer = true;
   Parse({"/V"});
-  EXPECT_FALSE(settings::GeographyLayer) << "off unless asked";
+  EXPECT_FALSE(settings::Current().GeographyLayer) << "off unless asked";
   Parse({"/EN", "--geography", "/C"});
-  EXPECT_TRUE(settings::GeographyLayer);
-  EXPECT_EQ(settings::AdapterName, "CGA") << "the options around it still count";
+  EXPECT_TRUE(settings::Current().GeographyLayer);
+  EXPECT_EQ(settings::Current().AdapterName, "CGA") << "the options around it still count";
   EXPECT_TRUE(settings::OptionNotices().empty());
   Parse({"--GEOGRAPHY"});
-  EXPECT_FALSE(settings::GeographyLayer) << "the word is written in lower case, like the front ends' words";
-  settings::GeographyLayer = false;
+  EXPECT_FALSE(settings::Current().GeographyLayer) << "the word is written in lower case, like the front ends' words";
+  settings::Current().GeographyLayer = false;
 }
 
 TEST_F(Options, QueryCountryTakesTheDosCountryCode) {
   ::setenv("LC_ALL", "fr_BE.UTF-8", 1);
   settings::QueryCountry();
-  EXPECT_EQ(settings::CountryCode, 32);
+  EXPECT_EQ(settings::Current().CountryCode, 32);
   EXPECT_EQ(settings::MessageText(settings::MessageId::West), "Ouest");
   ::setenv("LC_ALL", "it_IT.UTF-8", 1);
   settings::QueryCountry();
-  EXPECT_EQ(settings::CountryCode, 39);
+  EXPECT_EQ(settings::Current().CountryCode, 39);
   ::unsetenv("LC_ALL");
 }
 
 TEST_F(Options, FrenchOptionOnAnItalianMachineKeepsTheOption) {
   ::setenv("LC_ALL", "it_IT.UTF-8", 1);
   Parse({"/FR"});
-  EXPECT_EQ(settings::CountryCode, 33);
+  EXPECT_EQ(settings::Current().CountryCode, 33);
   EXPECT_EQ(settings::MessageText(settings::MessageId::West), "Ouest");
   ::unsetenv("LC_ALL");
 }
@@ -157,7 +157,7 @@ void ReportHelpScreen() {
   if (textscreen::CursorRow() != static_cast<int>(expected.size()) + 1) {
     report += "; cursor row " + std::to_string(textscreen::CursorRow());
   }
-  if (!settings::MouseEnabled) report += "; an option after /? was read";
+  if (!settings::Current().MouseEnabled) report += "; an option after /? was read";
   dos::WriteStandardError(report + " in " + settings::MessageText(settings::MessageId::Parameters));
 }
 

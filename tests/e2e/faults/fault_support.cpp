@@ -64,7 +64,11 @@ void WriteDataFiles(const std::filesystem::path& directory, const std::vector<da
   WriteBytes(directory / towndb::kPointsFileName, images.points);
 }
 
-void StartMenu() { app::StartMenu(app::HarnessSettings{.country = 44}); }
+void StartMenu() {
+  settings::Settings harness = app::HarnessSettings();
+  harness.CountryCode = 44;
+  app::StartMenu(harness);
+}
 
 std::string BuiltDataDirectory() { return BRUVEX_DATA_BUILD_DIR; }
 std::string Binary() { return BRUVEX_BINARY; }

@@ -247,7 +247,7 @@ TEST_F(ListByFragmentTest, ChoosingAKindNineEntrySwitchesTheSet) {
   PushLine("4");
   RunCommand(commands::ListByFragment);
   EXPECT_EQ(Field(TownNameField), Name35(kLongName));
-  EXPECT_EQ(settings::EntrySet, 1);
+  EXPECT_EQ(settings::Current().EntrySet, 1);
   EXPECT_EQ(Field(EntrySetField), "G");
 }
 

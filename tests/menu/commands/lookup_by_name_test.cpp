@@ -154,15 +154,15 @@ TEST_F(LookupByNameTest, KindNineSwitchesToTheSecondSetAndKindOneBack) {
   FixtureFiles files(LookupEntries());
   Type(TownNameField, "bozen");
   RunCommand(commands::LookupByName);
-  EXPECT_EQ(settings::EntrySet, 1);
+  EXPECT_EQ(settings::Current().EntrySet, 1);
   EXPECT_EQ(Field(EntrySetField), "G");
   Type(TownNameField, "beta");
   RunCommand(commands::LookupByName);
-  EXPECT_EQ(settings::EntrySet, 1) << "a kind-2 entry keeps the set";
+  EXPECT_EQ(settings::Current().EntrySet, 1) << "a kind-2 entry keeps the set";
   EXPECT_EQ(Field(EntrySetField), "G");
   Type(TownNameField, "bolzano");
   RunCommand(commands::LookupByName);
-  EXPECT_EQ(settings::EntrySet, 0);
+  EXPECT_EQ(settings::Current().EntrySet, 0);
   EXPECT_EQ(Field(EntrySetField), "I");
 }
 
@@ -238,14 +238,14 @@ TEST_F(LookupRealDataTest, GermanAndItalianNamesOfABolzanoComuneSwitchTheSet) {
   RunCommand(commands::LookupByName);
   EXPECT_EQ(Trimmed(MessageField), "");
   EXPECT_EQ(Trimmed(ProvinceLineField), "Bolzano (BZ) Trentino Alto Adige");
-  EXPECT_EQ(settings::EntrySet, 1);
+  EXPECT_EQ(settings::Current().EntrySet, 1);
   EXPECT_EQ(Field(EntrySetField), "G");
   const std::string germanLocator = Field(LocatorField);
 
   Type(TownNameField, "Aldino");
   RunCommand(commands::LookupByName);
   EXPECT_EQ(Trimmed(MessageField), "");
-  EXPECT_EQ(settings::EntrySet, 0);
+  EXPECT_EQ(settings::Current().EntrySet, 0);
   EXPECT_EQ(Field(EntrySetField), "I");
   EXPECT_EQ(Field(LocatorField), germanLocator) << "the two names share one place";
 }

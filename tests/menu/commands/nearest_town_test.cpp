@@ -60,19 +60,19 @@ TEST_P(WindowTest, CandidatesAreTownsAndAreasInsideTheHalfOpenWindow) {
   FixtureFiles files({Entry(c.kind, "TOWN", static_cast<uint16_t>(kLat + c.dLat), static_cast<uint16_t>(kLon + c.dLon),
                             30, 58),
                       kFar});
-  settings::EntrySet = 1;
+  settings::Current().EntrySet = 1;
   Type(TownNameField, "BEFORE");
   Type(ProvinceLineField, "BEFORE");
   commands::FindNearestTown(kLat, kLon, c.radius);
   if (c.found) {
     EXPECT_EQ(Field(TownNameField), Marked("TOWN"));
     EXPECT_EQ(Trimmed(ProvinceLineField), "Roma (RM) Lazio");
-    EXPECT_EQ(settings::EntrySet, 0);
+    EXPECT_EQ(settings::Current().EntrySet, 0);
     EXPECT_EQ(Field(EntrySetField), "I");
   } else {
     EXPECT_EQ(Trimmed(TownNameField), "BEFORE");
     EXPECT_EQ(Trimmed(ProvinceLineField), "BEFORE");
-    EXPECT_EQ(settings::EntrySet, 1) << "nothing changes without a candidate";
+    EXPECT_EQ(settings::Current().EntrySet, 1) << "nothing changes without a candidate";
   }
 }
 
@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NearestTownTest, KindNineAtTheTargetGivesWayToTheItalianName) {
   FixtureFiles files({Entry(9, "BOZEN", kLat, kLon, 2000, 21), Entry(1, "BOLZANO", kLat + 200, kLon, 2000, 21), kFar});
-  settings::EntrySet = 1;
+  settings::Current().EntrySet = 1;
   commands::FindNearestTown(kLat, kLon, 2);
   EXPECT_EQ(Field(TownNameField), Marked("BOLZANO"));
-  EXPECT_EQ(settings::EntrySet, 0);
+  EXPECT_EQ(settings::Current().EntrySet, 0);
   EXPECT_EQ(Field(EntrySetField), "I");
   EXPECT_EQ(Field(ValueLabelField), "\xB3               Dwellers:");
   EXPECT_EQ(Field(ValueField), "   100,000");

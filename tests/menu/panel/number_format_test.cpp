@@ -9,7 +9,7 @@ namespace {
 
 class NumberFormat : public ::testing::Test {
  protected:
-  void TearDown() override { settings::CountryCode = 0; }
+  void TearDown() override { settings::Current().CountryCode = 0; }
 };
 
 TEST_F(NumberFormat, ThousandsSeparatorFollowsTheCountryCode) {
@@ -27,7 +27,7 @@ TEST_F(NumberFormat, ThousandsSeparatorFollowsTheCountryCode) {
       {39, 123456789, "123.456.789"}, {39, 2147483647, "2147.483.647"},
   };
   for (const Case& c : cases) {
-    settings::CountryCode = c.country;
+    settings::Current().CountryCode = c.country;
     EXPECT_EQ(panel::FormatThousands(c.value), c.text) << c.country << " " << c.value;
   }
 }

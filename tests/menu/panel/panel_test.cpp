@@ -15,7 +15,7 @@ using namespace panel;
 
 // The menu form of the language of country, loaded as start-up loads it.
 void LoadMenuForm(uint16_t country) {
-  settings::CountryCode = country;
+  settings::Current().CountryCode = country;
   const char* name = country == 39 ? "bruvex1" : (country == 33 ? "bruvex3" : "bruvex2");
   forms::InitFormRuntime();
   forms::LoadForm(name, forms::EmbeddedFormImage(name));
@@ -26,11 +26,11 @@ class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadMenuForm(1);
-    settings::EntrySet = 0;
+    settings::Current().EntrySet = 0;
   }
   void TearDown() override {
-    settings::CountryCode = 0;
-    settings::EntrySet = 0;
+    settings::Current().CountryCode = 0;
+    settings::Current().EntrySet = 0;
   }
 };
 
@@ -199,12 +199,12 @@ TEST_F(Panel, ShowEntrySwitchesTheEntrySetByTheNamesKind) {
   };
   for (const Case& c : cases) {
     LoadMenuForm(c.country);
-    settings::EntrySet = c.before;
+    settings::Current().EntrySet = c.before;
     towndb::NameRecord name;
     name.province = 1;
     name.kind = c.nameKind;
     ShowEntry(name, towndb::PointRecord{}, c.nameKind);
-    EXPECT_EQ(settings::EntrySet, c.after) << c.country << " " << int(c.nameKind);
+    EXPECT_EQ(settings::Current().EntrySet, c.after) << c.country << " " << int(c.nameKind);
     EXPECT_EQ(forms::ReadField(EntrySetField), c.letter) << c.country << " " << int(c.nameKind);
   }
 }
@@ -217,7 +217,7 @@ TEST_F(Panel, ShowEntrySetLetterFollowsTheSetAndLanguage) {
   } cases[] = {{1, 0, "I"}, {1, 1, "G"}, {39, 1, "T"}, {352, 1, "A"}, {44, 1, "G"}, {33, 0, "I"}};
   for (const Case& c : cases) {
     LoadMenuForm(c.country);
-    settings::EntrySet = c.set;
+    settings::Current().EntrySet = c.set;
     ShowEntrySetLetter();
     EXPECT_EQ(forms::ReadField(EntrySetField), c.letter) << c.country;
   }

@@ -32,7 +32,9 @@ void PutWord(uint8_t* bytes, uint16_t value) {
 }  // namespace
 
 void StartMenu(uint16_t countryCode) {
-  app::StartMenu(app::HarnessSettings{.country = countryCode});
+  settings::Settings harness = app::HarnessSettings();
+  harness.CountryCode = countryCode;
+  app::StartMenu(harness);
   ASSERT_TRUE(forms::FormLoaded);
 }
 
