@@ -38,8 +38,9 @@ import zlib
 UNITS = 100000  # grid units a degree
 SCALE = 64       # reader's fine units a grid unit; the reference points are half a unit off the grid
 
-# The grid of the tiles: Italy's box and a margin, in grid units.
-WEST, SOUTH, EAST, NORTH = 600000, 3500000, 1900000, 4750000
+# The grid of the tiles, in grid units: every locator square of 2 by 1
+# degrees that holds a part of Italy, whole.
+WEST, SOUTH, EAST, NORTH = 600000, 3500000, 2000000, 4800000
 LEVELS = (
     # tile side, simplification tolerance (grid units), kinds kept (None: all)
     (12500, 0, None),
@@ -268,7 +269,12 @@ def abroad_and_national(world, italy_rings, exterior_edges):
             land_parts.append(shape)
             if name != "Italy":
                 foreign_parts.append(shape)
-    foreign = unary_union(foreign_parts).intersection(grid)
+    italy = unary_union([Polygon([(x / UNITS, y / UNITS) for x, y in rings[0]],
+                                 [[(x / UNITS, y / UNITS) for x, y in r] for r in rings[1:]]).buffer(0)
+                         for rings in italy_rings])
+    # Italy's holes are the two states it surrounds, San Marino and the Vatican.
+    holes = [Polygon(hole) for part in shapely_polygons(italy) for hole in part.interiors]
+    foreign = unary_union(foreign_parts + holes).intersection(grid)
     land = unary_union(land_parts)
     coastline = land.boundary
     near_foreign = prep(foreign.buffer(NATIONAL_NEAR))
@@ -281,9 +287,6 @@ def abroad_and_national(world, italy_rings, exterior_edges):
     band = MultiLineString([((a[0] / UNITS, a[1] / UNITS), (b[0] / UNITS, b[1] / UNITS))
                             for a, b in sorted(national)]).buffer(BAND)
     band = band.intersection(land.buffer(COASTLINE_FAR))
-    italy = unary_union([Polygon([(x / UNITS, y / UNITS) for x, y in rings[0]],
-                                 [[(x / UNITS, y / UNITS) for x, y in r] for r in rings[1:]]).buffer(0)
-                         for rings in italy_rings])
     abroad = unary_union([foreign, band]).intersection(grid).difference(italy)
     return abroad, national
 
@@ -483,7 +486,7 @@ def write_file(path, comuni, provinces, regions, levels):
     header = bytearray(MAGIC + struct.pack("<HHIIHHIIIIII", VERSION, len(levels), size, len(comuni), len(provinces),
                                            len(regions), tables_at, len(tables), zlib.crc32(tables), strings_at,
                                            len(strings), zlib.crc32(strings)))
-    header += struct.pack("<I", HEADER_SIZE + LEVEL_RECORD_SIZE * len(levels))
+    header += struct.pack("<I", HEADER_SIZE)
     header += struct.pack("<I", zlib.crc32(bytes(header) + bytes(records)))
     header += bytes(HEADER_SIZE - len(header))
     data = bytes(header) + bytes(records) + bytes(tables) + bytes(strings) + bytes(payload)
