@@ -501,6 +501,11 @@ def write_file(path, comuni, provinces, regions, levels):
 def build(args):
     features = read_sources(args.limits, args.predecessors)
     comuni = read_comuni(args.comuni)
+    if args.province:
+        # A small file for tests and fuzzing: one province's comuni alone.
+        comuni = [row for row in comuni if row["province"] == args.province]
+        kept = {code for row in comuni for code in row["polygons"].split()}
+        features = {code: g for code, g in features.items() if code in kept}
     region_names = sorted({row["region"] for row in comuni})
     province_rows = sorted({(row["province"], row["province_name"], row["region"]) for row in comuni})
     province_index = {code: i for i, (code, _, _) in enumerate(province_rows)}
@@ -587,7 +592,13 @@ def main():
     parser.add_argument("--comuni", required=True)
     parser.add_argument("--world", required=True, help="countries-10m.json of world-atlas 2.0.2")
     parser.add_argument("--out", required=True)
-    build(parser.parse_args())
+    parser.add_argument("--province", help="only the comuni of this province (small files for tests)")
+    parser.add_argument("--grid", help="west,south,east,north of the grid in degrees (default: all of Italy)")
+    args = parser.parse_args()
+    if args.grid:
+        global WEST, SOUTH, EAST, NORTH
+        WEST, SOUTH, EAST, NORTH = (int(round(float(v) * UNITS)) for v in args.grid.split(","))
+    build(args)
 
 
 if __name__ == "__main__":
