@@ -10,6 +10,7 @@
 
 #include "bench/bench_support.h"
 #include "geography/areas/areas.h"
+#include "geography/areas/areas_geometry.h"
 #include "platform/dos/dos.h"
 
 namespace bench {
@@ -42,7 +43,9 @@ const std::vector<std::pair<double, double>>& ItalianPoints() {
     while (out.size() < 100000 && !a.reader.index.levels.empty()) {
       const double y = lat(random), x = lon(random);
       areas::Place place;
-      if (areas::LocatePoint(a.reader, y, x, place, fault) && place.kind == areas::PlaceKind::Comune) out.push_back({y, x});
+      if (areas::geometry::LocateFine(a.reader, areas::geometry::DegreesToFine(y, x), place, fault) &&
+          place.kind == areas::PlaceKind::Comune)
+        out.push_back({y, x});
     }
     return out;
   }();
@@ -80,6 +83,22 @@ void BM_Areas_Batch100k(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 100000);
 }
 BENCHMARK(BM_Areas_Batch100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The worst case of a point: at sea, the nearest border searched ring by
+// ring (off Ponza, and 80 km out in the Tyrrhenian).
+void AtSea(benchmark::State& state, double latitude, double longitude) {
+  OpenAreas a;
+  if (a.reader.index.levels.empty()) return state.SkipWithError("no area file");
+  std::string fault;
+  for (auto _ : state) {
+    areas::Place place;
+    benchmark::DoNotOptimize(areas::LocatePoint(a.reader, latitude, longitude, place, fault));
+  }
+}
+void BM_Areas_PointAtSea_4km(benchmark::State& state) { AtSea(state, 40.95, 12.80); }
+void BM_Areas_PointAtSea_80km(benchmark::State& state) { AtSea(state, 40.2, 12.4); }
+BENCHMARK(BM_Areas_PointAtSea_4km);
+BENCHMARK(BM_Areas_PointAtSea_80km);
 
 void CoverOf(benchmark::State& state, const char* locator) {
   OpenAreas a;
