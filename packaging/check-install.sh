@@ -22,7 +22,7 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" >/dev/null
-for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.geo" "$prefix/bin/bruvex"; do
+for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.geo" "$data_dir/bruvex.are" "$prefix/bin/bruvex"; do
   [ -f "$root$f" ] || fail "$f was not installed"
 done
 if [ "$window_module" != none ]; then
