@@ -429,6 +429,10 @@ class TerminalFrontEnd final : public host::FrontEnd {
 
 }  // namespace
 
+bool AddressesTheCursor(const char* term) {
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
 host::FrontEnd* MakeTerminalFrontEnd(const TerminalOptions& options) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
   // One terminal per process: the signal handlers restore it.
