@@ -113,6 +113,8 @@ void Boot(int argc, char** argv) {
       haveScript = true;
     } else if (word == "--snap-each") {
       headless.snapshotEachWait = true;
+    } else if (word == "--snap-aspect") {
+      headless.snapAspect = true;
     } else if (word == "--no-graphics") {
       headless.graphics = false;
     } else if (word == "--terminal") {
