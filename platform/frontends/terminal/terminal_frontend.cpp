@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ constexpr char kNoEncoderReason[] = "built without libsixel; try bruvex --window
 // How long start-up waits for the terminal to describe itself. Over a slow
 // link a later answer still counts: replies are recognised at any time.
 constexpr int64_t kCapabilityTimeoutMs = 200;
+
+// Exit code when the map's image cannot be held: the terminal asked for
+// more than this machine gives.
+constexpr int kNoMemoryForImage = 2;
 
 // The shortest time one state of the buttons is shown to the program.
 constexpr int64_t kShortestPressMs = 60;
@@ -233,8 +238,18 @@ class TerminalFrontEnd final : public host::FrontEnd {
     shownVersion_ = machine.version;
     shownGraphics_ = graphics.version;
     out_ += "\x1b[" + std::to_string(image_.row + 1) + ";" + std::to_string(image_.column + 1) + "H";
-    const std::vector<uint8_t> frame = terminal::ScaleFrame(graphics, image_.width, image_.height);
-    terminal::EncodeSixel(frame, image_.width, image_.height, graphics.palette, graphics.colours, out_);
+    // However large, the image is bounded (kLargestImageSide); a machine
+    // that still cannot hold it ends the program with the terminal restored.
+    try {
+      const std::vector<uint8_t> frame = terminal::ScaleFrame(graphics, image_.width, image_.height);
+      terminal::EncodeSixel(frame, image_.width, image_.height, graphics.palette, graphics.colours, out_);
+    } catch (const std::bad_alloc&) {
+      out_.clear();
+      out_.shrink_to_fit();
+      dos::WriteStandardError("bruvex: not enough memory for a map image of " + std::to_string(image_.width) +
+                              " x " + std::to_string(image_.height) + " pixels");
+      dos::Exit(kNoMemoryForImage);
+    }
     WriteAll(STDOUT_FILENO, out_);
   }
 
