@@ -19,6 +19,8 @@ constexpr int kIntegrityFailure = 3;
 // Exit code when a snapshot (a picture or a screen written to a file) could
 // not be written.
 constexpr int kOutputNotWritten = 4;
+// Exit code when the display or the terminal went away during a session.
+constexpr int kSessionLost = 6;
 
 // The command line as DOS passes it: words split at blanks and control
 // characters, no quoting. Front-end words (--headless and so on) have been

@@ -36,6 +36,8 @@ class PtyProgram {
   // test.
   bool ReadUntil(const std::function<bool(const std::string&)>& done, int seconds = 20);
   bool ReadUntilText(const std::string& text, size_t from = 0, int seconds = 20);
+  // Closes the terminal's side, as a terminal emulator that is closed does.
+  void CloseTerminal();
   // Waits for the program to end: its exit code, 128 + the signal, or -1
   // when it had not ended after `seconds` (it is then killed).
   int ExitCode(int seconds = 20);

@@ -170,8 +170,9 @@ class TerminalFrontEnd final : public host::FrontEnd {
     terminal::LeaveSession();
     CloseWakePipe();
     // What the program left on the screen stays readable, as after a DOS
-    // program ends; not when the user quit a screen never shown.
-    if (!quitUnseen_) {
+    // program ends; not when the user quit a screen never shown, nor on a
+    // terminal that is gone.
+    if (!quitUnseen_ && !gone_) {
       dos::WriteAllOrReport(STDOUT_FILENO, terminal::FinalScreenText(pc::Machine()), "standard output");
     }
   }
@@ -348,10 +349,11 @@ class TerminalFrontEnd final : public host::FrontEnd {
       return;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    // The terminal has gone: end as a hang-up would.
-    ::raise(SIGHUP);
-    terminal::LeaveSession();
-    std::_Exit(129);
+    // The terminal has gone without a hang-up signal (a pseudo-terminal
+    // whose other side closed): one line, and the exit code says so.
+    gone_ = true;
+    dos::WriteStandardError("bruvex: the terminal went away");
+    dos::Exit(dos::kSessionLost);
   }
 
   // Reports that arrive together (a quick click, both buttons pressed at
@@ -430,6 +432,7 @@ class TerminalFrontEnd final : public host::FrontEnd {
   bool started_ = false;
   bool mouseOn_ = false;
   bool quitUnseen_ = false;
+  bool gone_ = false;
   bool repaint_ = true;
   uint64_t shownVersion_ = 0;
   uint64_t shownGraphics_ = 0;

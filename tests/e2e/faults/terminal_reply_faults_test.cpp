@@ -12,6 +12,7 @@
 
 #include "tests/e2e/faults/fault_support.h"
 #include "tests/support/pty_program.h"
+#include "tests/support/shell.h"
 
 namespace faults {
 namespace {
@@ -90,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"cell_9999999", {80, 25, 0, 0}, "\x1b[6;9999999;9999999t", {640, 480}},
                     ReplyCase{"honest_10000_by_10000", {10000, 10000, 0, 0}, "\x1b[6;20;10t", {8192, 6144}}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
+
+// A terminal that goes away while hang-ups are ignored (nohup): the read
+// fails, and the program ends with exit code 6 instead of waiting blind.
+TEST(TerminalGone, WithoutAHangUpIsExitCodeSix) {
+  if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "the program is not built";
+  ScratchDirectory work_;
+  testsupport::PtyProgram program;
+  ASSERT_TRUE(program.Start("/bin/sh", {"-c", "trap '' HUP; exec " + Binary() + " --terminal /NM 2> errors"},
+                            work_.Path().string(), {"TERM=xterm", "PATH=" + BuiltDataDirectory()}, {}));
+  ASSERT_TRUE(program.ReadUntilText("F10")) << program.Output();
+  program.CloseTerminal();
+  EXPECT_EQ(program.ExitCode(), 6);
+  EXPECT_EQ(testsupport::ReadWholeFile(work_.Path() / "errors"), "bruvex: the terminal went away\n");
+}
 
 }  // namespace
 }  // namespace faults
