@@ -103,6 +103,13 @@ struct ScaledPoint {
 };
 constexpr double kPenUpX = -1e300;
 
+// std::floor, exactly, for the magnitudes of pens and strokes (far below
+// 2^63), without a call into the maths library.
+inline double Floor(double value) {
+  const double truncated = static_cast<double>(static_cast<int64_t>(value));
+  return truncated > value ? truncated - 1 : truncated;
+}
+
 // The pixels of one glyph drawn at one fraction of a pixel of the pen, as
 // rows of bits from (left, top) relative to the pen's whole pixel.
 struct GlyphMask {
@@ -118,6 +125,10 @@ struct GlyphMask {
 // thresholds the glyph is the same picture, shifted by whole pixels.
 struct GlyphPhases {
   std::vector<double> thresholds;  // sorted, in (0, 1)
+  // Whether threshold i is exactly 1 - frac(x) of its points: a pen whose
+  // fraction equals it then makes pen + x an exact whole number, which
+  // lands past it, as the interval after it says.
+  std::vector<bool> exact;
   std::vector<GlyphMask> masks;    // one per interval between thresholds
 };
 
@@ -155,11 +166,28 @@ void Scale(ScaledFont& cache, int fontNumber, const StrokedScale& scale) {
       }
       const double x = (point.x - glyph.left) * scale.x;
       cache.points.push_back({x, static_cast<int>(std::lround((point.y - fonts::kCapTop) * scale.y))});
-      const double fraction = x - std::floor(x);
+      const double fraction = x - Floor(x);
       if (fraction > 0) phases.thresholds.push_back(1.0 - fraction);
     }
     std::sort(phases.thresholds.begin(), phases.thresholds.end());
     phases.thresholds.erase(std::unique(phases.thresholds.begin(), phases.thresholds.end()), phases.thresholds.end());
+    phases.exact.assign(phases.thresholds.size(), true);
+    for (int p = 0; p < glyph.pointCount; ++p) {
+      const fonts::StrokePoint& point = font.points[glyph.firstPoint + p];
+      if (point.x == fonts::kPenUp) continue;
+      const double x = (point.x - glyph.left) * scale.x;
+      const double fraction = x - Floor(x);
+      if (fraction <= 0) continue;
+      const double threshold = 1.0 - fraction;
+      const size_t i = static_cast<size_t>(
+          std::lower_bound(phases.thresholds.begin(), phases.thresholds.end(), threshold) - phases.thresholds.begin());
+      // threshold + fraction is exactly 1 when its rounded sum is and the
+      // rounding lost nothing (Knuth's two-sum).
+      const double sum = threshold + fraction;
+      const double part = sum - threshold;
+      const double lost = (threshold - (sum - part)) + (fraction - part);
+      if (sum != 1.0 || lost != 0.0) phases.exact[i] = false;
+    }
     phases.masks.assign(phases.thresholds.size() + 1, GlyphMask{});
   }
   cache.first[fonts::kStrokedGlyphCount] = static_cast<uint32_t>(cache.points.size());
@@ -196,7 +224,7 @@ void WalkStrokes(const ScaledFont& scaled, int index, int x, int y, double pen, 
       penDown = false;
       continue;
     }
-    const int px = x + static_cast<int>(std::floor(pen + point.x));
+    const int px = x + static_cast<int>(Floor(pen + point.x));
     const int py = y + point.y;
     if (penDown) line(lastX, lastY, px, py);
     lastX = px;
@@ -273,7 +301,7 @@ bool SameLanding(const ScaledFont& scaled, int index, double pen, double whole, 
   for (uint32_t p = scaled.first[index]; p < scaled.first[index + 1]; ++p) {
     const double x = scaled.points[p].x;
     if (x == kPenUpX) continue;
-    if (std::floor(pen + x) - whole != std::floor(fraction + x)) return false;
+    if (Floor(pen + x) - whole != Floor(fraction + x)) return false;
   }
   return true;
 }
@@ -289,7 +317,9 @@ const GlyphMask* MaskFor(ScaledFont& scaled, int index, double pen, double whole
   size_t phase = static_cast<size_t>(next - phases.thresholds.begin());
   const double from = phase == 0 ? 0.0 : phases.thresholds[phase - 1];
   const double to = phase == phases.thresholds.size() ? 1.0 : phases.thresholds[phase];
-  if ((phase > 0 && fraction - from < kThresholdMargin) || to - fraction < kThresholdMargin) {
+  // On a threshold exactly, and it exact, the sum is exact too.
+  const bool onExactThreshold = phase > 0 && fraction == from && phases.exact[phase - 1];
+  if ((phase > 0 && fraction - from < kThresholdMargin && !onExactThreshold) || to - fraction < kThresholdMargin) {
     bool found = false;
     for (const size_t candidate : {phase, phase - 1, phase + 1}) {
       if (candidate >= phases.masks.size()) continue;  // phase - 1 wraps round at 0
@@ -315,7 +345,7 @@ void DrawStrokedText(int x, int y, std::string_view text, const detail::TextSett
   for (char c : text) {
     int index = fonts::StrokedGlyphIndex(static_cast<uint8_t>(c));
     if (index >= 0) {
-      const double whole = std::floor(pen);
+      const double whole = Floor(pen);
       const GlyphMask* mask = masks ? MaskFor(scaled, index, pen, whole) : nullptr;
       if (mask != nullptr) {
         DrawMask(*mask, x + static_cast<int>(whole), y, value);
