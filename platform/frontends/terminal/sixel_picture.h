@@ -45,7 +45,8 @@ FramePoint FramePointAtCell(const ImagePlacement& image, CellGeometry cell, int 
                             int frameWidth, int frameHeight);
 
 // Appends one sixel image of the indices with the first `colours` entries
-// of the palette. False when the encoder failed or is not built in.
+// of the palette. False when the encoder failed or is not built in;
+// std::bad_alloc when the image's text could not be held.
 bool EncodeSixel(const std::vector<uint8_t>& indices, int width, int height,
                  const std::array<pc::Rgb, 16>& palette, int colours, std::string& out);
 

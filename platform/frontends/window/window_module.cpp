@@ -320,7 +320,15 @@ extern "C" int BruvexWindowModule(int interfaceVersion, BruvexWindowCalls* calls
                                   void (*displayLost)(const char* reason)) {
   if (interfaceVersion != BRUVEX_WINDOW_INTERFACE || calls == nullptr) return 0;
   S().displayLost = displayLost;
-  calls->open = Open;
+  // Nothing thrown leaves the module: a failure to open is a failure.
+  calls->open = [](int width, int height, const char** error) -> int {
+    try {
+      return Open(width, height, error);
+    } catch (...) {
+      *error = "the window module ran out of memory";
+      return 0;
+    }
+  };
   calls->present = Present;
   calls->wait = Wait;
   calls->nowMs = NowMs;
