@@ -98,23 +98,11 @@ void PtyProgram::CloseTerminal() {
 int PtyProgram::ExitCode(int seconds) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (status_ < 0) {
-    if (master_ < 0) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = status;
-        break;
-      }
-      if (std::chrono::steady_clock::now() > giveUp) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status_, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      continue;
-    }
     // Keep reading, so that a program writing at its end never blocks.
     pollfd fd = {master_, POLLIN, 0};
-    if (::poll(&fd, 1, 20) > 0) {
+    if (master_ < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } else if (::poll(&fd, 1, 20) > 0) {
       char buffer[65536];
       const ssize_t got = ::read(master_, buffer, sizeof buffer);
       if (got > 0) output_.append(buffer, static_cast<size_t>(got));
