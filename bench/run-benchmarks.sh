@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BENCH_BUILD_DIR:-build-bench}
-jobs=$(nproc)
+jobs=${BENCH_JOBS:-$(nproc)}
 repetitions=${BENCH_REPETITIONS:-5}
 min_time=${BENCH_MIN_TIME:-0.2}
 
@@ -16,7 +16,7 @@ quietly() {
   "$@" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
 }
 quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRUVEX_BENCH=ON -DBRUVEX_TESTS=OFF
-quietly cmake --build "$build" -j"$jobs" --target bruvex bruvex_bench bruvex_bench_drawing
+quietly cmake --build "$build" -j"$jobs" --target bruvex bruvex-window bruvex_bench bruvex_bench_drawing
 # The program once more without the desktop window front end, for the
 # start-up row that shows what its libraries cost.
 quietly cmake -S . -B "$build/no-window" -DCMAKE_BUILD_TYPE=Release -DBRUVEX_TESTS=OFF -DBRUVEX_WINDOW=OFF
@@ -55,6 +55,42 @@ if command -v tmux >/dev/null && command -v strace >/dev/null; then
 fi
 
 python3 bench/make_table.py "$build/bench.json" "$build/drawing.json" "$idle"
+
+# Instructions of a bare start, a query and a dense map redraw, counted by
+# callgrind (they do not move with the machine's load).
+if command -v valgrind >/dev/null; then
+  count() {  # count WORDS...: instructions of one run
+    (cd "$build" && valgrind --tool=callgrind --callgrind-out-file=/dev/null ./bruvex "$@" 2>&1 >/dev/null |
+      sed -n 's/.*Collected : //p')
+  }
+  bare=$(count --version)
+  find=$(count --find roma)
+  redraws=""
+  for _ in $(seq 20); do redraws="$redraws \"l\""; done
+  open=$(count /V --keys 'Tab "JN45OL" F10 "xxxxxxx" Esc Esc')
+  drawn=$(count /V --keys "Tab \"JN45OL\" F10 \"xxxxxxx\" $redraws Esc Esc")
+  echo
+  echo "| Instructions (callgrind) | Count |"
+  echo "|---|---|"
+  echo "| bare start (--version) | $bare |"
+  echo "| --find roma | $find ($(python3 -c "print(f'{$find / $bare:.2f}')")x the bare start) |"
+  echo "| one D = 15 redraw over Milan (JN45OL, 20 redraws averaged) | $(( (drawn - open) / 20 )) |"
+fi
+
+# The desktop window left alone at the menu under Xvfb: context switches of
+# all its threads, CPU time, threads and largest resident set in 30 s.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  echo
+  echo "| Window at the menu under Xvfb | Context switches in 30 s | CPU | Threads | Largest resident set |"
+  echo "|---|---|---|---|---|"
+  bench/window-idle.sh "$build" 30 2>/dev/null | while read -r phase switches cpu threads peak; do
+    case $phase in
+      first) what="the first 30 s from the menu (5 s of blinking)" ;;
+      *) what="the 30 s after" ;;
+    esac
+    echo "| $what | $switches | $cpu ms | $threads | $peak KB |"
+  done
+fi
 
 # --list's memory against the size of its answer: the largest resident set
 # of the process (GNU time) for answers from none to nearly every entry.

@@ -72,6 +72,27 @@ void BM_Menu_HundredF1(benchmark::State& state) {
   }
 }
 
+// A bare start (--version: the loader, the C library and the program's own
+// start, no data) and a query that answers (--find roma): the loader's share
+// is what linking the C++ library in took away.
+void BM_Start_Bare(benchmark::State& state) {
+  const std::string binary = ProgramBinary();
+  const char* arguments[] = {binary.c_str(), "--version", nullptr};
+  for (auto _ : state) {
+    if (RunToEnd(binary, arguments) != 0) state.SkipWithError("--version did not end with 0");
+  }
+}
+
+void BM_Start_FindRoma(benchmark::State& state) {
+  const std::string binary = ProgramBinary();
+  const char* arguments[] = {binary.c_str(), "--find", "roma", nullptr};
+  for (auto _ : state) {
+    if (RunToEnd(binary, arguments) != 0) state.SkipWithError("--find roma did not end with 0");
+  }
+}
+
+BENCHMARK(BM_Start_Bare)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Start_FindRoma)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Startup_Ours)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Menu_HundredF1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Startup_NoWindow)->UseRealTime()->Unit(benchmark::kMicrosecond);

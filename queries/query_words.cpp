@@ -32,8 +32,8 @@ const QueryName* QueryNamed(std::string_view word) {
 
 // The words of the menu's front ends (platform/frontends/boot.h), and
 // those of them that take the next word as their argument.
-constexpr std::string_view kFrontEndWords[] = {"--headless", "--snap-each", "--no-graphics", "--terminal",
-                                               "--window",   "--sixel",     "--no-sixel"};
+constexpr std::string_view kFrontEndWords[] = {"--headless", "--snap-each", "--snap-aspect", "--no-graphics",
+                                               "--terminal", "--window",    "--sixel",       "--no-sixel"};
 constexpr std::string_view kFrontEndWordsWithArgument[] = {"--keys", "--script"};
 // The menu's own words (app/options.cpp), which mean nothing to a query.
 constexpr std::string_view kMenuWords[] = {"--geography"};

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev libsixel-dev libsqlite3-dev
   hershey-fonts-data kbd console-data
   clang libclang-rt-dev
-  tmux xvfb xterm xdotool imagemagick strace
+  tmux xvfb xterm xdotool imagemagick strace valgrind
   dpkg-dev man-db groff-base desktop-file-utils
 )
 missing=()

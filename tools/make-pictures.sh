@@ -76,7 +76,9 @@ shoot /EN/NM 'Tab "JN61FV" F10 "x" "l" "+" "+" snap:'"$docs"'/guide-map.png Esc 
 # The dot map of every entry (F7).
 shoot /EN/NM 'F7 snap:'"$docs"'/guide-dotmap.png Esc Esc'
 # The same map of JN61FV on CGA as it opens.
-shoot /C/EN/NM 'Tab "JN61FV" F10 snap:'"$docs"'/map-cga-jn61fv.png Esc Esc'
+# CGA, EGA and Hercules have pixels that are not square: their pictures are
+# scaled to the monitor's 4:3 (--snap-aspect), as a person saw them.
+shoot /C/EN/NM --snap-aspect 'Tab "JN61FV" F10 snap:'"$docs"'/map-cga-jn61fv.png Esc Esc'
 
 # The geography layer (G): the coast at Fiumicino (JN61CS, as the map
 # opens) and the Gulf of Naples (JN70DU, eleven cells, towns of at least
@@ -85,7 +87,7 @@ shoot /C/EN/NM 'Tab "JN61FV" F10 snap:'"$docs"'/map-cga-jn61fv.png Esc Esc'
 shoot /V/EN/NM 'Tab "JN61CS" F10 snap:'"$docs"'/guide-coast-jn61.png "g" snap:'"$docs"'/guide-coast-jn61-geography.png Esc Esc'
 shoot /V/EN/NM 'Tab "JN70DU" F10 "xxxx" "+++" snap:'"$docs"'/guide-coast-jn70.png "g" snap:'"$docs"'/guide-coast-jn70-geography.png Esc Esc'
 for adapter in E:ega C:cga H:herc; do
-  shoot "/${adapter%%:*}/EN/NM" 'Tab "JN70DU" F10 "xxxx" "+++" "g" snap:'"$docs"'/map-'"${adapter##*:}"'-jn70-geography.png Esc Esc'
+  shoot "/${adapter%%:*}/EN/NM" --snap-aspect 'Tab "JN70DU" F10 "xxxx" "+++" "g" snap:'"$docs"'/map-'"${adapter##*:}"'-jn70-geography.png Esc Esc'
 done
 shoot /V/EN/NM --geography 'F7 snap:'"$docs"'/guide-dotmap-geography.png Esc Esc'
 

@@ -25,6 +25,8 @@ void WriteStandardError(std::string_view) {}
 
 void ReportWriteFailure(std::string_view, int) {}
 
+void ReportFailedFile(std::string_view, int) {}
+
 bool WriteAllOrReport(int fd, std::string_view text, std::string_view) {
   size_t done = 0;
   while (done < text.size()) {

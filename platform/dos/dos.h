@@ -2,6 +2,7 @@
 // record files, the data-file search, exit with handlers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@ namespace dos {
 constexpr int kReadPastEndError = 100;
 // Exit code when the program's own embedded tables fail their checksum.
 constexpr int kIntegrityFailure = 3;
+// Exit code when a snapshot (a picture or a screen written to a file) could
+// not be written.
+constexpr int kOutputNotWritten = 4;
+// Exit code when the display or the terminal went away during a session.
+constexpr int kSessionLost = 6;
 
 // The command line as DOS passes it: words split at blanks and control
 // characters, no quoting. Front-end words (--headless and so on) have been
@@ -37,6 +43,21 @@ void WriteStandardError(std::string_view line);
 // error names what and why, and the program's exit code becomes the error
 // number (the first one reported).
 void ReportWriteFailure(std::string_view what, int errorNumber);
+
+// A file the program was asked to write could not be: the line goes to
+// standard error and the exit code becomes exitCode, unless an earlier
+// failure already chose one.
+void ReportFailedFile(std::string_view line, int exitCode);
+
+// Makes bytes the whole content of the file at path: written into a new
+// file beside it (O_EXCL, O_NOFOLLOW, O_CLOEXEC) that is renamed over it
+// once complete, so a failure leaves the file as it was and nothing else
+// behind. A path that is a symbolic link, a folder, a device or a FIFO is
+// refused, as is one whose folder does not exist. False with the reason.
+// write is a stand-in for the write system call (null: the system call),
+// which a test makes fail on purpose.
+using WriteCall = std::ptrdiff_t (*)(int fd, const void* data, std::size_t size);
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason, WriteCall write = nullptr);
 
 // Writes all of text to the descriptor, reporting a failure as above
 // (what names it in the report). False when it failed.

@@ -59,6 +59,12 @@ void ReportWriteFailure(std::string_view what, int errorNumber) {
   WriteStandardError("bruvex: cannot write " + std::string(what) + ": " + std::strerror(errorNumber));
 }
 
+void ReportFailedFile(std::string_view line, int exitCode) {
+  ExitState& s = S();
+  if (s.writeError == 0) s.writeError = exitCode;
+  WriteStandardError(line);
+}
+
 bool WriteAllOrReport(int fd, std::string_view text, std::string_view what) {
   size_t done = 0;
   while (done < text.size()) {

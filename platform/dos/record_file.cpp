@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "platform/dos/dos.h"
 
@@ -23,7 +23,9 @@ struct RecordFile {
   uint32_t count = 0;
   uint32_t position = 0;
   bool sought = true;
-  std::vector<uint8_t> buffer;
+  // Filled by reads before it is read: not cleared first.
+  std::unique_ptr<uint8_t[]> buffer;
+  size_t bufferBytes = 0;
   uint32_t bufferFirst = 0;
   uint32_t bufferCount = 0;
 };
@@ -45,11 +47,11 @@ void ReadAt(RecordFile* file, void* out, size_t size, off_t offset) {
 void FillBuffer(RecordFile* file) {
   // A run that has just begun may be a bisection's second probe: its first
   // refill is one page, and each next one twice the last, up to the buffer.
-  uint32_t wanted = std::min<uint32_t>(static_cast<uint32_t>(file->buffer.size() / file->recordSize),
+  uint32_t wanted = std::min<uint32_t>(static_cast<uint32_t>(file->bufferBytes / file->recordSize),
                                        file->count - file->position);
   wanted = std::min<uint32_t>(wanted, std::max<uint32_t>(kFirstRefillBytes / file->recordSize, file->bufferCount * 2));
   size_t bytes = static_cast<size_t>(wanted) * file->recordSize;
-  ReadAt(file, file->buffer.data(), bytes, static_cast<off_t>(file->position) * file->recordSize);
+  ReadAt(file, file->buffer.get(), bytes, static_cast<off_t>(file->position) * file->recordSize);
   file->bufferFirst = file->position;
   file->bufferCount = wanted;
 }
@@ -72,7 +74,8 @@ RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize) {
   uint64_t records = static_cast<uint64_t>(info.st_size) / file->recordSize;
   file->count = static_cast<uint32_t>(std::min<uint64_t>(records, UINT32_MAX));
   size_t perBuffer = std::max<size_t>(1, kBufferBytes / file->recordSize);
-  file->buffer.resize(perBuffer * file->recordSize);
+  file->bufferBytes = perBuffer * file->recordSize;
+  file->buffer = std::make_unique_for_overwrite<uint8_t[]>(file->bufferBytes);
   return file;
 }
 
@@ -98,7 +101,7 @@ void ReadRecord(RecordFile* file, void* out) {
     }
     FillBuffer(file);
   }
-  std::memcpy(out, file->buffer.data() + static_cast<size_t>(file->position - file->bufferFirst) * file->recordSize,
+  std::memcpy(out, file->buffer.get() + static_cast<size_t>(file->position - file->bufferFirst) * file->recordSize,
               file->recordSize);
   ++file->position;
   file->sought = false;
@@ -111,7 +114,7 @@ uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords) {
   const bool buffered = file->position >= file->bufferFirst && file->position - file->bufferFirst < file->bufferCount;
   if (buffered) {
     wanted = std::min(wanted, file->bufferFirst + file->bufferCount - file->position);
-    std::memcpy(out, file->buffer.data() + static_cast<size_t>(file->position - file->bufferFirst) * file->recordSize,
+    std::memcpy(out, file->buffer.get() + static_cast<size_t>(file->position - file->bufferFirst) * file->recordSize,
                 static_cast<size_t>(wanted) * file->recordSize);
   } else {
     ReadAt(file, out, static_cast<size_t>(wanted) * file->recordSize,

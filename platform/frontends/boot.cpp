@@ -69,6 +69,15 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
   return ok;
 }
 
+// The line saying why the menu cannot run on this terminal; empty when it can.
+std::string CursorAddressingRefusal() {
+  const char* term = std::getenv("TERM");
+  if (terminal::AddressesTheCursor(term)) return "";
+  char line[320];
+  std::snprintf(line, sizeof line, terminal::kNoCursorAddressing, term != nullptr ? term : "");
+  return line;
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -104,6 +113,8 @@ void Boot(int argc, char** argv) {
       haveScript = true;
     } else if (word == "--snap-each") {
       headless.snapshotEachWait = true;
+    } else if (word == "--snap-aspect") {
+      headless.snapAspect = true;
     } else if (word == "--no-graphics") {
       headless.graphics = false;
     } else if (word == "--terminal") {
@@ -130,6 +141,10 @@ void Boot(int argc, char** argv) {
       break;
     }
     case Choice::Terminal:
+      if (const std::string refusal = CursorAddressingRefusal(); !refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        std::exit(2);
+      }
       chosen = terminal::MakeTerminalFrontEnd(terminal);
       if (chosen == nullptr) Usage("--terminal needs standard input and output on a terminal");
       break;
@@ -144,7 +159,16 @@ void Boot(int argc, char** argv) {
       break;
     }
     case Choice::Default: {
-      if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) chosen = terminal::MakeTerminalFrontEnd(terminal);
+      const bool onTerminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+      if (onTerminal) {
+        // Start-up and /? still come out as plain lines; the menu gives
+        // the reason and exit code 2.
+        if (std::string refusal = CursorAddressingRefusal(); !refusal.empty()) {
+          chosen = plain::MakePlainFrontEnd(nullptr, std::move(refusal));
+          break;
+        }
+        chosen = terminal::MakeTerminalFrontEnd(terminal);
+      }
       if (chosen != nullptr) break;
       // Start-up needs no terminal: the option list and the start-up
       // failures come out as plain lines (bruvex /? | less). The menu goes

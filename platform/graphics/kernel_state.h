@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/pc/virtual_pc.h"
 
@@ -55,6 +56,14 @@ void Plot(int x, int y, uint8_t value);
 // the major axis) is drawn when bit 15 - i mod 16 of the pattern is set.
 // A thickness of 3 adds the neighbours across the major axis.
 void DrawLine(int x1, int y1, int x2, int y2, uint16_t pattern, int thickness);
+// The pixels of a solid, thin line from end to end, by DrawLine's rule,
+// handed to put(x, y, target) with no clipping: for the glyph masks.
+void StepSolidLine(int x1, int y1, int x2, int y2, void (*put)(int x, int y, void* target), void* target);
+// Stroked text drawn line by line, never from the glyph masks: what the
+// masks must give, for their test.
+void DrawStrokedTextByStrokes(int x, int y, std::string_view cp437);
+// How many stroked glyphs were drawn from masks so far.
+uint64_t GlyphsDrawnFromMasks();
 // Tells the front ends that the framebuffer changed.
 void FramebufferChanged();
 

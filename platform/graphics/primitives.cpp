@@ -50,6 +50,31 @@ void DrawShortSolidLine(pc::GraphicsScreen& screen, int x1, int y1, int x2, int 
   *pixel = value;  // the far end, exactly
 }
 
+}  // namespace
+
+void StepSolidLine(int x1, int y1, int x2, int y2, void (*put)(int x, int y, void* target), void* target) {
+  const int dx = x2 - x1, dy = y2 - y1;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int steps = std::abs(xMajor ? dx : dy);
+  const int minorDistance = std::abs(xMajor ? dy : dx);
+  const int xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -1 : 1;
+  const int divisor = 2 * steps, increment = 2 * minorDistance;
+  int x = x1, y = y1;
+  int remainder = steps;
+  for (int i = 0; i < steps; ++i) {
+    put(x, y, target);
+    (xMajor ? x : y) += xMajor ? xStep : yStep;
+    remainder += increment;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      (xMajor ? y : x) += xMajor ? yStep : xStep;
+    }
+  }
+  put(x, y, target);
+}
+
+namespace {
+
 bool OnScreen(const pc::GraphicsScreen& screen, int x, int y) {
   return x >= 0 && y >= 0 && x < screen.width && y < screen.height;
 }

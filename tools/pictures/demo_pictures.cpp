@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   host::Install(&frontEnd);
   pc::ResetMachine();
   FillTextScreen();
-  if (!snapshot::WritePngSnapshot(directory + "/text-screen.png")) return 1;
+  std::string reason;
+  if (!snapshot::WritePngSnapshot(directory + "/text-screen.png", {}, reason)) return 1;
   graphics::RegisterBGIdriver(graphics::BuiltInDriver::EgaVga);
   graphics::RegisterBGIfont(graphics::BuiltInFont::Litt);
   graphics::RegisterBGIfont(graphics::BuiltInFont::Trip);
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   graphics::InitGraph(driver, mode, "");
   if (graphics::GraphResult() != graphics::kGrOk) return 1;
   DrawTestPicture();
-  if (!snapshot::WritePngSnapshot(directory + "/graphics-test.png")) return 1;
+  if (!snapshot::WritePngSnapshot(directory + "/graphics-test.png", {}, reason)) return 1;
   graphics::CloseGraph();
   host::Install(nullptr);
   return 0;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -96,7 +95,14 @@ class HeadlessFrontEnd final : public host::FrontEnd {
       return;
     }
     ++snapshots_;
-    if (!snapshot::WritePngSnapshot(step.path)) dos::ReportWriteFailure(step.path, errno);
+    std::string reason;
+    if (!snapshot::WritePngSnapshot(step.path, {.trueAspect = options_.snapAspect}, reason)) {
+      ReportFailedSnapshot(step.path, reason);
+    }
+  }
+
+  static void ReportFailedSnapshot(const std::string& path, const std::string& reason) {
+    dos::ReportFailedFile("bruvex: cannot write the snapshot " + path + ": " + reason, dos::kOutputNotWritten);
   }
 
   std::string Snapshot(const char* label, bool withAttributes) {
@@ -118,10 +124,8 @@ class HeadlessFrontEnd final : public host::FrontEnd {
       }
       return;
     }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) dos::ReportWriteFailure(path, errno);
+    std::string reason;
+    if (!dos::ReplaceFile(path, text, reason)) ReportFailedSnapshot(path, reason);
   }
 
   HeadlessOptions options_;

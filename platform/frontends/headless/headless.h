@@ -13,6 +13,7 @@ struct HeadlessOptions {
   std::string script;
   bool snapshotEachWait = false;  // write the screen each time the program waits
   bool graphics = true;           // false: behave like a display without graphics
+  bool snapAspect = false;        // PNG snapshots at 4:3, whatever the adapter's pixels
 };
 
 // Null (with the parse error) when the script is malformed.

@@ -19,6 +19,7 @@ namespace plain {
 // means none ever can.
 using TakeOver = std::function<host::FrontEnd*(std::string& error)>;
 
-host::FrontEnd* MakePlainFrontEnd(TakeOver takeOver);
+// refusal, when not empty, is the line written when nothing can take over.
+host::FrontEnd* MakePlainFrontEnd(TakeOver takeOver, std::string refusal = {});
 
 }  // namespace plain

@@ -15,7 +15,8 @@ constexpr int kNoFrontEnd = 2;
 
 class PlainFrontEnd final : public host::FrontEnd {
  public:
-  explicit PlainFrontEnd(TakeOver takeOver) : takeOver_(std::move(takeOver)), mayTakeOver_(takeOver_ != nullptr) {}
+  PlainFrontEnd(TakeOver takeOver, std::string refusal)
+      : takeOver_(std::move(takeOver)), mayTakeOver_(takeOver_ != nullptr), refusal_(std::move(refusal)) {}
 
   bool Start() override {
     // A front end that takes over later may bring a mouse: the driver's
@@ -35,7 +36,9 @@ class PlainFrontEnd final : public host::FrontEnd {
     }
     // Nothing of the menu is written to standard output.
     refused_ = true;
-    if (!error.empty()) {
+    if (!refusal_.empty()) {
+      dos::WriteStandardError(refusal_);
+    } else if (!error.empty()) {
       dos::WriteStandardError("bruvex: no terminal and no window (" + error +
                               "): use --headless with --keys or --script");
     } else {
@@ -62,6 +65,7 @@ class PlainFrontEnd final : public host::FrontEnd {
  private:
   TakeOver takeOver_;
   bool mayTakeOver_;
+  std::string refusal_;
   bool handedOver_ = false;
   bool refused_ = false;
   bool stopped_ = false;
@@ -69,6 +73,8 @@ class PlainFrontEnd final : public host::FrontEnd {
 
 }  // namespace
 
-host::FrontEnd* MakePlainFrontEnd(TakeOver takeOver) { return new PlainFrontEnd(std::move(takeOver)); }
+host::FrontEnd* MakePlainFrontEnd(TakeOver takeOver, std::string refusal) {
+  return new PlainFrontEnd(std::move(takeOver), std::move(refusal));
+}
 
 }  // namespace plain

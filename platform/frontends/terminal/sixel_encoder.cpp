@@ -1,5 +1,6 @@
 // The sixel encoding, by the sixel module: libsixel is mapped only once a
 // map is shown on a sixel terminal.
+#include <new>
 #include <string>
 
 #include "platform/frontends/modules/module_loader.h"
@@ -11,8 +12,20 @@ namespace {
 
 using Encoder = decltype(&BruvexEncodeSixel);
 
+struct Output {
+  std::string* text;
+  bool outOfMemory = false;
+};
+
+// Called from inside libsixel: nothing may be thrown through its frames.
 void AppendToString(const char* data, int size, void* target) {
-  static_cast<std::string*>(target)->append(data, static_cast<size_t>(size));
+  Output& output = *static_cast<Output*>(target);
+  if (output.outOfMemory) return;
+  try {
+    output.text->append(data, static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    output.outOfMemory = true;
+  }
 }
 
 Encoder LoadEncoder() {
@@ -41,7 +54,12 @@ bool EncodeSixel(const std::vector<uint8_t>& indices, int width, int height,
     rgb[static_cast<size_t>(i) * 3 + 1] = palette[static_cast<size_t>(i)].g;
     rgb[static_cast<size_t>(i) * 3 + 2] = palette[static_cast<size_t>(i)].b;
   }
-  return encoder(indices.data(), width, height, rgb.data(), colours, AppendToString, &out) != 0;
+  Output output{&out};
+  const bool encoded = encoder(indices.data(), width, height, rgb.data(), colours, AppendToString, &output) != 0;
+  // Back in the program's own frames, the caller hears of it as of any
+  // allocation that failed.
+  if (output.outOfMemory) throw std::bad_alloc();
+  return encoded;
 }
 
 }  // namespace terminal

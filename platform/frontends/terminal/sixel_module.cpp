@@ -18,10 +18,8 @@ int Write(char* data, int size, void* sink) {
   return size;
 }
 
-}  // namespace
-
-extern "C" int BruvexEncodeSixel(const uint8_t* indices, int width, int height, const uint8_t* rgb, int colours,
-                                 void (*append)(const char* data, int size, void* target), void* target) {
+int Encode(const uint8_t* indices, int width, int height, const uint8_t* rgb, int colours,
+           void (*append)(const char* data, int size, void* target), void* target) {
   Sink sink{append, target};
   sixel_output_t* output = nullptr;
   if (SIXEL_FAILED(sixel_output_new(&output, Write, &sink, nullptr))) return 0;
@@ -39,4 +37,16 @@ extern "C" int BruvexEncodeSixel(const uint8_t* indices, int width, int height, 
   sixel_dither_unref(dither);
   sixel_output_unref(output);
   return SIXEL_SUCCEEDED(status) ? 1 : 0;
+}
+
+}  // namespace
+
+// Nothing thrown here leaves the module: the program sees 0.
+extern "C" int BruvexEncodeSixel(const uint8_t* indices, int width, int height, const uint8_t* rgb, int colours,
+                                 void (*append)(const char* data, int size, void* target), void* target) {
+  try {
+    return Encode(indices, width, height, rgb, colours, append, target);
+  } catch (...) {
+    return 0;
+  }
 }

@@ -1,6 +1,7 @@
 #include "platform/frontends/terminal/sixel_picture.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace terminal {
 namespace {
@@ -18,28 +19,39 @@ std::vector<int> SourceStarts(int source, int destination) {
 }  // namespace
 
 ImagePlacement PlaceImage(int columns, int rows, CellGeometry cell, int maxWidth, int maxHeight) {
-  ImagePlacement image;
-  int areaWidth = std::max(1, columns * cell.width);
-  int areaHeight = std::max(1, (rows - 1) * cell.height);
-  if (maxWidth > 0) areaWidth = std::min(areaWidth, maxWidth);
-  if (maxHeight > 0) areaHeight = std::min(areaHeight, maxHeight);
+  constexpr int64_t kSide = kLargestImageSide;
+  const int64_t cellWidth = std::clamp<int64_t>(cell.width, 1, kSide);
+  const int64_t cellHeight = std::clamp<int64_t>(cell.height, 1, kSide);
+  const int64_t textWidth = std::max<int64_t>(columns, 0) * cellWidth;
+  const int64_t textHeight = std::max<int64_t>(int64_t{rows} - 1, 0) * cellHeight;
+  int64_t areaWidth = std::clamp<int64_t>(textWidth, 1, kSide);
+  int64_t areaHeight = std::clamp<int64_t>(textHeight, 1, kSide);
+  if (maxWidth > 0) areaWidth = std::min<int64_t>(areaWidth, maxWidth);
+  if (maxHeight > 0) areaHeight = std::min<int64_t>(areaHeight, maxHeight);
+  int64_t width = 0;
+  int64_t height = 0;
   if (areaWidth * 3 <= areaHeight * 4) {
-    image.width = areaWidth;
-    image.height = std::max(1, areaWidth * 3 / 4);
+    width = areaWidth;
+    height = std::max<int64_t>(1, areaWidth * 3 / 4);
   } else {
-    image.height = areaHeight;
-    image.width = std::max(1, areaHeight * 4 / 3);
+    height = areaHeight;
+    width = std::max<int64_t>(1, areaHeight * 4 / 3);
   }
-  const int cellWidth = std::max(1, cell.width);
-  const int cellHeight = std::max(1, cell.height);
-  image.column = std::max(0, (columns * cellWidth - image.width) / 2 / cellWidth);
-  image.row = std::max(0, ((rows - 1) * cellHeight - image.height) / 2 / cellHeight);
-  image.left = image.column * cellWidth;
-  image.top = image.row * cellHeight;
+  ImagePlacement image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  const int64_t column = std::max<int64_t>(0, (textWidth - width) / 2 / cellWidth);
+  const int64_t row = std::max<int64_t>(0, (textHeight - height) / 2 / cellHeight);
+  // The corner stays where a cursor can be put, and the pixels in an int.
+  image.column = static_cast<int>(std::min<int64_t>(column, std::min<int64_t>(65535, INT32_MAX / cellWidth)));
+  image.row = static_cast<int>(std::min<int64_t>(row, std::min<int64_t>(65535, INT32_MAX / cellHeight)));
+  image.left = static_cast<int>(image.column * cellWidth);
+  image.top = static_cast<int>(image.row * cellHeight);
   return image;
 }
 
 std::vector<uint8_t> ScaleFrame(const pc::GraphicsScreen& screen, int width, int height) {
+  if (width < 1 || height < 1 || width > kLargestImageSide || height > kLargestImageSide) return {};
   std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   if (screen.width == 0 || screen.height == 0 ||
       screen.pixels.size() < static_cast<size_t>(screen.width) * screen.height) {
@@ -66,7 +78,7 @@ std::vector<uint8_t> ScaleFrame(const pc::GraphicsScreen& screen, int width, int
 
 FramePoint FramePointAtPixel(const ImagePlacement& image, int x, int y, int frameWidth, int frameHeight) {
   const auto map = [](int at, int origin, int size, int frame) {
-    const int64_t scaled = static_cast<int64_t>(at - origin) * frame / std::max(1, size);
+    const int64_t scaled = (int64_t{at} - origin) * frame / std::max(1, size);
     return static_cast<int>(std::clamp<int64_t>(scaled, 0, std::max(0, frame - 1)));
   };
   return {map(x, image.left, image.width, frameWidth), map(y, image.top, image.height, frameHeight)};
@@ -74,8 +86,10 @@ FramePoint FramePointAtPixel(const ImagePlacement& image, int x, int y, int fram
 
 FramePoint FramePointAtCell(const ImagePlacement& image, CellGeometry cell, int column, int row,
                             int frameWidth, int frameHeight) {
-  return FramePointAtPixel(image, column * cell.width + cell.width / 2, row * cell.height + cell.height / 2,
-                           frameWidth, frameHeight);
+  const auto centre = [](int64_t at, int size) {
+    return static_cast<int>(std::clamp<int64_t>(at * size + size / 2, INT32_MIN, INT32_MAX));
+  };
+  return FramePointAtPixel(image, centre(column, cell.width), centre(row, cell.height), frameWidth, frameHeight);
 }
 
 }  // namespace terminal

@@ -23,10 +23,13 @@ struct ImagePlacement {
 
 // The largest 4:3 image that fits the terminal, centred on whole cells. The
 // last row stays free: an image that reaches it would scroll the screen.
-// maxWidth and maxHeight (0: no limit) are the terminal's own limit.
+// maxWidth and maxHeight (0: no limit) are the terminal's own limit; the
+// image is never larger than kLargestImageSide either way, whatever the
+// sizes given (worked out in 64 bits).
 ImagePlacement PlaceImage(int columns, int rows, CellGeometry cell, int maxWidth, int maxHeight);
 
-// The framebuffer resampled to width x height palette indices. Where
+// The framebuffer resampled to width x height palette indices (each from 1
+// to kLargestImageSide; empty otherwise). Where
 // several source pixels fall on one, a drawn one (not the background,
 // index 0) wins, so one-pixel lines survive a reduction.
 std::vector<uint8_t> ScaleFrame(const pc::GraphicsScreen& screen, int width, int height);
@@ -42,7 +45,8 @@ FramePoint FramePointAtCell(const ImagePlacement& image, CellGeometry cell, int 
                             int frameWidth, int frameHeight);
 
 // Appends one sixel image of the indices with the first `colours` entries
-// of the palette. False when the encoder failed or is not built in.
+// of the palette. False when the encoder failed or is not built in;
+// std::bad_alloc when the image's text could not be held.
 bool EncodeSixel(const std::vector<uint8_t>& indices, int width, int height,
                  const std::array<pc::Rgb, 16>& palette, int colours, std::string& out);
 

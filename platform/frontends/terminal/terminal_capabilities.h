@@ -28,6 +28,13 @@ struct CellGeometry {
 // Assumed when the terminal tells nothing of its pixels.
 inline constexpr CellGeometry kFallbackCell = {10, 20};
 
+// Sizes a terminal tells are taken only within these bounds, whatever it
+// says: a cell of more pixels than kLargestCell across or down is not
+// believed (the next source of the size serves instead), and no image is
+// ever larger than kLargestImageSide either way.
+inline constexpr int kLargestCell = 256;
+inline constexpr int kLargestImageSide = 8192;
+
 struct TerminalCapabilities {
   bool answered = false;  // the device attributes arrived
   bool sixel = false;

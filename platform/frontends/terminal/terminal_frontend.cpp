@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ constexpr char kNoEncoderReason[] = "built without libsixel; try bruvex --window
 // How long start-up waits for the terminal to describe itself. Over a slow
 // link a later answer still counts: replies are recognised at any time.
 constexpr int64_t kCapabilityTimeoutMs = 200;
+
+// Exit code when the map's image cannot be held: the terminal asked for
+// more than this machine gives.
+constexpr int kNoMemoryForImage = 2;
 
 // The shortest time one state of the buttons is shown to the program.
 constexpr int64_t kShortestPressMs = 60;
@@ -165,8 +170,9 @@ class TerminalFrontEnd final : public host::FrontEnd {
     terminal::LeaveSession();
     CloseWakePipe();
     // What the program left on the screen stays readable, as after a DOS
-    // program ends; not when the user quit a screen never shown.
-    if (!quitUnseen_) {
+    // program ends; not when the user quit a screen never shown, nor on a
+    // terminal that is gone.
+    if (!quitUnseen_ && !gone_) {
       dos::WriteAllOrReport(STDOUT_FILENO, terminal::FinalScreenText(pc::Machine()), "standard output");
     }
   }
@@ -233,8 +239,18 @@ class TerminalFrontEnd final : public host::FrontEnd {
     shownVersion_ = machine.version;
     shownGraphics_ = graphics.version;
     out_ += "\x1b[" + std::to_string(image_.row + 1) + ";" + std::to_string(image_.column + 1) + "H";
-    const std::vector<uint8_t> frame = terminal::ScaleFrame(graphics, image_.width, image_.height);
-    terminal::EncodeSixel(frame, image_.width, image_.height, graphics.palette, graphics.colours, out_);
+    // However large, the image is bounded (kLargestImageSide); a machine
+    // that still cannot hold it ends the program with the terminal restored.
+    try {
+      const std::vector<uint8_t> frame = terminal::ScaleFrame(graphics, image_.width, image_.height);
+      terminal::EncodeSixel(frame, image_.width, image_.height, graphics.palette, graphics.colours, out_);
+    } catch (const std::bad_alloc&) {
+      out_.clear();
+      out_.shrink_to_fit();
+      dos::WriteStandardError("bruvex: not enough memory for a map image of " + std::to_string(image_.width) +
+                              " x " + std::to_string(image_.height) + " pixels");
+      dos::Exit(kNoMemoryForImage);
+    }
     WriteAll(STDOUT_FILENO, out_);
   }
 
@@ -333,10 +349,11 @@ class TerminalFrontEnd final : public host::FrontEnd {
       return;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    // The terminal has gone: end as a hang-up would.
-    ::raise(SIGHUP);
-    terminal::LeaveSession();
-    std::_Exit(129);
+    // The terminal has gone without a hang-up signal (a pseudo-terminal
+    // whose other side closed): one line, and the exit code says so.
+    gone_ = true;
+    dos::WriteStandardError("bruvex: the terminal went away");
+    dos::Exit(dos::kSessionLost);
   }
 
   // Reports that arrive together (a quick click, both buttons pressed at
@@ -415,6 +432,7 @@ class TerminalFrontEnd final : public host::FrontEnd {
   bool started_ = false;
   bool mouseOn_ = false;
   bool quitUnseen_ = false;
+  bool gone_ = false;
   bool repaint_ = true;
   uint64_t shownVersion_ = 0;
   uint64_t shownGraphics_ = 0;
@@ -428,6 +446,10 @@ class TerminalFrontEnd final : public host::FrontEnd {
 };
 
 }  // namespace
+
+bool AddressesTheCursor(const char* term) {
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
 
 host::FrontEnd* MakeTerminalFrontEnd(const TerminalOptions& options) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;

@@ -1,7 +1,6 @@
 #include "platform/frontends/window/window_keys.h"
 
 #include "platform/pc/scan_codes.h"
-#include "platform/cp437/cp437.h"
 
 namespace window {
 namespace {
@@ -141,12 +140,6 @@ std::optional<pc::KeyStroke> DecodeKeyDown(SDL_Scancode scancode, SDL_Keycode ke
     return Stroke(static_cast<uint8_t>(key - SDLK_a + 1), PcScanCode(scancode));
   }
   return std::nullopt;
-}
-
-std::optional<pc::KeyStroke> DecodeText(char32_t codePoint, uint8_t scanCode) {
-  int byte = cp437::FromUnicode(codePoint);
-  if (byte < 0 || byte == 0) return std::nullopt;
-  return Stroke(static_cast<uint8_t>(byte), scanCode);
 }
 
 }  // namespace window

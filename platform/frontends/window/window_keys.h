@@ -16,11 +16,6 @@ namespace window {
 // not one of them: typed characters come through DecodeText instead.
 std::optional<pc::KeyStroke> DecodeKeyDown(SDL_Scancode scancode, SDL_Keycode key, uint16_t modifiers);
 
-// The keystroke of a typed character: its code page 437 byte with the scan
-// code of the key that typed it (0 when unknown). None when code page 437
-// has no such character.
-std::optional<pc::KeyStroke> DecodeText(char32_t codePoint, uint8_t scanCode);
-
 // The PC scan code of a key of the main block or the keypad; 0 for others.
 uint8_t PcScanCode(SDL_Scancode scancode);
 

@@ -121,8 +121,27 @@ void RenderGraphics(const pc::VirtualPc& m, Frame& frame) {
   for (size_t i = 0; i < count; ++i) frame.pixels[i] = ToPixel(g.palette[indices[i]]);
 }
 
-int WindowScale(int width, int height) {
-  return std::max(1, std::min(width / kTextFrameWidth, height / kTextFrameHeight));
+Rect ChangedRect(const Frame& before, const Frame& after) {
+  if (before.width != after.width || before.height != after.height ||
+      before.pixels.size() != after.pixels.size()) {
+    return Rect{0, 0, after.width, after.height};
+  }
+  int top = -1, bottom = -1, left = after.width, right = -1;
+  for (int y = 0; y < after.height; ++y) {
+    const uint32_t* a = &before.pixels[static_cast<size_t>(y) * static_cast<size_t>(after.width)];
+    const uint32_t* b = &after.pixels[static_cast<size_t>(y) * static_cast<size_t>(after.width)];
+    if (std::equal(a, a + after.width, b)) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int first = 0;
+    while (a[first] == b[first]) ++first;
+    int last = after.width - 1;
+    while (a[last] == b[last]) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (top < 0) return Rect{};
+  return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace window

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frontends/window/window_layout.h"
 #include "platform/pc/virtual_pc.h"
 
 namespace window {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
-constexpr int kTextFrameWidth = pc::kTextColumns * kCellWidth;   // 640
-constexpr int kTextFrameHeight = pc::kTextRows * kCellHeight;    // 400
+static_assert(kTextFrameWidth == pc::kTextColumns * kCellWidth && kTextFrameHeight == pc::kTextRows * kCellHeight);
 // The mouse driver counts 8 units per text cell in both directions.
 constexpr int kTextUnitsWide = 640;
 constexpr int kTextUnitsHigh = 200;
@@ -41,12 +41,11 @@ bool ScreenBlinks(const pc::VirtualPc& machine);
 void RenderText(const pc::VirtualPc& machine, BlinkPhase phase, Frame& frame);
 void RenderGraphics(const pc::VirtualPc& machine, Frame& frame);
 
-// The whole multiple of 640 x 400 that the window opens at: the largest
-// that fits an area of width x height pixels, at least 1 (also when the
-// area is unknown, 0 x 0).
-int WindowScale(int width, int height);
-
 // The 16 colours of the text mode.
 uint32_t TextColour(uint8_t index);
+
+// The smallest rectangle holding every pixel in which two frames of the same
+// size differ; w = 0 when they are the same.
+Rect ChangedRect(const Frame& before, const Frame& after);
 
 }  // namespace window

@@ -1,7 +1,8 @@
 // What the program does to the system, seen by strace: it starts no other
 // program, opens only its two data files (besides what the loader and the
 // C library read), and writes only to standard output, standard error and
-// the snapshot files the script asks for.
+// the snapshot files the script asks for (each written as a new file beside
+// it, then renamed over it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +26,13 @@ struct Trace {
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The new file a snapshot is written into before it replaces the old one.
+bool NewFileBeside(const std::string& path, const std::string& target) {
+  const fs::path t(target);
+  const std::string prefix = (t.parent_path() / ("." + t.filename().string() + ".")).string();
+  return StartsWith(path, prefix) && path.size() > 4 && path.compare(path.size() - 4, 4, ".new") == 0;
+}
 
 // Files the dynamic loader, the C library and the locale machinery read.
 bool SystemFile(const std::string& path) {
@@ -75,6 +83,7 @@ TEST_F(UnderStrace, OpensOnlyItsDataAndWritesOnlyWhatItIsAsked) {
   const std::regex callName(R"re(^\d+ +(\w+)\()re");
   const std::regex closeCall(R"re(close\((\d+)\))re");
   const std::regex pipeCall(R"re(pipe2?\(\[(\d+), (\d+)\])re");
+  const std::regex renameCall(R"re(^\d+ +rename\("([^"]*)", "([^"]*)"\) = 0)re");
   const std::set<std::string> kForbidden = {
       "clone",  "clone3",  "fork",    "vfork",    "socket",    "connect", "unlink",   "unlinkat", "rename",
       "renameat", "renameat2", "mkdir", "mkdirat", "rmdir",   "symlink",   "symlinkat", "link",    "linkat",
@@ -82,6 +91,7 @@ TEST_F(UnderStrace, OpensOnlyItsDataAndWritesOnlyWhatItIsAsked) {
       "utime",  "utimes",  "utimensat"};
   std::map<int, std::string> writable;  // fd -> snapshot file or own pipe
   std::set<std::string> dataOpened;
+  std::set<std::string> renamed;
   int execs = 0;
   for (const std::string& line : trace_.lines) {
     std::smatch m;
@@ -96,7 +106,10 @@ TEST_F(UnderStrace, OpensOnlyItsDataAndWritesOnlyWhatItIsAsked) {
       if (name == "bruvex.xxx" || name == "bruvex.yyy") {
         EXPECT_FALSE(forWriting);
         dataOpened.insert(name);
-      } else if (path == text || path == png) {
+      } else if (NewFileBeside(path, text) || NewFileBeside(path, png)) {
+        EXPECT_NE(flags.find("O_EXCL"), std::string::npos);
+        EXPECT_NE(flags.find("O_NOFOLLOW"), std::string::npos);
+        EXPECT_NE(flags.find("O_CLOEXEC"), std::string::npos);
         if (fd >= 0) writable[fd] = path;
       } else {
         EXPECT_TRUE(SystemFile(path) && !forWriting) << "opened " << path;
@@ -111,6 +124,14 @@ TEST_F(UnderStrace, OpensOnlyItsDataAndWritesOnlyWhatItIsAsked) {
     if (!std::regex_search(line, m, callName)) continue;
     const std::string call = m[1];
     if (call == "execve") ++execs;
+    if (call == "rename") {
+      // Only a snapshot's new file over the snapshot.
+      ASSERT_TRUE(std::regex_search(line, m, renameCall));
+      const std::string to = m[2];
+      EXPECT_TRUE((to == text || to == png) && NewFileBeside(m[1], to));
+      renamed.insert(to);
+      continue;
+    }
     EXPECT_EQ(kForbidden.count(call), 0u) << "made a " << call << " call";
     if (call == "close" && std::regex_search(line, m, closeCall)) writable.erase(std::stoi(m[1]));
     // A pipe of its own (the sanitizers probe memory through one) is not
@@ -121,6 +142,7 @@ TEST_F(UnderStrace, OpensOnlyItsDataAndWritesOnlyWhatItIsAsked) {
     }
   }
   EXPECT_EQ(execs, 1) << "the program itself and nothing else";
+  EXPECT_EQ(renamed, (std::set<std::string>{text, png}));
   EXPECT_EQ(dataOpened, (std::set<std::string>{"bruvex.xxx", "bruvex.yyy"}));
 }
 

@@ -100,7 +100,8 @@ TEST_F(SnapshotTest, WritesAPngFile) {
   Enter(AllModes()[3]);
   graphics::Circle(360, 174, 100);
   const auto path = std::filesystem::temp_directory_path() / "bruvex-graphics-snapshot-test.png";
-  ASSERT_TRUE(snapshot::WritePngSnapshot(path.string()));
+  std::string reason;
+  ASSERT_TRUE(snapshot::WritePngSnapshot(path.string(), {}, reason)) << reason;
   std::ifstream file(path, std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
   std::filesystem::remove(path);
@@ -110,7 +111,39 @@ TEST_F(SnapshotTest, WritesAPngFile) {
   auto word = [&](size_t at) { return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
   EXPECT_EQ(word(16), 720);
   EXPECT_EQ(word(20), 348);
-  EXPECT_FALSE(snapshot::WritePngSnapshot("/nonexistent-directory/x.png"));
+  EXPECT_FALSE(snapshot::WritePngSnapshot("/nonexistent-directory/x.png", {}, reason));
+  EXPECT_EQ(reason, "no folder /nonexistent-directory");
+}
+
+// Each adapter's picture at 4:3: the width kept, rows repeated to three
+// quarters of it, each row taken from the source row under its middle.
+struct AspectCase {
+  int width, height, expectedHeight;
+};
+
+TEST(TrueAspect, EveryAdapterBecomesFourByThree) {
+  for (const AspectCase c : {AspectCase{640, 200, 480}, AspectCase{640, 350, 480}, AspectCase{720, 348, 540},
+                             AspectCase{640, 480, 480}, AspectCase{640, 400, 480}}) {
+    snapshot::Image image{c.width, c.height, {}};
+    image.pixels.resize(size_t(c.width) * c.height);
+    // Each source row its own colour: row number in red and green.
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        image.pixels[size_t(y) * c.width + x] = {uint8_t(y & 0xFF), uint8_t(y >> 8), uint8_t(x & 1)};
+    const snapshot::Image out = snapshot::AtTrueAspect(image);
+    ASSERT_EQ(out.width, c.width);
+    ASSERT_EQ(out.height, c.expectedHeight);
+    int previous = -1;
+    for (int y = 0; y < out.height; ++y) {
+      const pc::Rgb first = At(out, 0, y);
+      const int from = first.r | first.g << 8;
+      EXPECT_EQ(from, (2 * y + 1) * c.height / (2 * out.height)) << c.width << "x" << c.height << " row " << y;
+      EXPECT_GE(from, previous);
+      previous = from;
+      EXPECT_EQ(At(out, 1, y).b, 1) << "columns kept";
+    }
+    EXPECT_EQ(previous, c.height - 1) << "the last row is shown";
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <random>
 
 #include "tests/platform/frontends/terminal/sixel_reader.h"
@@ -54,6 +56,98 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// Whatever a terminal says of its cells, its window and its largest image
+// (the sizes of hostile or broken replies among them), the image stays
+// within kLargestImageSide, 4:3, inside the text area where that is
+// possible, and its corner a cell the cursor can reach. Run under UBSan,
+// no arithmetic overflows on the way.
+TEST(Placement, BoundedOverCellWindowAndReplySizes) {
+  const int cells[] = {0, 1, 6, 10, 20, 256, 1000, 3000, 100000, 9999999, INT32_MAX};
+  const std::pair<int, int> windows[] = {{0, 0}, {1, 1}, {80, 25}, {100, 40}, {10000, 10000}, {65535, 65535}};
+  const int replies[] = {0, 1, 600, 8192, 100000, 9999999, INT32_MAX};
+  int placements = 0;
+  for (const int cellWidth : cells) {
+    for (const int cellHeight : cells) {
+      for (const auto& [columns, rows] : windows) {
+        for (const int reply : replies) {
+          const ImagePlacement got = terminal::PlaceImage(columns, rows, {cellWidth, cellHeight}, reply, reply);
+          ++placements;
+          SCOPED_TRACE(testing::Message() << cellWidth << "x" << cellHeight << " cells, " << columns << "x" << rows
+                                          << ", reply " << reply);
+          ASSERT_GE(got.width, 1);
+          ASSERT_GE(got.height, 1);
+          ASSERT_LE(got.width, terminal::kLargestImageSide);
+          ASSERT_LE(got.height, terminal::kLargestImageSide);
+          if (reply > 0) {
+            ASSERT_LE(got.width, reply);
+            ASSERT_LE(got.height, reply);
+          }
+          // 4:3 to within a pixel of rounding, unless one side is down to 1.
+          if (got.width > 4 && got.height > 3) {
+            ASSERT_LE(std::abs(got.width * 3 - got.height * 4), 4);
+          }
+          ASSERT_GE(got.column, 0);
+          ASSERT_GE(got.row, 0);
+          ASSERT_LE(got.column, 65535);
+          ASSERT_LE(got.row, 65535);
+          ASSERT_GE(got.left, 0);
+          ASSERT_GE(got.top, 0);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(placements, 11 * 11 * 6 * 7);
+}
+
+// Replies of cells too large to be true are not believed: the kernel's
+// window size or the fallback serves; a largest image is cut to the bound.
+TEST(TerminalSizes, RepliesOutsideTheBoundsAreNotBelieved) {
+  struct Case {
+    int replyWidth, replyHeight;
+    terminal::CellGeometry expected;
+  };
+  for (const Case c : {Case{1000, 1000, terminal::kFallbackCell}, Case{3000, 3000, terminal::kFallbackCell},
+                       Case{100000, 100000, terminal::kFallbackCell}, Case{9999999, 9999999, terminal::kFallbackCell},
+                       Case{0, 20, terminal::kFallbackCell}, Case{9, 18, {9, 18}}, Case{256, 256, {256, 256}},
+                       Case{257, 20, terminal::kFallbackCell}}) {
+    terminal::TerminalCapabilities caps;
+    terminal::TerminalReply reply;
+    reply.kind = terminal::TerminalReply::Kind::CellSize;
+    reply.width = c.replyWidth;
+    reply.height = c.replyHeight;
+    terminal::NoteReply(reply, 80, 25, caps);
+    const terminal::CellGeometry cell = terminal::CellGeometryOf(caps, 80, 25, 0, 0);
+    EXPECT_EQ(cell.width, c.expected.width) << c.replyWidth << "x" << c.replyHeight;
+    EXPECT_EQ(cell.height, c.expected.height) << c.replyWidth << "x" << c.replyHeight;
+    // The same size as a text area of 80 x 25 cells.
+    terminal::TerminalCapabilities area;
+    reply.kind = terminal::TerminalReply::Kind::TextAreaSize;
+    reply.width = static_cast<int>(std::min<int64_t>(int64_t{c.replyWidth} * 80, 9999999));
+    reply.height = static_cast<int>(std::min<int64_t>(int64_t{c.replyHeight} * 25, 9999999));
+    terminal::NoteReply(reply, 80, 25, area);
+    EXPECT_LE(terminal::CellGeometryOf(area, 80, 25, 0, 0).width, terminal::kLargestCell);
+  }
+  // From the kernel's window size: 65535 pixels over one column is no cell.
+  EXPECT_EQ(terminal::CellGeometryOf({}, 1, 1, 65535, 65535).width, terminal::kFallbackCell.width);
+  terminal::TerminalCapabilities caps;
+  terminal::TerminalReply geometry;
+  geometry.kind = terminal::TerminalReply::Kind::GraphicsGeometry;
+  geometry.width = geometry.height = 9999999;
+  terminal::NoteReply(geometry, 80, 25, caps);
+  EXPECT_EQ(caps.maxImageWidth, terminal::kLargestImageSide);
+  EXPECT_EQ(caps.maxImageHeight, terminal::kLargestImageSide);
+}
+
+TEST(ScaleFrame, RefusesSizesBeyondTheBound) {
+  pc::GraphicsScreen screen;
+  screen.width = 640;
+  screen.height = 480;
+  screen.pixels.assign(640 * 480, 1);
+  EXPECT_TRUE(terminal::ScaleFrame(screen, terminal::kLargestImageSide + 1, 10).empty());
+  EXPECT_TRUE(terminal::ScaleFrame(screen, 0, 10).empty());
+  EXPECT_EQ(terminal::ScaleFrame(screen, 8, 6).size(), 48u);
+}
 
 TEST(Placement, KeepsTheAspectOfTheScreenOverManySizes) {
   for (int columns = 20; columns <= 300; columns += 7) {

@@ -1,4 +1,5 @@
 #include "platform/frontends/window/window_keys.h"
+#include "platform/frontends/window/window_text.h"
 
 #include <gtest/gtest.h>
 

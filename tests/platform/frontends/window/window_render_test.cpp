@@ -169,3 +169,48 @@ TEST(WindowScaleTest, LargestWholeMultipleOfTheTextFrameThatFits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A blink changes the cursor's cell alone, so that only it is presented.
+TEST_F(WindowRenderTest, BlinkChangesOnlyTheCursorCell) {
+  m().cursorColumn = 12;
+  m().cursorRow = 7;
+  m().cursorStartLine = 14;
+  m().cursorEndLine = 15;
+  Frame shown, hidden;
+  RenderText(m(), window::BlinkPhase{true, true}, shown);
+  RenderText(m(), window::BlinkPhase{true, false}, hidden);
+  const window::Rect changed = window::ChangedRect(hidden, shown);
+  EXPECT_EQ(changed.x, 12 * 8);
+  EXPECT_EQ(changed.y, 7 * 16 + 14);
+  EXPECT_EQ(changed.w, 8);
+  EXPECT_EQ(changed.h, 2);
+  EXPECT_EQ(window::ChangedRect(shown, shown).w, 0);
+}
+
+// Whatever size the window system reports, the picture is letterboxed at
+// its aspect and never larger than 8192 either way.
+TEST(LetterboxTest, BoundedAtTheAspectForAnyWindowSize) {
+  for (const int64_t width : {0LL, 1LL, 640LL, 1920LL, 100000LL, 1LL << 40}) {
+    for (const int64_t height : {0LL, 1LL, 400LL, 1080LL, 100000LL, 1LL << 40}) {
+      const window::Rect r = window::Letterbox(width, height, 4, 3);
+      EXPECT_GE(r.w, 1);
+      EXPECT_GE(r.h, 1);
+      EXPECT_LE(r.w, window::kLargestTarget);
+      EXPECT_LE(r.h, window::kLargestTarget);
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      if (r.w > 8 && r.h > 6) {
+        EXPECT_LE(std::abs(int64_t{r.w} * 3 - int64_t{r.h} * 4), 4) << width << "x" << height;
+      }
+    }
+  }
+  const window::Rect hd = window::Letterbox(1920, 1080, 4, 3);
+  EXPECT_EQ(hd.x, 240);
+  EXPECT_EQ(hd.w, 1440);
+  EXPECT_EQ(hd.h, 1080);
+}
+
+}  // namespace
+
