@@ -105,7 +105,8 @@ TEST_F(GeographyFaults, DamagedHeaderOrIndexIsFoundAtTheOpen) {
     std::function<void(std::vector<uint8_t>&)> damage;
   } cases[] = {
       {"magic", [](auto& b) { b[0] = 'X'; }},
-      {"version", [](auto& b) { b[8] = 2; }},
+      {"version 0", [](auto& b) { b[8] = 0; }},
+      {"version 3", [](auto& b) { b[8] = 3; }},
       {"no level", [](auto& b) { b[10] = 0; }},
       {"nine levels", [](auto& b) { b[10] = 9; }},
       {"file size", [](auto& b) { b[12] ^= 1; }},
