@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "settings/settings.h"
 #include "map/geography_layer.h"
@@ -227,23 +229,50 @@ TEST_F(GeographyTest, TwoColourAdaptersDrawShoresEveryOtherPixelAlongTheLine) {
   }
 }
 
-TEST_F(GeographyTest, ColoursStayApartFromTheBackgroundAndTheText) {
-  struct Case {
-    int driver, text, background;
-    map::LayerStyle style;
-  } cases[] = {
-      {graphics::kVga, 15, 0, {3, 5, 0xFFFF, 0xF0F0}},  {graphics::kVga, 15, 1, {3, 5, 0xFFFF, 0xF0F0}},
-      {graphics::kEga, 15, 3, {1, 5, 0xFFFF, 0xF0F0}},  {graphics::kVga, 11, 5, {3, 4, 0xFFFF, 0xF0F0}},
-      {graphics::kVga, 3, 1, {2, 5, 0xFFFF, 0xF0F0}},   {graphics::kCga, 15, 1, {1, 1, 0xAAAA, 0xFF00}},
-      {graphics::kHercMono, 15, 0, {1, 1, 0xAAAA, 0xFF00}},
+// The palette's colours on 16 colours (their contrasts: layer_palette_test);
+// on two colours one ink and patterns apart from one another and from the
+// grid's two on, two off, whatever the phase at which a line starts.
+TEST_F(GeographyTest, TwoColourAdaptersTellTheLinesApartByTheirPatterns) {
+  const auto rotations = [](uint16_t pattern) {
+    std::set<uint16_t> all;
+    for (unsigned r = 0; r < 16; ++r) all.insert(static_cast<uint16_t>(r == 0 ? pattern : pattern << r | pattern >> (16 - r)));
+    return all;
   };
-  for (const Case& c : cases) {
-    const map::LayerStyle s = map::StyleOfLayer(c.driver, c.text, c.background);
-    EXPECT_EQ(s.shoreColour, c.style.shoreColour) << c.driver << " " << c.text << " " << c.background;
-    EXPECT_EQ(s.borderColour, c.style.borderColour) << c.driver << " " << c.text << " " << c.background;
-    EXPECT_EQ(s.shorePattern, c.style.shorePattern);
-    EXPECT_EQ(s.borderPattern, c.style.borderPattern);
+  const uint16_t grid = 0xCCCC;
+  for (int driver : {graphics::kCga, graphics::kHercMono}) {
+    const map::LayerStyle s = map::StyleOfLayer(driver, 15, 1);
+    EXPECT_TRUE(s.ditherWater);
+    EXPECT_EQ(s.colours.shore, 1);
+    EXPECT_EQ(s.colours.waterFill, 1);
+    const uint16_t patterns[] = {s.shorePattern, s.riverPattern, s.borderPattern};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(rotations(patterns[i]).count(grid), 0u) << i;
+      for (size_t j = i + 1; j < 3; ++j) EXPECT_EQ(rotations(patterns[i]).count(patterns[j]), 0u) << i << " " << j;
+    }
+    // Rivers are sparser than shores, borders dashed.
+    EXPECT_LT(std::popcount(s.riverPattern), std::popcount(s.shorePattern));
+    EXPECT_LT(std::popcount(s.borderPattern), 16);
   }
+  const map::LayerStyle vga = map::StyleOfLayer(graphics::kVga, 7, 1);
+  const map::LayerColours palette = map::ColoursOfLayers(7, 1);
+  EXPECT_FALSE(vga.ditherWater);
+  EXPECT_EQ(vga.colours.shore, palette.shore);
+  EXPECT_EQ(vga.colours.nationalBorder, palette.nationalBorder);
+  EXPECT_EQ(rotations(vga.borderPattern).count(grid), 0u);
+  // The dither: one pixel in sixteen, no two touching.
+  int dots = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (!map::WaterDotAt(x, y)) continue;
+      ++dots;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if ((dx != 0 || dy != 0) && x + dx >= 0 && y + dy >= 0) {
+            EXPECT_FALSE(map::WaterDotAt(x + dx, y + dy));
+          }
+    }
+  }
+  EXPECT_EQ(dots, 64 * 64 / 16);
 }
 
 TEST_F(GeographyTest, AWrappedWindowShowsNoLayerUntilItIsPannedBack) {
