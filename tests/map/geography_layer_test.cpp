@@ -30,9 +30,13 @@ namespace {
 using searchtest::Entry;
 namespace format = geography::format;
 
-// With white text on black the shores are cyan and the borders magenta.
-constexpr uint8_t kShore = 3;
-constexpr uint8_t kBorder = 5;
+// With white text on black: cyan shores, blue water, light blue rivers,
+// yellow borders.
+const map::LayerColours kColours = map::ColoursOfLayers(15, 0);
+const uint8_t kShore = static_cast<uint8_t>(kColours.shore);
+const uint8_t kWater = static_cast<uint8_t>(kColours.waterFill);
+const uint8_t kRiver = static_cast<uint8_t>(kColours.river);
+const uint8_t kBorder = static_cast<uint8_t>(kColours.nationalBorder);
 
 const std::string kRealGeography = std::string(BRUVEX_REAL_DATA_DIR) + "/bruvex.geo";
 
@@ -113,24 +117,27 @@ TEST_F(GeographyTest, TheBeachOfFiumicinoGetsShorePixelsAndRomeNone) {
   frontEnd_.shots.clear();
   const std::vector<Shot> rome = Shots("JN61GV", {Key('z'), Capture(), Key('x'), Key('x'), Capture()});
   ASSERT_EQ(rome.size(), 2u);
-  EXPECT_EQ(CountOf(rome[0], kShore) + CountOf(rome[0], kBorder), 0) << "one subsquare in the middle of Rome";
-  EXPECT_EQ(CountOf(rome[1], kShore) + CountOf(rome[1], kBorder), 0) << "five by five subsquares";
+  EXPECT_EQ(CountOf(rome[0], kShore) + CountOf(rome[0], kWater), 0) << "one subsquare in the middle of Rome";
+  EXPECT_EQ(CountOf(rome[1], kShore) + CountOf(rome[1], kWater), 0) << "five by five subsquares";
+  // The Tiber runs through it, and the Vatican's border is drawn.
+  EXPECT_GT(CountOf(rome[1], kRiver), 50);
+  EXPECT_GT(CountOf(rome[1], kBorder), 20);
 }
 
-TEST_F(GeographyTest, TheBorderOfSanMarinoIsDashed) {
+TEST_F(GeographyTest, TheBorderOfSanMarinoIsDashDotted) {
   searchtest::RealDataFiles files;
   const std::vector<Shot> s = Shots("JN63FW", {Capture()});
   ASSERT_EQ(s.size(), 1u);
   EXPECT_GT(CountOf(s[0], kBorder), 100);
   EXPECT_EQ(CountOf(s[0], kShore), 0) << "inland";
-  // Dashes: along any row of the frame, no run of border pixels is longer
-  // than a dash drawn flat.
+  // A dash and a dot: along any row of the frame, no run of border pixels
+  // is longer than a dash drawn flat.
   const map::MapFrame& f = s[0].state.geometry.frame;
   for (int y = f.top; y <= f.top + f.height; ++y) {
     int run = 0;
     for (int x = f.left; x <= f.left + f.width; ++x) {
       run = s[0].Pixel(x, y) == kBorder ? run + 1 : 0;
-      ASSERT_LE(run, 4) << x << "," << y;
+      ASSERT_LE(run, 8) << x << "," << y;
     }
   }
 }
@@ -196,18 +203,25 @@ TEST_F(GeographyTest, TheDotMapDrawsTheCoastWhileTheLayerIsOn) {
   EXPECT_EQ(CountOf(without, kShore), 0);
   EXPECT_GT(CountOf(with, kShore), 3000);
   ExpectUnder(without, with);
-  // Off Sardinia's west coast, at 40 N 7 30'E, is open sea: no dots, no shore.
+  // Off Sardinia's west coast, at 40 N 7 30'E, is open sea: no dots, no
+  // shore, the water's colour.
   const map::PixelPoint sea = map::Project(with.state.geometry, with.state.window, 5 * 3600, 9000);
-  EXPECT_EQ(with.LitIn(sea.x - 3, sea.y - 3, sea.x + 3, sea.y + 3), 0);
+  EXPECT_EQ(CountOf(with, kWater, sea.x - 3, sea.y - 3, sea.x + 3, sea.y + 3), 49);
 }
 
-TEST_F(GeographyTest, TwoColourAdaptersDrawShoresEveryOtherPixelAlongTheLine) {
-  // A straight north-south shore of one-second steps: on CGA a second of
-  // latitude is one pixel, so the line is 150 segments of one pixel each.
-  std::vector<geography::GeoPoint> steps;
-  for (int lat = 24600; lat <= 25050; ++lat) steps.push_back({lat, 26850});
+TEST_F(GeographyTest, TwoColourAdaptersDrawRiversOnePixelInFourAlongTheLineAndShoresWhole) {
+  // A straight north-south river and a shore beside it, of one-second
+  // steps: on CGA a second of latitude is one pixel, so each line is 150
+  // segments of one pixel.
+  std::vector<geography::GeoPoint> river, shore;
+  for (int lat = 24600; lat <= 25050; ++lat) {
+    river.push_back({lat, 26850});
+    shore.push_back({lat, 26900});
+  }
   geography::ResetGeography(WriteGeography(geowriter::BuildGeographyImage(
-      {{static_cast<uint8_t>(format::LineKind::SeaShore), steps}}, {{0, 10}})));
+      {{static_cast<uint8_t>(format::LineKind::MajorRiver), river},
+       {static_cast<uint8_t>(format::LineKind::SeaShore), shore}},
+      {{0, 10}})));
   searchtest::FixtureFiles files({Entry(1, "LONTANO", 10000, 10000, 500), Entry(2, "NORD", 40000, 30000, 500)});
   for (const char* adapter : {"CGA", "HERCULES"}) {
     settings::Current().AdapterName = adapter;
@@ -217,15 +231,18 @@ TEST_F(GeographyTest, TwoColourAdaptersDrawShoresEveryOtherPixelAlongTheLine) {
     const Shot& shot = s[0];
     const map::MapFrame& f = shot.state.geometry.frame;
     const int x = map::Project(shot.state.geometry, shot.state.window, 24825, 26850).x;
-    int lit = 0, adjacent = 0;
+    const int shoreX = map::Project(shot.state.geometry, shot.state.window, 24825, 26900).x;
+    int lit = 0, adjacent = 0, shoreLit = 0;
     for (int y = f.top; y <= f.top + f.height; ++y) {
       lit += shot.Pixel(x, y) != 0;
       adjacent += y > f.top && shot.Pixel(x, y) != 0 && shot.Pixel(x, y - 1) != 0;
+      shoreLit += shot.Pixel(shoreX, y) != 0;
     }
-    // The pattern runs on from one segment to the next: half the pixels,
-    // never two in a row.
-    EXPECT_NEAR(lit, (f.height + 1) / 2, 2) << adapter;
+    // The pattern runs on from one segment to the next: a quarter of the
+    // pixels, never two in a row.
+    EXPECT_NEAR(lit, (f.height + 1) / 4, 2) << adapter;
     EXPECT_EQ(adjacent, 0) << adapter;
+    EXPECT_EQ(shoreLit, f.height + 1) << adapter;
   }
 }
 
