@@ -246,6 +246,95 @@ TEST_F(GeographyTest, TwoColourAdaptersDrawRiversOnePixelInFourAlongTheLineAndSh
   }
 }
 
+// The water on every adapter, read from the screen: at a point of the sea
+// (the Gulf of Naples) and of a lake (Bolsena) the blank pixels of the map
+// without G take the water (its colour, or the dither's dots on two
+// colours); at a point inland none changes.
+TEST_F(GeographyTest, WaterAtSeaAndOnALakeAndNoneInlandOnEveryAdapter) {
+  searchtest::RealDataFiles files;
+  struct Place {
+    const char* locator;
+    std::vector<Event> zoom;
+    double latitude, longitude;
+    bool water;
+  } places[] = {
+      {"JN70DU", {Key('x'), Key('x'), Key('x'), Key('x'), Key('x'), Key('x')}, 40.72, 14.20, true},
+      {"JN70DU", {Key('x'), Key('x'), Key('x'), Key('x'), Key('x'), Key('x')}, 41.00, 14.55, false},
+      {"JN52XO", {Key('x')}, 42.59, 11.93, true},
+      {"JN52XO", {Key('x')}, 42.52, 12.10, false},
+  };
+  for (const char* adapter : {"VGA", "EGA", "CGA", "HERCULES"}) {
+    settings::Current().AdapterName = adapter;
+    for (const Place& place : places) {
+      settings::Current().GeographyLayer = true;
+      frontEnd_.shots.clear();
+      std::vector<Event> events = place.zoom;
+      events.push_back(Capture());
+      events.push_back(Key('g'));
+      events.push_back(Capture());
+      const std::vector<Shot> s = Shots(place.locator, events);
+      ASSERT_EQ(s.size(), 2u);
+      const Shot& with = s[0];
+      const Shot& without = s[1];
+      const bool twoColours = with.state.geometry.driver == graphics::kCga ||
+                              with.state.geometry.driver == graphics::kHercMono;
+      const map::PixelPoint at = Where(with, place.latitude, place.longitude);
+      const std::string where = std::string(adapter) + " " + place.locator + " " + std::to_string(place.latitude);
+      int blank = 0, wet = 0, changed = 0, dotPlaces = 0;
+      for (int y = at.y - 4; y <= at.y + 4; ++y) {
+        for (int x = at.x - 4; x <= at.x + 4; ++x) {
+          if (without.Pixel(x, y) != 0) continue;
+          ++blank;
+          changed += with.Pixel(x, y) != 0;
+          if (!twoColours) {
+            wet += with.Pixel(x, y) == kWater;
+          } else if (map::WaterDotAt(x, y)) {
+            ++dotPlaces;
+            wet += with.Pixel(x, y) != 0;
+          }
+        }
+      }
+      ASSERT_GT(blank, 15) << where << ": the point is under the names";
+      if (!place.water) {
+        EXPECT_EQ(changed, 0) << where;
+      } else if (!twoColours) {
+        EXPECT_EQ(wet, blank) << where;
+      } else {
+        EXPECT_GT(dotPlaces, 0) << where;
+        EXPECT_EQ(wet, dotPlaces) << where;
+        EXPECT_EQ(changed, wet) << where << ": only the dither's dots";
+      }
+    }
+  }
+  settings::Current().AdapterName = "VGA";
+}
+
+// A file of the first version draws its lines and no water; the same lines
+// in the second version fill the lake they close.
+TEST_F(GeographyTest, AFileOfTheFirstVersionDrawsItsShoresWithoutWater) {
+  searchtest::FixtureFiles files({Entry(1, "LONTANO", 10000, 10000, 500), Entry(2, "NORD", 40000, 30000, 500)});
+  const std::vector<geography::GeoPoint> ring = {
+      {24700, 26700}, {24700, 27000}, {24950, 27000}, {24950, 26700}, {24700, 26700}};
+  const std::vector<geowriter::StoredLine> lines = {{static_cast<uint8_t>(format::LineKind::LakeShore), ring}};
+  int water[2] = {0, 0}, shore[2] = {0, 0};
+  for (uint16_t version : {1, 2}) {
+    geography::ResetGeography(WriteGeography(geowriter::BuildGeographyImage(lines, {{0, 10}}, nullptr, {}, version)));
+    frontEnd_.shots.clear();
+    const std::vector<Shot> s = Shots("JN61FV", {Capture()});
+    ASSERT_EQ(s.size(), 1u);
+    water[version - 1] = CountOf(s[0], kWater);
+    shore[version - 1] = CountOf(s[0], kShore);
+    if (version == 2) {
+      const map::PixelPoint inside = Where(s[0], 35 + 24825 / 3600.0, 5 + 26850 / 3600.0);
+      EXPECT_EQ(s[0].Pixel(inside.x, inside.y), kWater);
+    }
+  }
+  EXPECT_EQ(water[0], 0);
+  EXPECT_GT(shore[0], 400);
+  EXPECT_EQ(shore[1], shore[0]);
+  EXPECT_GT(water[1], 20000) << "the square of 300 by 250 seconds, about 183 by 205 pixels";
+}
+
 // The palette's colours on 16 colours (their contrasts: layer_palette_test);
 // on two colours one ink and patterns apart from one another and from the
 // grid's two on, two off, whatever the phase at which a line starts.
