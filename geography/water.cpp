@@ -61,7 +61,8 @@ int CrossingsOfParallel(const Lines& lines, double parallel, double fromLongitud
 
 bool WaterOnParallels(const Index& index, size_t level, const Lines& lines, const Parallels& rows,
                       std::vector<std::vector<double>>& water) {
-  water.assign(static_cast<size_t>(std::max(rows.count, 0)), {});
+  water.resize(static_cast<size_t>(std::max(rows.count, 0)));
+  for (std::vector<double>& row : water) row.clear();
   if (!index.KnowsWater() || level >= index.levels.size() || rows.count <= 0 || rows.step <= 0) return false;
   const Level& l = index.levels[level];
   const auto tileOf = [&](double v) {
@@ -71,23 +72,30 @@ bool WaterOnParallels(const Index& index, size_t level, const Lines& lines, cons
   const int32_t column = tileOf(rows.westLongitude);
   const int32_t meridian = column * side;
 
-  std::vector<double> onMeridian;
-  std::vector<std::vector<double>> onRow(water.size());
-  const auto rowLatitude = [&](int i) { return OffTheSecond(rows.southLatitude + i * rows.step); };
+  // Kept from one call to the next: a map asks for its rows at every redraw.
+  static std::vector<double> onMeridian, latitudes;
+  static std::vector<std::vector<double>> onRow;
+  onMeridian.clear();
+  latitudes.resize(size_t(rows.count));
+  for (int i = 0; i < rows.count; ++i) latitudes[size_t(i)] = OffTheSecond(rows.southLatitude + i * rows.step);
+  if (onRow.size() < size_t(rows.count)) onRow.resize(size_t(rows.count));
+  for (int i = 0; i < rows.count; ++i) onRow[size_t(i)].clear();
+  const double perRow = 1 / rows.step;
   ForEachShoreSegment(lines, [&](const GeoPoint& a, const GeoPoint& b) {
     double at = 0;
     if (MeetsMeridian(a, b, meridian, at)) onMeridian.push_back(at);
     if (a.latitude == b.latitude) return;
     const double low = std::min(a.latitude, b.latitude), high = std::max(a.latitude, b.latitude);
-    const int first = std::max(0, static_cast<int>(std::floor((low - rows.southLatitude) / rows.step)));
-    const int last = std::min(rows.count - 1, static_cast<int>(std::ceil((high - rows.southLatitude) / rows.step)));
+    const double rowCount = rows.count;
+    const int first = static_cast<int>(std::clamp((low - rows.southLatitude) * perRow - 1, 0.0, rowCount));
+    const int last = static_cast<int>(std::clamp((high - rows.southLatitude) * perRow + 1, -1.0, rowCount - 1));
     for (int i = first; i <= last; ++i)
-      if (MeetsParallel(a, b, rowLatitude(i), at) && at > meridian) onRow[size_t(i)].push_back(at);
+      if (MeetsParallel(a, b, latitudes[size_t(i)], at) && at > meridian) onRow[size_t(i)].push_back(at);
   });
   std::sort(onMeridian.begin(), onMeridian.end());
 
   for (int i = 0; i < rows.count; ++i) {
-    const double latitude = rowLatitude(i);
+    const double latitude = latitudes[size_t(i)];
     const int32_t row = tileOf(latitude);
     const uint8_t corner = l.tiles[size_t(row) * l.columns + size_t(column)].corner;
     const double south = double(row) * side;
