@@ -4,6 +4,14 @@
 // file's finest level, in metres and in VGA pixels of the maps at D = 1, 3
 // and 15 around it. Prints a Markdown table.
 //
+// bruvex_geography_check --pixels GEOGRAPHY SHORES.txt LOCATOR...
+// The drawn coast against its source: the map of one subsquare (D = 1) on
+// VGA around each locator is drawn with the file's layer, and for every
+// pixel of a sea shore the distance from its middle to GSHHG's own line
+// (SHORES.txt, gmt coast's dump) is measured, rounding to the second and
+// rasterising together. Prints the largest and the median, in pixels and
+// metres.
+//
 // bruvex_geography_check --water GEOGRAPHY LEVELS.txt
 // The water of every level against GMT's grdlandmask (LEVELS.txt, as
 // tools/data/make_geography.sh makes it): at every point of its grid, is
@@ -19,7 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings.h"
+#include "geo/coordinates.h"
+#include "map/geography_layer.h"
+#include "map/layer_palette.h"
 #include "map/map_geometry.h"
+#include "map/map_state.h"
+#include "platform/host/host.h"
+#include "platform/pc/virtual_pc.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "tools/data/data_writer.h"
@@ -147,13 +162,106 @@ int CheckWater(const char* geographyPath, const char* levelsPath) {
   return 0;
 }
 
+// Pixel distance from (x, y) to the segment a -> b, all in pixels.
+double PixelDistance(double x, double y, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+  const double t = length2 == 0 ? 0 : std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0);
+  return std::hypot(x - ax - t * dx, y - ay - t * dy);
+}
+
+// A screen with graphics and no one to show it to.
+struct QuietFrontEnd : host::FrontEnd {
+  bool Start() override { return true; }
+  void Present() override {}
+  bool WaitForInput(int64_t) override { return false; }
+  int64_t NowMs() override { return 0; }
+  void Stop() override {}
+  host::GraphicsSupport Graphics() const override { return host::GraphicsSupport::All; }
+};
+
+int CheckPixels(const char* geographyPath, const char* shoresPath, char** locators, int count) {
+  std::ifstream in(shoresPath);
+  std::vector<geowriter::SourceLine> source;
+  std::string fault;
+  if (!in || !geowriter::ReadGmtSegments(in, geowriter::Dump::Shores, source, fault)) {
+    std::cerr << shoresPath << ": " << (fault.empty() ? "unreadable" : fault) << "\n";
+    return 1;
+  }
+  static QuietFrontEnd frontEnd;
+  host::Install(&frontEnd);
+  graphics::RegisterBGIdriver(graphics::BuiltInDriver::EgaVga);
+  int driver = graphics::kVga, mode = graphics::kVgaHi;
+  graphics::InitGraph(driver, mode, "");
+  if (graphics::GraphResult() != graphics::kGrOk) {
+    std::cerr << "bruvex_geography_check: no VGA\n";
+    return 1;
+  }
+  settings::Current().TextColour = 15;
+  settings::Current().BackgroundColour = 0;
+  settings::Current().GeographyLayer = true;
+  geography::ResetGeography(geographyPath);
+  const int shore = map::ColoursOfLayers(15, 0).shore;
+  std::vector<double> distances;
+  double metresPerPixel = 0;
+  for (int i = 0; i < count; ++i) {
+    const geo::Locator centre = geo::MakeLocator(locators[i]);
+    const geo::LocatorCentre c = geo::LocatorToCoordinates(centre);
+    map::OpenMapAt(0, centre, c.storedLatitude, c.storedLongitude, 640, 480, driver);
+    map::OpenMap& m = map::TheMap();
+    m.window = map::ZoomIn(m.window);
+    graphics::ClearDevice();
+    map::DrawGeographyLayer(m);
+    const map::MapFrame& f = m.geometry.frame;
+    const map::MapWindow& w = m.window;
+    const double xScale = double(f.width) / (w.lonHigh - w.lonLow), yScale = double(f.height) / (w.latHigh - w.latLow);
+    const double base = m.geometry.screenHeight - f.top - 1;
+    metresPerPixel = kMetresPerSecondOfLatitude / yScale;
+    // GSHHG's sea shores near the window, in pixels.
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (const geowriter::SourceLine& line : source) {
+      if (line.kind != static_cast<uint8_t>(geography::format::LineKind::SeaShore)) continue;
+      std::vector<std::pair<double, double>> pixels;
+      bool near = false;
+      for (const geowriter::SourcePoint& p : line.points) {
+        const double lat = (p.latitude - 35) * 3600, lon = (p.longitude - 5) * 3600;
+        near = near || (lat > w.latLow - 300 && lat < w.latHigh + 300 && lon > w.lonLow - 600 && lon < w.lonHigh + 600);
+        pixels.emplace_back(f.left + (lon - w.lonLow) * xScale, base - (lat - w.latLow) * yScale);
+      }
+      if (near) lines.push_back(std::move(pixels));
+    }
+    const pc::GraphicsScreen& screen = pc::Machine().graphics;
+    for (int y = f.top; y <= f.top + f.height; ++y) {
+      for (int x = f.left; x <= f.left + f.width; ++x) {
+        if (screen.pixels[size_t(y) * screen.width + size_t(x)] != shore) continue;
+        double best = 1e9;
+        for (const auto& line : lines)
+          for (size_t k = 0; k + 1 < line.size(); ++k)
+            best = std::min(best, PixelDistance(x, y, line[k].first, line[k].second, line[k + 1].first, line[k + 1].second));
+        distances.push_back(best);
+      }
+    }
+  }
+  graphics::CloseGraph();
+  if (distances.empty()) {
+    std::cerr << "bruvex_geography_check: no shore drawn\n";
+    return 1;
+  }
+  std::sort(distances.begin(), distances.end());
+  const double median = distances[distances.size() / 2], largest = distances.back();
+  std::printf("%zu shore pixels at D = 1 on VGA: median %.2f px, largest %.2f px (%.0f m at %.1f m a pixel)\n",
+              distances.size(), median, largest, largest * metresPerPixel, metresPerPixel);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--water") return CheckWater(argv[2], argv[3]);
+  if (argc >= 5 && std::string(argv[1]) == "--pixels") return CheckPixels(argv[2], argv[3], argv + 4, argc - 4);
   if (argc < 4) {
     std::cerr << "usage: bruvex_geography_check ENTRIES.csv GEOGRAPHY NAME...\n"
-                 "       bruvex_geography_check --water GEOGRAPHY LEVELS.txt\n";
+                 "       bruvex_geography_check --water GEOGRAPHY LEVELS.txt\n"
+                 "       bruvex_geography_check --pixels GEOGRAPHY SHORES.txt LOCATOR...\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
