@@ -96,7 +96,7 @@ def main():
             what += f" (reads {read['geoBytes'] / 1024:.1f} of {read['fileBytes'] / 1024:.0f} KiB)"
         parts = (t(on), t(off), t(f"BM_Geography_D15_{key}_Read"), t(f"BM_Geography_D15_{key}_Water"))
         if None not in parts:
-            layer = parts[0] - parts[1]
+            layer = max(parts[0] - parts[1], 0)
             what += (f"; the layer's {fmt(layer)}: tiles read {fmt(parts[2])}, water found {fmt(parts[3])}, "
                      f"filled and lines drawn {fmt(max(layer - parts[2] - parts[3], 0))}")
         ratio_row(what, on, off, "the same redraw without it", 1.5)

@@ -23,8 +23,8 @@ namespace {
 constexpr int kUserBitLine = 4;  // SetLineStyle's style for a pattern of one's own
 constexpr int kNoticeY = 1;
 
-// On two colours: shores solid (the dither tells the water's side),
-// rivers one pixel in four, borders a long dash and a dot.
+// Shores solid (the water beside them tells which side is which), rivers
+// on two colours one pixel in four, borders a long dash and a dot.
 constexpr uint16_t kSolid = 0xFFFF;
 constexpr uint16_t kOneInFour = 0x8888;
 constexpr uint16_t kDashDot = 0xFF18;
@@ -50,6 +50,10 @@ uint16_t RotateLeft(uint16_t pattern, unsigned by) {
 struct Clip {
   double left, top, right, bottom;
   bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  bool BothBeyondOneEdge(int x1, int y1, int x2, int y2) const {
+    return (x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
+           (y1 > bottom && y2 > bottom);
+  }
 };
 
 // Liang-Barsky: shortens a -> b to its part inside the clip; false when
@@ -114,7 +118,9 @@ void DrawPolyline(const geography::Lines& lines, const geography::Polyline& line
     const int x = at.X(p[i]), y = at.Y(p[i]);
     if (x == lastX && y == lastY) continue;
     const unsigned steps = static_cast<unsigned>(std::max(std::abs(x - lastX), std::abs(y - lastY)));
-    if (clip.Holds(lastX, lastY) && clip.Holds(x, y)) {
+    if (clip.BothBeyondOneEdge(lastX, lastY, x, y)) {
+      // Most of the tiles read lie outside the frame: no clipping for them.
+    } else if (clip.Holds(lastX, lastY) && clip.Holds(x, y)) {
       if (pattern != kSolid) graphics::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase), 1);
       graphics::Line(lastX, lastY, x, y);
       drew = true;
