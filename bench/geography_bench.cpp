@@ -1,9 +1,11 @@
-// The map's redraw at D = 15 with and without the geography layer, on
-// three windows: the densest 15 x 15 subsquares of towns, the Gulf of
-// Naples (many towns and much coast) and the Kornati islands of Dalmatia
+// The map's redraw at D = 15 with and without the geography layer (water,
+// shores, rivers, borders), on five windows: the densest 15 x 15 subsquares
+// of towns, the Gulf of Naples (many towns and much coast), Milan (towns and
+// rivers), Venice (lagoon and coast) and the Kornati islands of Dalmatia
 // (much coast, no Italian town: the layer's worst case); and the dot map.
 // Each "on" run also counts the bytes of the geography file its window
-// reads.
+// reads. The parts of the layer are timed apart: reading the tiles, and
+// finding the water of every row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "geography/geography.h"
+#include "geography/water.h"
 
 namespace bench {
 namespace {
@@ -62,7 +65,9 @@ uint64_t GeographyBytesFor(const map::OpenMap& m) {
   return count;
 }
 
-void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
+enum class Part : uint8_t { Whole, Read, Water };
+
+void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer, Part part = Part::Whole) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   geography::ResetGeography(RealGeography());
@@ -75,11 +80,32 @@ void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer) {
                  static_cast<uint16_t>(graphics::GetMaxX() + 1), static_cast<uint16_t>(graphics::GetMaxY() + 1), driver);
   map::MapWindow& w = map::TheMap().window;
   while (map::GridCount(w) < 15) w = map::ZoomOut(w);
+  const map::MapFrame& f = map::TheMap().geometry.frame;
+  const geography::GeoBox box{w.latLow, w.latHigh, w.lonLow, w.lonHigh};
+  const double secondsPerPixel = double(w.latHigh - w.latLow) / f.height;
+  geography::Lines lines;
+  std::vector<std::vector<double>> water;
+  if (part != Part::Whole) geography::ReadGeography(box, secondsPerPixel, lines);
+  const size_t level = geography::ChooseLevel(geography::GeographyIndex(), secondsPerPixel);
+  const geography::Parallels rows{double(w.latLow), double(w.latHigh - w.latLow) / f.height, f.height + 1,
+                                  double(w.lonLow), double(w.lonHigh)};
   for (auto _ : state) {
-    map::DrawMap();
-    benchmark::DoNotOptimize(pc::Machine().graphics.pixels.data());
+    switch (part) {
+      case Part::Whole:
+        map::DrawMap();
+        benchmark::DoNotOptimize(pc::Machine().graphics.pixels.data());
+        break;
+      case Part::Read:
+        geography::ReadGeography(box, secondsPerPixel, lines);
+        benchmark::DoNotOptimize(lines.points.data());
+        break;
+      case Part::Water:
+        geography::WaterOnParallels(geography::GeographyIndex(), level, lines, rows, water);
+        benchmark::DoNotOptimize(water.data());
+        break;
+    }
   }
-  if (layer) {
+  if (layer && part == Part::Whole) {
     state.counters["geoBytes"] = static_cast<double>(GeographyBytesFor(map::TheMap()));
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(RealGeography()));
   }
@@ -93,18 +119,21 @@ const geo::Locator& Densest() {
   return locator;
 }
 
-void BM_Geography_D15_Densest_Off(benchmark::State& s) { Redraw(s, Densest(), false); }
-void BM_Geography_D15_Densest_On(benchmark::State& s) { Redraw(s, Densest(), true); }
-void BM_Geography_D15_Naples_Off(benchmark::State& s) { Redraw(s, geo::MakeLocator("JN70DU"), false); }
-void BM_Geography_D15_Naples_On(benchmark::State& s) { Redraw(s, geo::MakeLocator("JN70DU"), true); }
-void BM_Geography_D15_Kornati_Off(benchmark::State& s) { Redraw(s, geo::MakeLocator("JN73PT"), false); }
-void BM_Geography_D15_Kornati_On(benchmark::State& s) { Redraw(s, geo::MakeLocator("JN73PT"), true); }
-BENCHMARK(BM_Geography_D15_Densest_Off);
-BENCHMARK(BM_Geography_D15_Densest_On);
-BENCHMARK(BM_Geography_D15_Naples_Off);
-BENCHMARK(BM_Geography_D15_Naples_On);
-BENCHMARK(BM_Geography_D15_Kornati_Off);
-BENCHMARK(BM_Geography_D15_Kornati_On);
+#define BRUVEX_GEOGRAPHY_PLACE(key, locator)                                                        \
+  void BM_Geography_D15_##key##_Off(benchmark::State& s) { Redraw(s, locator, false); }             \
+  void BM_Geography_D15_##key##_On(benchmark::State& s) { Redraw(s, locator, true); }               \
+  void BM_Geography_D15_##key##_Read(benchmark::State& s) { Redraw(s, locator, true, Part::Read); } \
+  void BM_Geography_D15_##key##_Water(benchmark::State& s) { Redraw(s, locator, true, Part::Water); } \
+  BENCHMARK(BM_Geography_D15_##key##_Off);                                                        \
+  BENCHMARK(BM_Geography_D15_##key##_On);                                                         \
+  BENCHMARK(BM_Geography_D15_##key##_Read);                                                       \
+  BENCHMARK(BM_Geography_D15_##key##_Water);
+
+BRUVEX_GEOGRAPHY_PLACE(Densest, Densest())
+BRUVEX_GEOGRAPHY_PLACE(Naples, geo::MakeLocator("JN70DU"))
+BRUVEX_GEOGRAPHY_PLACE(Milan, geo::MakeLocator("JN45OL"))
+BRUVEX_GEOGRAPHY_PLACE(Venice, geo::MakeLocator("JN65EK"))
+BRUVEX_GEOGRAPHY_PLACE(Kornati, geo::MakeLocator("JN73PT"))
 
 void Dots(benchmark::State& state, bool layer) {
   StartMenu();

@@ -87,12 +87,18 @@ def main():
         what = f"{label} ({inside:.0f} entries in the window)" if inside is not None else label
         row(what, fmt(o), f"{fmt(band)} + {fmt(draw)}", "band read + drawing alone", f"{r:.2f}×", "≤ 1.3× (as the scans)",
             "yes" if r <= 1.3 else f"no, {r / 1.3:.2f}× over")
-    for label, key in (("densest towns", "Densest"), ("Gulf of Naples", "Naples"), ("Kornati islands", "Kornati")):
+    for label, key in (("densest towns", "Densest"), ("Gulf of Naples", "Naples"), ("Milan", "Milan"),
+                       ("Venice", "Venice"), ("Kornati islands", "Kornati")):
         on, off = f"BM_Geography_D15_{key}_On", f"BM_Geography_D15_{key}_Off"
         read = counters.get(on, {})
         what = f"Map redraw D = 15 with the geography, {label}"
         if "geoBytes" in read and "fileBytes" in read:
             what += f" (reads {read['geoBytes'] / 1024:.1f} of {read['fileBytes'] / 1024:.0f} KiB)"
+        parts = (t(on), t(off), t(f"BM_Geography_D15_{key}_Read"), t(f"BM_Geography_D15_{key}_Water"))
+        if None not in parts:
+            layer = max(parts[0] - parts[1], 0)
+            what += (f"; the layer's {fmt(layer)}: tiles read {fmt(parts[2])}, water found {fmt(parts[3])}, "
+                     f"filled and lines drawn {fmt(max(layer - parts[2] - parts[3], 0))}")
         ratio_row(what, on, off, "the same redraw without it", 1.5)
     read = counters.get("BM_Geography_Dots_On", {})
     what = "Dot map with the geography"

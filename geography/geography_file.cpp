@@ -74,6 +74,8 @@ bool ReadGeography(const GeoBox& box, double latitudeSecondsPerPixel, Lines& lin
   return false;
 }
 
+const Index& GeographyIndex() { return File().index; }
+
 void ResetGeography(const std::string& path) {
   GeographyFile& g = File();
   dos::CloseBoundedFile(g.file);

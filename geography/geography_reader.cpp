@@ -45,11 +45,14 @@ struct NumberReader {
   }
 };
 
-bool ReadLevelRecords(const std::vector<uint8_t>& bytes, uint16_t count, Index& index, std::string& fault) {
+// The level records, read before the directories so that the index's
+// size is known from them before it is read.
+bool ReadLevelRecords(const uint8_t* records, uint16_t count, size_t entrySize, Index& index, std::string& fault,
+                      uint64_t& indexSize) {
   index.levels.assign(count, Level{});
   uint64_t expected = format::kHeaderSize + uint64_t{count} * format::kLevelRecordSize;
   for (uint16_t i = 0; i < count; ++i) {
-    const uint8_t* record = bytes.data() + i * format::kLevelRecordSize;
+    const uint8_t* record = records + i * format::kLevelRecordSize;
     Level& level = index.levels[i];
     level.tolerance = Word(record + format::kToleranceAt);
     level.tileShift = Word(record + format::kTileShiftAt);
@@ -64,26 +67,32 @@ bool ReadLevelRecords(const std::vector<uint8_t>& bytes, uint16_t count, Index& 
     if (i > 0 && level.tolerance <= index.levels[i - 1].tolerance)
       return Fail(fault, "the levels are not ordered from the finest");
     if (Long(record + format::kDirectoryAt) != expected) return Fail(fault, "a tile directory is misplaced");
-    expected += uint64_t{tilesAcross} * tilesAcross * format::kDirectoryEntrySize;
+    expected += uint64_t{tilesAcross} * tilesAcross * entrySize;
   }
-  if (expected != format::kHeaderSize + bytes.size()) return Fail(fault, "the index has the wrong size");
+  indexSize = expected - format::kHeaderSize;
   return true;
 }
 
 // The blocks lie back to back in directory order, level after level, from
 // the end of the index to the end of the file.
-bool ReadDirectories(const std::vector<uint8_t>& bytes, uint64_t fileSize, Index& index, std::string& fault) {
+bool ReadDirectories(const std::vector<uint8_t>& bytes, uint64_t fileSize, size_t entrySize, Index& index,
+                     std::string& fault) {
   uint64_t next = format::kHeaderSize + bytes.size();
   size_t at = index.levels.size() * format::kLevelRecordSize;
   for (Level& level : index.levels) {
     level.tiles.resize(size_t{level.columns} * level.rows);
     for (TileEntry& tile : level.tiles) {
       const uint8_t* entry = bytes.data() + at;
-      at += format::kDirectoryEntrySize;
+      at += entrySize;
       tile.offset = Long(entry);
       tile.length = Long(entry + 4);
       tile.crc = Long(entry + 8);
+      if (entrySize > format::kCornerAt) {
+        tile.corner = entry[format::kCornerAt];
+        if (tile.corner > format::kHighestShoreLevel) return Fail(fault, "a tile's corner has an impossible level");
+      }
       if (tile.offset != next) return Fail(fault, "a tile is misplaced");
+      if (tile.length > format::kLongestTile) return Fail(fault, "a tile is longer than any tile can be");
       next += tile.length;
       if (next > fileSize) return Fail(fault, "a tile runs past the end of the file");
     }
@@ -95,28 +104,51 @@ bool ReadDirectories(const std::vector<uint8_t>& bytes, uint64_t fileSize, Index
 }  // namespace
 
 bool ReadIndex(const ByteSource& source, Index& index, std::string& fault) {
-  index.levels.clear();
+  index = Index{};
   uint8_t header[format::kHeaderSize];
   if (source.size < format::kHeaderSize || !source.read(0, header, sizeof header))
     return Fail(fault, "too short for its header");
   if (!std::equal(std::begin(format::kMagic), std::end(format::kMagic), header + format::kMagicAt,
                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }))
     return Fail(fault, "not a geography file");
-  if (Word(header + format::kVersionAt) != format::kVersion) return Fail(fault, "a version this program cannot read");
+  const uint16_t version = Word(header + format::kVersionAt);
+  if (version < format::kOldestVersion || version > format::kVersion)
+    return Fail(fault, "a version this program cannot read");
   const uint16_t levelCount = Word(header + format::kLevelCountAt);
   if (levelCount == 0 || levelCount > format::kMostLevels) return Fail(fault, "an impossible number of levels");
   if (Long(header + format::kFileSizeAt) != source.size) return Fail(fault, "not of the size it was written with");
   const uint32_t indexSize = Long(header + format::kIndexSizeAt);
-  if (indexSize < uint64_t{levelCount} * format::kLevelRecordSize || indexSize > source.size - format::kHeaderSize)
+  const size_t recordsSize = size_t{levelCount} * format::kLevelRecordSize;
+  if (indexSize < recordsSize || indexSize > source.size - format::kHeaderSize)
     return Fail(fault, "the index has the wrong size");
-  std::vector<uint8_t> bytes(indexSize);
+  // The level records say how large the index must be: at most 8 levels of
+  // 256 x 256 entries, a few megabytes, whatever the header claims.
+  std::vector<uint8_t> bytes(recordsSize);
   if (!source.read(format::kHeaderSize, bytes.data(), bytes.size())) return Fail(fault, "the index cannot be read");
-  if (format::Crc32(bytes.data(), bytes.size()) != Long(header + format::kIndexCrcAt))
-    return Fail(fault, "the index fails its check");
-  if (!ReadLevelRecords(bytes, levelCount, index, fault) || !ReadDirectories(bytes, source.size, index, fault)) {
-    index.levels.clear();
+  const size_t entrySize = format::DirectoryEntrySize(version);
+  uint64_t expectedSize = 0;
+  if (!ReadLevelRecords(bytes.data(), levelCount, entrySize, index, fault, expectedSize)) {
+    index = Index{};
     return false;
   }
+  if (expectedSize != indexSize) {
+    index = Index{};
+    return Fail(fault, "the index has the wrong size");
+  }
+  bytes.resize(indexSize);
+  if (!source.read(format::kHeaderSize + recordsSize, bytes.data() + recordsSize, indexSize - recordsSize)) {
+    index = Index{};
+    return Fail(fault, "the index cannot be read");
+  }
+  if (format::Crc32(bytes.data(), bytes.size()) != Long(header + format::kIndexCrcAt)) {
+    index = Index{};
+    return Fail(fault, "the index fails its check");
+  }
+  if (!ReadDirectories(bytes, source.size, entrySize, index, fault)) {
+    index = Index{};
+    return false;
+  }
+  index.version = version;
   return true;
 }
 
@@ -128,7 +160,8 @@ size_t ChooseLevel(const Index& index, double latitudeSecondsPerPixel) {
   return chosen;
 }
 
-bool DecodeTile(const uint8_t* bytes, size_t size, GeoPoint origin, int32_t side, Lines& lines, std::string& fault) {
+bool DecodeTile(const uint8_t* bytes, size_t size, GeoPoint origin, int32_t side, Lines& lines, std::string& fault,
+                uint8_t lastKind) {
   NumberReader in{bytes, bytes + size};
   const auto inside = [&](int32_t lat, int32_t lon) {
     return lat >= 0 && lat <= side && lon >= 0 && lon <= side && origin.latitude + lat <= format::kLargestStored &&
@@ -136,7 +169,7 @@ bool DecodeTile(const uint8_t* bytes, size_t size, GeoPoint origin, int32_t side
   };
   while (in.at != in.end) {
     const uint8_t kind = *in.at++;
-    if (kind < format::kFirstKind || kind > format::kLastKind) return Fail(fault, "a line of an unknown kind");
+    if (kind < format::kFirstKind || kind > lastKind) return Fail(fault, "a line of an unknown kind");
     uint32_t count = 0, lat = 0, lon = 0;
     if (!in.Next(count) || count < 2 || count > format::kMostPointsPerLine)
       return Fail(fault, "a line with an impossible number of points");
@@ -173,20 +206,19 @@ bool ReadLines(const ByteSource& source, const Index& index, size_t levelNumber,
     return true;  // nothing of the stored range in the box
   const int32_t rowFirst = tileOf(box.latLow), rowLast = tileOf(box.latHigh);
   const int32_t columnFirst = tileOf(box.lonLow), columnLast = tileOf(box.lonHigh);
-  // One read per row of tiles: the blocks of a row lie back to back.
+  // One tile at a time, into a buffer no longer than the longest tile.
   static std::vector<uint8_t> buffer;
+  const uint8_t lastKind = format::LastKindOf(index.version);
   for (int32_t row = rowFirst; row <= rowLast; ++row) {
-    const TileEntry* first = &level.tiles[size_t(row) * level.columns + size_t(columnFirst)];
-    const TileEntry* last = &level.tiles[size_t(row) * level.columns + size_t(columnLast)];
-    const uint32_t begin = first->offset;
-    const uint32_t bytes = last->offset + last->length - begin;
-    buffer.resize(bytes);
-    if (bytes != 0 && !source.read(begin, buffer.data(), bytes)) return Fail(fault, "a tile cannot be read");
-    for (const TileEntry* tile = first; tile <= last; ++tile) {
-      const uint8_t* block = buffer.data() + (tile->offset - begin);
-      if (format::Crc32(block, tile->length) != tile->crc) return Fail(fault, "a tile fails its check");
-      const int32_t column = columnFirst + static_cast<int32_t>(tile - first);
-      if (!DecodeTile(block, tile->length, GeoPoint{row * side, column * side}, side, lines, fault)) return false;
+    for (int32_t column = columnFirst; column <= columnLast; ++column) {
+      const TileEntry& tile = level.tiles[size_t(row) * level.columns + size_t(column)];
+      if (tile.length > format::kLongestTile) return Fail(fault, "a tile is longer than any tile can be");
+      buffer.resize(tile.length);
+      if (tile.length != 0 && !source.read(tile.offset, buffer.data(), tile.length))
+        return Fail(fault, "a tile cannot be read");
+      if (format::Crc32(buffer.data(), tile.length) != tile.crc) return Fail(fault, "a tile fails its check");
+      if (!DecodeTile(buffer.data(), tile.length, GeoPoint{row * side, column * side}, side, lines, fault, lastKind))
+        return false;
     }
   }
   return true;

@@ -71,6 +71,7 @@ void DrawHeaderLine(const OpenMap& m) {
 
 void DrawGrid(const OpenMap& m, uint8_t d) {
   const MapFrame& f = m.geometry.frame;
+  graphics::SetColor(GridColour(m));
   graphics::SetLineStyle(graphics::kDottedLn, 0, 1);
   for (uint8_t e = 1; e < d; ++e) {
     const int x = f.left + VerticalGridOffset(m.geometry, e, d);
@@ -79,6 +80,7 @@ void DrawGrid(const OpenMap& m, uint8_t d) {
     graphics::Line(f.left - 1, y, f.left + f.width + 1, y);
   }
   graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
+  graphics::SetColor(settings::Current().TextColour);
 }
 
 void DrawCoordinateLabels(const OpenMap& m, uint8_t d) {

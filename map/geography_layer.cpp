@@ -1,6 +1,7 @@
-// Drawing the geography layer: the lines of the file that meet the window,
-// projected like the towns, clipped to the frame, with their line pattern
-// running on from one segment to the next.
+// Drawing the geography layer: the water filled row by row, then the lines
+// of the file that meet the window, projected like the towns, clipped to
+// the frame, with their line pattern running on from one segment to the
+// next.
 #include "map/geography_layer.h"
 
 #include <algorithm>
@@ -9,10 +10,12 @@
 
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "map/map_view.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "geography/geography.h"
 #include "geography/geography_format.h"
+#include "geography/water.h"
 
 namespace map {
 namespace {
@@ -20,34 +23,23 @@ namespace {
 constexpr int kUserBitLine = 4;  // SetLineStyle's style for a pattern of one's own
 constexpr int kNoticeY = 1;
 
-// Preferences of the 16-colour adapters: dark colours, so that the towns
-// and labels in the bright text colour stay in front.
-constexpr int kShoreColours[] = {3, 1, 2};   // cyan, blue, green
-constexpr int kBorderColours[] = {5, 4, 6};  // magenta, red, brown
-
-// On two colours the lines are told apart from the towns and the grid
-// (two on, two off) by their patterns: shores every other pixel, borders
-// in long dashes.
+// Shores solid (the water beside them tells which side is which), rivers
+// on two colours one pixel in four, borders a long dash and a dot.
 constexpr uint16_t kSolid = 0xFFFF;
-constexpr uint16_t kEveryOtherPixel = 0xAAAA;
-constexpr uint16_t kLongDashes = 0xFF00;
-constexpr uint16_t kDashes = 0xF0F0;
+constexpr uint16_t kOneInFour = 0x8888;
+constexpr uint16_t kDashDot = 0xFF18;
 
 struct LayerState {
   bool noticePending = true;  // a notice is due on the next map that cannot show the layer
   bool reported = false;      // the line on standard error is written once a run
-  geography::Lines lines;     // kept to reuse its memory from one redraw to the next
+  bool drawn = false;         // the layer is on this redraw's map
+  geography::Lines lines;     // kept to reuse their memory from one redraw to the next
+  std::vector<std::vector<double>> water;
 };
 
 LayerState& State() {
   static LayerState state;
   return state;
-}
-
-int FirstColourApart(const int (&choices)[3], int textColour, int backgroundColour) {
-  for (int c : choices)
-    if (c != backgroundColour && c != textColour) return c;
-  return choices[0];
 }
 
 uint16_t RotateLeft(uint16_t pattern, unsigned by) {
@@ -58,6 +50,10 @@ uint16_t RotateLeft(uint16_t pattern, unsigned by) {
 struct Clip {
   double left, top, right, bottom;
   bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  bool BothBeyondOneEdge(int x1, int y1, int x2, int y2) const {
+    return (x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
+           (y1 > bottom && y2 > bottom);
+  }
 };
 
 // Liang-Barsky: shortens a -> b to its part inside the clip; false when
@@ -122,7 +118,9 @@ void DrawPolyline(const geography::Lines& lines, const geography::Polyline& line
     const int x = at.X(p[i]), y = at.Y(p[i]);
     if (x == lastX && y == lastY) continue;
     const unsigned steps = static_cast<unsigned>(std::max(std::abs(x - lastX), std::abs(y - lastY)));
-    if (clip.Holds(lastX, lastY) && clip.Holds(x, y)) {
+    if (clip.BothBeyondOneEdge(lastX, lastY, x, y)) {
+      // Most of the tiles read lie outside the frame: no clipping for them.
+    } else if (clip.Holds(lastX, lastY) && clip.Holds(x, y)) {
       if (pattern != kSolid) graphics::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase), 1);
       graphics::Line(lastX, lastY, x, y);
       drew = true;
@@ -163,19 +161,84 @@ void ShowNotice(const OpenMap& m, geography::Availability availability) {
 LayerStyle StyleOfLayer(int driver, int textColour, int backgroundColour) {
   LayerStyle style;
   if (driver == graphics::kCga || driver == graphics::kHercMono) {
-    style.shoreColour = style.borderColour = 1;
-    style.shorePattern = kEveryOtherPixel;
-    style.borderPattern = kLongDashes;
+    style.colours = {1, 1, 1, 1, 1, 1, 1};
+    style.shorePattern = kSolid;
+    style.riverPattern = kOneInFour;
+    style.borderPattern = kDashDot;
+    style.ditherWater = true;
     return style;
   }
-  style.shoreColour = FirstColourApart(kShoreColours, textColour, backgroundColour);
-  style.borderColour = FirstColourApart(kBorderColours, textColour, backgroundColour);
+  style.colours = ColoursOfLayers(textColour, backgroundColour);
   style.shorePattern = kSolid;
-  style.borderPattern = kDashes;
+  style.riverPattern = kSolid;
+  style.borderPattern = kDashDot;
   return style;
 }
 
+// One dot in sixteen: every fourth pixel of every other row, in rows that
+// alternate, so that no two dots touch and no line of the map looks alike.
+bool WaterDotAt(int x, int y) { return y % 2 == 0 && x % 8 == (y / 2 % 2) * 4; }
+
+namespace {
+
+// The water's rows: every pixel row of the frame, at the latitude of its
+// middle; a pixel is water when its middle is.
+void FillWater(const OpenMap& m, const geography::Index& index, size_t level, const LayerStyle& style) {
+  LayerState& s = State();
+  const MapFrame& f = m.geometry.frame;
+  const MapWindow& w = m.window;
+  const int top = f.top, left = f.left;
+  const int base = m.geometry.screenHeight - top - 1;  // the row of latLow
+  const int lowest = std::min(top + f.height, base), highest = std::max(top, base - f.height);
+  if (lowest < highest) return;
+  const double latStep = double(w.latHigh - w.latLow) / f.height;
+  const double lonPerPixel = double(w.lonHigh - w.lonLow) / f.width;
+  const geography::Parallels rows{w.latLow + (base - lowest) * latStep, latStep, lowest - highest + 1,
+                                  double(w.lonLow), w.lonHigh + lonPerPixel / 2};
+  if (!geography::WaterOnParallels(index, level, s.lines, rows, s.water)) return;
+  const int right = left + f.width;
+  const auto column = [&](double lon) {
+    return std::clamp(static_cast<int>(std::ceil(left + (lon - w.lonLow) / lonPerPixel)), left, right + 1);
+  };
+  graphics::SetColor(style.colours.waterFill);
+  graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
+  for (int i = 0; i < rows.count; ++i) {
+    const int y = lowest - i;
+    const std::vector<double>& spans = s.water[size_t(i)];
+    for (size_t k = 0; k + 1 < spans.size(); k += 2) {
+      const int from = column(spans[k]);
+      const int to = column(spans[k + 1]) - 1;
+      if (from > to) continue;
+      if (!style.ditherWater) {
+        graphics::Line(from, y, to, y);
+        continue;
+      }
+      for (int x = from; x <= to; ++x)
+        if (WaterDotAt(x, y)) graphics::PutPixel(x, y, style.colours.waterFill);
+    }
+  }
+}
+
+enum class Pass : uint8_t { Shores, Rivers, Borders };
+
+bool InPass(uint8_t kind, Pass pass, bool minorRivers) {
+  switch (pass) {
+    case Pass::Shores:
+      return geography::format::IsShore(kind);
+    case Pass::Rivers:
+      return kind == static_cast<uint8_t>(geography::format::LineKind::MajorRiver) ||
+             (minorRivers && kind == static_cast<uint8_t>(geography::format::LineKind::River));
+    case Pass::Borders:
+      return kind == static_cast<uint8_t>(geography::format::LineKind::Border);
+  }
+  return false;
+}
+
+}  // namespace
+
 void DrawGeographyLayer(const OpenMap& m) {
+  LayerState& s = State();
+  s.drawn = false;
   if (!settings::Current().GeographyLayer || WindowWrapped(m.window)) return;
   const geography::Availability availability = geography::OpenGeography();
   if (availability != geography::Availability::Ready) {
@@ -184,35 +247,50 @@ void DrawGeographyLayer(const OpenMap& m) {
   }
   const MapFrame& f = m.geometry.frame;
   const MapWindow& w = m.window;
-  const double latSpan = w.latHigh - w.latLow;
-  LayerState& s = State();
+  const double secondsPerPixel = double(w.latHigh - w.latLow) / f.height;
   const geography::GeoBox box{w.latLow, w.latHigh, w.lonLow, w.lonHigh};
-  if (!geography::ReadGeography(box, latSpan / f.height, s.lines)) {
+  if (!geography::ReadGeography(box, secondsPerPixel, s.lines)) {
     // Damage found only now, in a tile this window needs.
     s.noticePending = true;
     ShowNotice(m, geography::OpenGeography());
     return;
   }
   s.noticePending = false;
+  s.drawn = true;
+
+  const LayerStyle style =
+      StyleOfLayer(m.geometry.driver, settings::Current().TextColour, settings::Current().BackgroundColour);
+  const geography::Index& index = geography::GeographyIndex();
+  FillWater(m, index, geography::ChooseLevel(index, secondsPerPixel), style);
 
   const Projection at(f.left, m.geometry.screenHeight - f.top - 1, f.width, f.height, w.lonLow,
                       w.lonHigh - w.lonLow, w.latLow, w.latHigh - w.latLow);
   const Clip clip{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
                   static_cast<double>(f.top + f.height)};
-  const LayerStyle style = StyleOfLayer(m.geometry.driver, settings::Current().TextColour, settings::Current().BackgroundColour);
-  // Borders last: where a border runs along a shore, it shows.
-  for (bool borders : {false, true}) {
-    const int colour = borders ? style.borderColour : style.shoreColour;
-    const uint16_t pattern = borders ? style.borderPattern : style.shorePattern;
+  const bool dotMap = m.mode == kDotMap;
+  const bool minorRivers = !dotMap && GridCount(w) <= kMinorRiversUpTo;
+  // Borders last: where a border runs along a shore or a river, it shows.
+  for (const Pass pass : {Pass::Shores, Pass::Rivers, Pass::Borders}) {
+    if (pass == Pass::Rivers && dotMap) continue;
+    const int colour = pass == Pass::Shores   ? style.colours.shore
+                       : pass == Pass::Rivers ? style.colours.river
+                                              : style.colours.nationalBorder;
+    const uint16_t pattern = pass == Pass::Shores   ? style.shorePattern
+                             : pass == Pass::Rivers ? style.riverPattern
+                                                    : style.borderPattern;
     graphics::SetColor(colour);
     graphics::SetLineStyle(pattern == kSolid ? graphics::kSolidLn : kUserBitLine, pattern, 1);
-    for (const geography::Polyline& line : s.lines.polylines) {
-      if (geography::format::IsShore(line.kind) == borders) continue;
-      DrawPolyline(s.lines, line, at, clip, pattern, colour);
-    }
+    for (const geography::Polyline& line : s.lines.polylines)
+      if (InPass(line.kind, pass, minorRivers)) DrawPolyline(s.lines, line, at, clip, pattern, colour);
   }
   graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
   graphics::SetColor(settings::Current().TextColour);
+}
+
+int GridColour(const OpenMap& m) {
+  const int text = settings::Current().TextColour;
+  if (!State().drawn || m.geometry.driver == graphics::kCga || m.geometry.driver == graphics::kHercMono) return text;
+  return ColoursOfLayers(text, settings::Current().BackgroundColour).grid;
 }
 
 void ToggleGeographyLayer() {

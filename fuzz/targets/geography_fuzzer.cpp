@@ -3,15 +3,18 @@
 // the file as the program's. Input: an 8-byte header, then the file.
 //   0-1 box latitude, 2-3 box longitude (the box spans 4096 seconds from
 //   there), 4-5 map centre latitude, 6 map centre longitude (high byte),
-//   7 zoom-out steps (bits 0-2), a map (bit 6) and the dot map (bit 7)
-//   drawn with the file as the program's.
+//   7 zoom-out steps (bits 0-2), the file as the head of a sparse one of
+//   3 GiB, zeros after the input (bit 5), a map (bit 6) and the dot map
+//   (bit 7) drawn with the file as the program's.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
 
 #include "settings/settings.h"
+#include "geography/water.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "geo/coordinates.h"
@@ -23,12 +26,18 @@ namespace {
 
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-void ReadEverything(const uint8_t* data, size_t size, const geography::GeoBox& box) {
+constexpr uint64_t kSparseSize = uint64_t{3} << 30;
+
+void ReadEverything(const uint8_t* data, size_t size, const geography::GeoBox& box, bool sparse) {
   geography::ByteSource source;
-  source.size = size;
-  source.read = [data, size](uint64_t offset, void* out, size_t n) {
-    if (offset > size || n > size - offset) return false;
-    if (n != 0) std::memcpy(out, data + offset, n);
+  source.size = sparse ? kSparseSize : size;
+  source.read = [data, size, sparse](uint64_t offset, void* out, size_t n) {
+    const uint64_t whole = sparse ? kSparseSize : size;
+    if (offset > whole || n > whole - offset) return false;
+    // Nothing may ask for much more than a tile's worth at once.
+    if (n > (size_t{8} << 20)) __builtin_trap();
+    if (n != 0) std::memset(out, 0, n);
+    if (offset < size && n != 0) std::memcpy(out, data + offset, std::min<uint64_t>(n, size - offset));
     return true;
   };
   geography::Index index;
@@ -36,7 +45,11 @@ void ReadEverything(const uint8_t* data, size_t size, const geography::GeoBox& b
   if (geography::ReadIndex(source, index, fault)) {
     for (size_t level = 0; level < index.levels.size(); ++level) {
       geography::Lines lines;
-      geography::ReadLines(source, index, level, box, lines, fault);
+      if (geography::ReadLines(source, index, level, box, lines, fault)) {
+        std::vector<std::vector<double>> water;
+        geography::WaterOnParallels(index, level, lines,
+                                    {double(box.latLow), 37.5, 64, double(box.lonLow), double(box.lonHigh)}, water);
+      }
       geography::Lines all;
       geography::ReadLines(source, index, level, {0, 65535, 0, 65535}, all, fault);
     }
@@ -56,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choices = data[7];
   data += 8;
   size -= 8;
-  ReadEverything(data, size, {boxLat, boxLat + 4096, boxLon, boxLon + 4096});
+  ReadEverything(data, size, {boxLat, boxLat + 4096, boxLon, boxLon + 4096}, (choices & 0x20) != 0);
   if ((choices & 0xC0) == 0) return 0;
 
   fuzzsupport::StartMenu();

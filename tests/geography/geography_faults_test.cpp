@@ -3,11 +3,14 @@
 // and the program goes on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -31,6 +34,28 @@ std::vector<uint8_t> GoodImage() {
 }
 
 const geography::GeoBox kEverything{0, 65535, 0, 65535};
+
+uint32_t LongAt(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+void PutLongAt(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void MendIndexCheck(std::vector<uint8_t>& b) {
+  PutLongAt(b, 16, format::Crc32(b.data() + 24, LongAt(b, 20)));
+}
+
+// The head of a sparse file of 3 GiB: one level of one tile whose
+// directory says it runs to the end of the file, the index's check sound.
+constexpr uint64_t kSparseSize = uint64_t{3} << 30;
+std::vector<uint8_t> SparseHead() {
+  std::vector<uint8_t> b = geowriter::BuildGeographyImage({{kSea, {{100, 100}, {200, 300}}}}, {{0, 16}});
+  const size_t entry = 24 + 16;  // the one tile's directory entry
+  PutLongAt(b, entry + 4, static_cast<uint32_t>(kSparseSize - LongAt(b, entry)));
+  PutLongAt(b, 12, static_cast<uint32_t>(kSparseSize));
+  MendIndexCheck(b);
+  return b;
+}
 
 class GeographyFaults : public testing::Test {
  protected:
@@ -105,7 +130,8 @@ TEST_F(GeographyFaults, DamagedHeaderOrIndexIsFoundAtTheOpen) {
     std::function<void(std::vector<uint8_t>&)> damage;
   } cases[] = {
       {"magic", [](auto& b) { b[0] = 'X'; }},
-      {"version", [](auto& b) { b[8] = 2; }},
+      {"version 0", [](auto& b) { b[8] = 0; }},
+      {"version 3", [](auto& b) { b[8] = 3; }},
       {"no level", [](auto& b) { b[10] = 0; }},
       {"nine levels", [](auto& b) { b[10] = 9; }},
       {"file size", [](auto& b) { b[12] ^= 1; }},
@@ -158,6 +184,85 @@ TEST_F(GeographyFaults, ADamagedTileIsFoundWhenReadAndTheFileIsDamagedFromThen) 
   EXPECT_EQ(geography::OpenGeography(), Availability::Damaged);
   EXPECT_NE(geography::GeographyFault().find("fails its check"), std::string::npos) << geography::GeographyFault();
   EXPECT_FALSE(geography::ReadGeography({0, 500, 0, 500}, 1, lines));
+}
+
+// A file of 3 GiB, nearly all of it a hole, whose one tile claims all of
+// it: refused at the open, before anything is allocated or read for the
+// tile (the reads are those of the header and the index, a few dozen bytes).
+TEST_F(GeographyFaults, AHugeTileIsRefusedBeforeAnythingIsReadForIt) {
+  const std::vector<uint8_t> head = SparseHead();
+  size_t largestRead = 0;
+  geography::ByteSource source;
+  source.size = kSparseSize;
+  source.read = [&](uint64_t offset, void* out, size_t size) {
+    largestRead = std::max(largestRead, size);
+    if (offset > kSparseSize || size > kSparseSize - offset) return false;
+    std::memset(out, 0, size);
+    if (offset < head.size()) std::memcpy(out, head.data() + offset, std::min<uint64_t>(size, head.size() - offset));
+    return true;
+  };
+  geography::Index index;
+  std::string fault;
+  EXPECT_FALSE(geography::ReadIndex(source, index, fault));
+  EXPECT_NE(fault.find("longer than"), std::string::npos) << fault;
+  EXPECT_LE(largestRead, head.size());
+  EXPECT_TRUE(index.levels.empty());
+
+  // An index that says so anyway: the tile is still refused unread.
+  geography::Index forged;
+  forged.version = format::kVersion;
+  forged.levels.push_back({0, 16, 1, 1, 0, {{static_cast<uint32_t>(head.size()), 0xC0000000u, 0}}});
+  largestRead = 0;
+  geography::Lines lines;
+  EXPECT_FALSE(geography::ReadLines(source, forged, 0, kEverything, lines, fault));
+  EXPECT_EQ(largestRead, 0u);
+
+  // The same as a file on disk: damaged at the open, and the memory of the
+  // process stays far below the tile's claim.
+  const std::string path = directory_.File("bruvex.geo");
+  directory_.Write("bruvex.geo", head);
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kSparseSize)), 0);
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  geography::ResetGeography(path);
+  EXPECT_EQ(geography::OpenGeography(), Availability::Damaged);
+  EXPECT_FALSE(geography::ReadGeography(kEverything, 1, lines));
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes";
+}
+
+// A file of the first version (no corners, no rivers) is read as before.
+TEST_F(GeographyFaults, AFileOfTheFirstVersionIsStillRead) {
+  const std::vector<uint8_t> old =
+      geowriter::BuildGeographyImage({{kSea, {{100, 100}, {3000, 3000}, {3100, 3500}}}}, {{0, 11}, {10, 13}}, nullptr,
+                                     {}, 1);
+  EXPECT_EQ(old[8], 1);
+  ASSERT_EQ(OpenBytes(old), Availability::Ready) << geography::GeographyFault();
+  EXPECT_FALSE(geography::GeographyIndex().KnowsWater());
+  EXPECT_EQ(geography::GeographyIndex().levels[0].tiles[0].corner, geography::kNoCorner);
+  geography::Lines lines;
+  ASSERT_TRUE(geography::ReadGeography(kEverything, 1, lines));
+  ASSERT_EQ(lines.polylines.size(), 2u) << "cut at the tile edge, 2048";
+  EXPECT_EQ(lines.points.back(), (geography::GeoPoint{3100, 3500}));
+  // A river in a file of the first version is damage: the first tile
+  // with a line, its kind made a river's and its check mended.
+  std::vector<uint8_t> withRiver = old;
+  const geography::TileEntry* tile = nullptr;
+  for (const geography::TileEntry& t : geography::GeographyIndex().levels[0].tiles)
+    if (t.length != 0 && tile == nullptr) tile = &t;
+  ASSERT_NE(tile, nullptr);
+  ASSERT_EQ(withRiver[tile->offset], kSea);
+  withRiver[tile->offset] = static_cast<uint8_t>(format::LineKind::MajorRiver);
+  const size_t entry = 24 + 2 * 16 + size_t(tile - geography::GeographyIndex().levels[0].tiles.data()) * 12;
+  PutLongAt(withRiver, entry + 8, format::Crc32(withRiver.data() + tile->offset, tile->length));
+  MendIndexCheck(withRiver);
+  ASSERT_EQ(OpenBytes(withRiver), Availability::Ready);
+  EXPECT_FALSE(geography::ReadGeography(kEverything, 1, lines));
+  EXPECT_NE(geography::GeographyFault().find("unknown kind"), std::string::npos) << geography::GeographyFault();
+
+  ASSERT_EQ(OpenBytes(GoodImage()), Availability::Ready);
+  EXPECT_TRUE(geography::GeographyIndex().KnowsWater());
 }
 
 // The file shrinks after the open: the reads come short and say so.

@@ -199,7 +199,7 @@ TEST(GeographyWriter, ReadsTheDumpOfTheCoastlineDatabase) {
       "> Shore Bin # 12966, Level 2\n9.25 45.75\n9.3 45.8\n9.25 45.75\n");
   std::vector<geowriter::SourceLine> lines;
   std::string fault;
-  ASSERT_TRUE(geowriter::ReadGmtSegments(shores, false, lines, fault)) << fault;
+  ASSERT_TRUE(geowriter::ReadGmtSegments(shores, geowriter::Dump::Shores, lines, fault)) << fault;
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].kind, kSea);
   EXPECT_EQ(lines[1].kind, kLake);
@@ -208,13 +208,13 @@ TEST(GeographyWriter, ReadsTheDumpOfTheCoastlineDatabase) {
   EXPECT_DOUBLE_EQ(lines[1].points[1].longitude, 9.3);
 
   std::istringstream borders("> Border Bin # 12966, Level 1\n7 53.3\n6.99 53.32\n");
-  ASSERT_TRUE(geowriter::ReadGmtSegments(borders, true, lines, fault)) << fault;
+  ASSERT_TRUE(geowriter::ReadGmtSegments(borders, geowriter::Dump::Borders, lines, fault)) << fault;
   EXPECT_EQ(lines.back().kind, kBorder);
 
   for (const char* bad : {"5.5 53.2\n", "> Shore Bin # 1\n5 40\n", "> Shore Bin # 1, Level 1\n5 forty\n"}) {
     std::istringstream in(bad);
     std::vector<geowriter::SourceLine> ignored;
-    EXPECT_FALSE(geowriter::ReadGmtSegments(in, false, ignored, fault)) << bad;
+    EXPECT_FALSE(geowriter::ReadGmtSegments(in, geowriter::Dump::Shores, ignored, fault)) << bad;
     EXPECT_FALSE(fault.empty());
   }
 }
@@ -230,7 +230,7 @@ TEST(GeographyFile, TileBlocksThatBreakTheirRulesAreRefused) {
       {"two points", {kSea, 2, 10, 20, 2, 1}, true},
       {"the largest first point", {kSea, 2, 0x80, 0x02, 0x80, 0x02, 1, 1}, true},  // 256, 256 then (-1, -1)
       {"kind 0", {0, 2, 10, 20, 2, 1}, false},
-      {"kind 6", {6, 2, 10, 20, 2, 1}, false},
+      {"kind 8", {8, 2, 10, 20, 2, 1}, false},
       {"one point", {kSea, 1, 10, 20}, false},
       {"count beyond the bytes", {kSea, 5, 10, 20, 2, 1}, false},
       {"cut in a change", {kSea, 2, 10, 20, 2}, false},
@@ -254,6 +254,13 @@ TEST(GeographyFile, TileBlocksThatBreakTheirRulesAreRefused) {
       }
     }
   }
+  // Rivers are of the second version: a file of the first knows kinds 1 to 5.
+  const std::vector<uint8_t> river = {6, 2, 10, 20, 2, 1};
+  geography::Lines riverLines;
+  std::string riverFault;
+  EXPECT_TRUE(geography::DecodeTile(river.data(), river.size(), {1024, 2048}, 256, riverLines, riverFault));
+  EXPECT_FALSE(geography::DecodeTile(river.data(), river.size(), {1024, 2048}, 256, riverLines, riverFault,
+                                     format::LastKindOf(1)));
   // Near the top of the stored range a square may reach 65536: no point may.
   const std::vector<uint8_t> top = {kSea, 2, 0x80, 0x02, 0, 1, 0};
   geography::Lines lines;

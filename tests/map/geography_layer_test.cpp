@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "settings/settings.h"
 #include "map/geography_layer.h"
@@ -28,9 +30,13 @@ namespace {
 using searchtest::Entry;
 namespace format = geography::format;
 
-// With white text on black the shores are cyan and the borders magenta.
-constexpr uint8_t kShore = 3;
-constexpr uint8_t kBorder = 5;
+// With white text on black: cyan shores, blue water, light blue rivers,
+// yellow borders.
+const map::LayerColours kColours = map::ColoursOfLayers(15, 0);
+const uint8_t kShore = static_cast<uint8_t>(kColours.shore);
+const uint8_t kWater = static_cast<uint8_t>(kColours.waterFill);
+const uint8_t kRiver = static_cast<uint8_t>(kColours.river);
+const uint8_t kBorder = static_cast<uint8_t>(kColours.nationalBorder);
 
 const std::string kRealGeography = std::string(BRUVEX_REAL_DATA_DIR) + "/bruvex.geo";
 
@@ -111,24 +117,27 @@ TEST_F(GeographyTest, TheBeachOfFiumicinoGetsShorePixelsAndRomeNone) {
   frontEnd_.shots.clear();
   const std::vector<Shot> rome = Shots("JN61GV", {Key('z'), Capture(), Key('x'), Key('x'), Capture()});
   ASSERT_EQ(rome.size(), 2u);
-  EXPECT_EQ(CountOf(rome[0], kShore) + CountOf(rome[0], kBorder), 0) << "one subsquare in the middle of Rome";
-  EXPECT_EQ(CountOf(rome[1], kShore) + CountOf(rome[1], kBorder), 0) << "five by five subsquares";
+  EXPECT_EQ(CountOf(rome[0], kShore) + CountOf(rome[0], kWater), 0) << "one subsquare in the middle of Rome";
+  EXPECT_EQ(CountOf(rome[1], kShore) + CountOf(rome[1], kWater), 0) << "five by five subsquares";
+  // The Tiber runs through it, and the Vatican's border is drawn.
+  EXPECT_GT(CountOf(rome[1], kRiver), 50);
+  EXPECT_GT(CountOf(rome[1], kBorder), 20);
 }
 
-TEST_F(GeographyTest, TheBorderOfSanMarinoIsDashed) {
+TEST_F(GeographyTest, TheBorderOfSanMarinoIsDashDotted) {
   searchtest::RealDataFiles files;
   const std::vector<Shot> s = Shots("JN63FW", {Capture()});
   ASSERT_EQ(s.size(), 1u);
   EXPECT_GT(CountOf(s[0], kBorder), 100);
   EXPECT_EQ(CountOf(s[0], kShore), 0) << "inland";
-  // Dashes: along any row of the frame, no run of border pixels is longer
-  // than a dash drawn flat.
+  // A dash and a dot: along any row of the frame, no run of border pixels
+  // is longer than a dash drawn flat.
   const map::MapFrame& f = s[0].state.geometry.frame;
   for (int y = f.top; y <= f.top + f.height; ++y) {
     int run = 0;
     for (int x = f.left; x <= f.left + f.width; ++x) {
       run = s[0].Pixel(x, y) == kBorder ? run + 1 : 0;
-      ASSERT_LE(run, 4) << x << "," << y;
+      ASSERT_LE(run, 8) << x << "," << y;
     }
   }
 }
@@ -194,18 +203,25 @@ TEST_F(GeographyTest, TheDotMapDrawsTheCoastWhileTheLayerIsOn) {
   EXPECT_EQ(CountOf(without, kShore), 0);
   EXPECT_GT(CountOf(with, kShore), 3000);
   ExpectUnder(without, with);
-  // Off Sardinia's west coast, at 40 N 7 30'E, is open sea: no dots, no shore.
+  // Off Sardinia's west coast, at 40 N 7 30'E, is open sea: no dots, no
+  // shore, the water's colour.
   const map::PixelPoint sea = map::Project(with.state.geometry, with.state.window, 5 * 3600, 9000);
-  EXPECT_EQ(with.LitIn(sea.x - 3, sea.y - 3, sea.x + 3, sea.y + 3), 0);
+  EXPECT_EQ(CountOf(with, kWater, sea.x - 3, sea.y - 3, sea.x + 3, sea.y + 3), 49);
 }
 
-TEST_F(GeographyTest, TwoColourAdaptersDrawShoresEveryOtherPixelAlongTheLine) {
-  // A straight north-south shore of one-second steps: on CGA a second of
-  // latitude is one pixel, so the line is 150 segments of one pixel each.
-  std::vector<geography::GeoPoint> steps;
-  for (int lat = 24600; lat <= 25050; ++lat) steps.push_back({lat, 26850});
+TEST_F(GeographyTest, TwoColourAdaptersDrawRiversOnePixelInFourAlongTheLineAndShoresWhole) {
+  // A straight north-south river and a shore beside it, of one-second
+  // steps: on CGA a second of latitude is one pixel, so each line is 150
+  // segments of one pixel.
+  std::vector<geography::GeoPoint> river, shore;
+  for (int lat = 24600; lat <= 25050; ++lat) {
+    river.push_back({lat, 26850});
+    shore.push_back({lat, 26900});
+  }
   geography::ResetGeography(WriteGeography(geowriter::BuildGeographyImage(
-      {{static_cast<uint8_t>(format::LineKind::SeaShore), steps}}, {{0, 10}})));
+      {{static_cast<uint8_t>(format::LineKind::MajorRiver), river},
+       {static_cast<uint8_t>(format::LineKind::SeaShore), shore}},
+      {{0, 10}})));
   searchtest::FixtureFiles files({Entry(1, "LONTANO", 10000, 10000, 500), Entry(2, "NORD", 40000, 30000, 500)});
   for (const char* adapter : {"CGA", "HERCULES"}) {
     settings::Current().AdapterName = adapter;
@@ -215,35 +231,154 @@ TEST_F(GeographyTest, TwoColourAdaptersDrawShoresEveryOtherPixelAlongTheLine) {
     const Shot& shot = s[0];
     const map::MapFrame& f = shot.state.geometry.frame;
     const int x = map::Project(shot.state.geometry, shot.state.window, 24825, 26850).x;
-    int lit = 0, adjacent = 0;
+    const int shoreX = map::Project(shot.state.geometry, shot.state.window, 24825, 26900).x;
+    int lit = 0, adjacent = 0, shoreLit = 0;
     for (int y = f.top; y <= f.top + f.height; ++y) {
       lit += shot.Pixel(x, y) != 0;
       adjacent += y > f.top && shot.Pixel(x, y) != 0 && shot.Pixel(x, y - 1) != 0;
+      shoreLit += shot.Pixel(shoreX, y) != 0;
     }
-    // The pattern runs on from one segment to the next: half the pixels,
-    // never two in a row.
-    EXPECT_NEAR(lit, (f.height + 1) / 2, 2) << adapter;
+    // The pattern runs on from one segment to the next: a quarter of the
+    // pixels, never two in a row.
+    EXPECT_NEAR(lit, (f.height + 1) / 4, 2) << adapter;
     EXPECT_EQ(adjacent, 0) << adapter;
+    EXPECT_EQ(shoreLit, f.height + 1) << adapter;
   }
 }
 
-TEST_F(GeographyTest, ColoursStayApartFromTheBackgroundAndTheText) {
-  struct Case {
-    int driver, text, background;
-    map::LayerStyle style;
-  } cases[] = {
-      {graphics::kVga, 15, 0, {3, 5, 0xFFFF, 0xF0F0}},  {graphics::kVga, 15, 1, {3, 5, 0xFFFF, 0xF0F0}},
-      {graphics::kEga, 15, 3, {1, 5, 0xFFFF, 0xF0F0}},  {graphics::kVga, 11, 5, {3, 4, 0xFFFF, 0xF0F0}},
-      {graphics::kVga, 3, 1, {2, 5, 0xFFFF, 0xF0F0}},   {graphics::kCga, 15, 1, {1, 1, 0xAAAA, 0xFF00}},
-      {graphics::kHercMono, 15, 0, {1, 1, 0xAAAA, 0xFF00}},
+// The water on every adapter, read from the screen: at a point of the sea
+// (the Gulf of Naples) and of a lake (Bolsena) the blank pixels of the map
+// without G take the water (its colour, or the dither's dots on two
+// colours); at a point inland none changes.
+TEST_F(GeographyTest, WaterAtSeaAndOnALakeAndNoneInlandOnEveryAdapter) {
+  searchtest::RealDataFiles files;
+  struct Place {
+    const char* locator;
+    std::vector<Event> zoom;
+    double latitude, longitude;
+    bool water;
+  } places[] = {
+      {"JN70DU", {Key('x'), Key('x'), Key('x'), Key('x'), Key('x'), Key('x')}, 40.72, 14.20, true},
+      {"JN70DU", {Key('x'), Key('x'), Key('x'), Key('x'), Key('x'), Key('x')}, 41.00, 14.55, false},
+      {"JN52XO", {Key('x')}, 42.59, 11.93, true},
+      {"JN52XO", {Key('x')}, 42.52, 12.10, false},
   };
-  for (const Case& c : cases) {
-    const map::LayerStyle s = map::StyleOfLayer(c.driver, c.text, c.background);
-    EXPECT_EQ(s.shoreColour, c.style.shoreColour) << c.driver << " " << c.text << " " << c.background;
-    EXPECT_EQ(s.borderColour, c.style.borderColour) << c.driver << " " << c.text << " " << c.background;
-    EXPECT_EQ(s.shorePattern, c.style.shorePattern);
-    EXPECT_EQ(s.borderPattern, c.style.borderPattern);
+  for (const char* adapter : {"VGA", "EGA", "CGA", "HERCULES"}) {
+    settings::Current().AdapterName = adapter;
+    for (const Place& place : places) {
+      settings::Current().GeographyLayer = true;
+      frontEnd_.shots.clear();
+      std::vector<Event> events = place.zoom;
+      events.push_back(Capture());
+      events.push_back(Key('g'));
+      events.push_back(Capture());
+      const std::vector<Shot> s = Shots(place.locator, events);
+      ASSERT_EQ(s.size(), 2u);
+      const Shot& with = s[0];
+      const Shot& without = s[1];
+      const bool twoColours = with.state.geometry.driver == graphics::kCga ||
+                              with.state.geometry.driver == graphics::kHercMono;
+      const map::PixelPoint at = Where(with, place.latitude, place.longitude);
+      const std::string where = std::string(adapter) + " " + place.locator + " " + std::to_string(place.latitude);
+      int blank = 0, wet = 0, changed = 0, dotPlaces = 0;
+      for (int y = at.y - 4; y <= at.y + 4; ++y) {
+        for (int x = at.x - 4; x <= at.x + 4; ++x) {
+          if (without.Pixel(x, y) != 0) continue;
+          ++blank;
+          changed += with.Pixel(x, y) != 0;
+          if (!twoColours) {
+            wet += with.Pixel(x, y) == kWater;
+          } else if (map::WaterDotAt(x, y)) {
+            ++dotPlaces;
+            wet += with.Pixel(x, y) != 0;
+          }
+        }
+      }
+      ASSERT_GT(blank, 15) << where << ": the point is under the names";
+      if (!place.water) {
+        EXPECT_EQ(changed, 0) << where;
+      } else if (!twoColours) {
+        EXPECT_EQ(wet, blank) << where;
+      } else {
+        EXPECT_GT(dotPlaces, 0) << where;
+        EXPECT_EQ(wet, dotPlaces) << where;
+        EXPECT_EQ(changed, wet) << where << ": only the dither's dots";
+      }
+    }
   }
+  settings::Current().AdapterName = "VGA";
+}
+
+// A file of the first version draws its lines and no water; the same lines
+// in the second version fill the lake they close.
+TEST_F(GeographyTest, AFileOfTheFirstVersionDrawsItsShoresWithoutWater) {
+  searchtest::FixtureFiles files({Entry(1, "LONTANO", 10000, 10000, 500), Entry(2, "NORD", 40000, 30000, 500)});
+  const std::vector<geography::GeoPoint> ring = {
+      {24700, 26700}, {24700, 27000}, {24950, 27000}, {24950, 26700}, {24700, 26700}};
+  const std::vector<geowriter::StoredLine> lines = {{static_cast<uint8_t>(format::LineKind::LakeShore), ring}};
+  int water[2] = {0, 0}, shore[2] = {0, 0};
+  for (uint16_t version : {1, 2}) {
+    geography::ResetGeography(WriteGeography(geowriter::BuildGeographyImage(lines, {{0, 10}}, nullptr, {}, version)));
+    frontEnd_.shots.clear();
+    const std::vector<Shot> s = Shots("JN61FV", {Capture()});
+    ASSERT_EQ(s.size(), 1u);
+    water[version - 1] = CountOf(s[0], kWater);
+    shore[version - 1] = CountOf(s[0], kShore);
+    if (version == 2) {
+      const map::PixelPoint inside = Where(s[0], 35 + 24825 / 3600.0, 5 + 26850 / 3600.0);
+      EXPECT_EQ(s[0].Pixel(inside.x, inside.y), kWater);
+    }
+  }
+  EXPECT_EQ(water[0], 0);
+  EXPECT_GT(shore[0], 400);
+  EXPECT_EQ(shore[1], shore[0]);
+  EXPECT_GT(water[1], 20000) << "the square of 300 by 250 seconds, about 183 by 205 pixels";
+}
+
+// The palette's colours on 16 colours (their contrasts: layer_palette_test);
+// on two colours one ink and patterns apart from one another and from the
+// grid's two on, two off, whatever the phase at which a line starts.
+TEST_F(GeographyTest, TwoColourAdaptersTellTheLinesApartByTheirPatterns) {
+  const auto rotations = [](uint16_t pattern) {
+    std::set<uint16_t> all;
+    for (unsigned r = 0; r < 16; ++r) all.insert(static_cast<uint16_t>(r == 0 ? pattern : pattern << r | pattern >> (16 - r)));
+    return all;
+  };
+  const uint16_t grid = 0xCCCC;
+  for (int driver : {graphics::kCga, graphics::kHercMono}) {
+    const map::LayerStyle s = map::StyleOfLayer(driver, 15, 1);
+    EXPECT_TRUE(s.ditherWater);
+    EXPECT_EQ(s.colours.shore, 1);
+    EXPECT_EQ(s.colours.waterFill, 1);
+    const uint16_t patterns[] = {s.shorePattern, s.riverPattern, s.borderPattern};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(rotations(patterns[i]).count(grid), 0u) << i;
+      for (size_t j = i + 1; j < 3; ++j) EXPECT_EQ(rotations(patterns[i]).count(patterns[j]), 0u) << i << " " << j;
+    }
+    // Rivers are sparser than shores, borders dashed.
+    EXPECT_LT(std::popcount(s.riverPattern), std::popcount(s.shorePattern));
+    EXPECT_LT(std::popcount(s.borderPattern), 16);
+  }
+  const map::LayerStyle vga = map::StyleOfLayer(graphics::kVga, 7, 1);
+  const map::LayerColours palette = map::ColoursOfLayers(7, 1);
+  EXPECT_FALSE(vga.ditherWater);
+  EXPECT_EQ(vga.colours.shore, palette.shore);
+  EXPECT_EQ(vga.colours.nationalBorder, palette.nationalBorder);
+  EXPECT_EQ(rotations(vga.borderPattern).count(grid), 0u);
+  // The dither: one pixel in sixteen, no two touching.
+  int dots = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (!map::WaterDotAt(x, y)) continue;
+      ++dots;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if ((dx != 0 || dy != 0) && x + dx >= 0 && y + dy >= 0) {
+            EXPECT_FALSE(map::WaterDotAt(x + dx, y + dy));
+          }
+    }
+  }
+  EXPECT_EQ(dots, 64 * 64 / 16);
 }
 
 TEST_F(GeographyTest, AWrappedWindowShowsNoLayerUntilItIsPannedBack) {

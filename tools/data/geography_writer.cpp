@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "geography/geography_format.h"
+#include "geography/water.h"
 
 namespace geowriter {
 
@@ -151,7 +152,7 @@ void EncodePiece(const Piece& piece, GeoPoint origin, std::vector<uint8_t>& out)
 
 }  // namespace
 
-bool ReadGmtSegments(std::istream& in, bool borders, std::vector<SourceLine>& lines, std::string& fault) {
+bool ReadGmtSegments(std::istream& in, Dump dump, std::vector<SourceLine>& lines, std::string& fault) {
   std::string text;
   SourceLine* line = nullptr;
   size_t number = 0;
@@ -161,14 +162,22 @@ bool ReadGmtSegments(std::istream& in, bool borders, std::vector<SourceLine>& li
     if (text.empty() || text[0] == '#') continue;
     if (text[0] == '>') {
       uint8_t kind = static_cast<uint8_t>(format::LineKind::Border);
-      if (!borders) {
+      if (dump != Dump::Borders) {
         const size_t at = text.find("Level ");
-        const int level = at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 6);
-        if (level < 1 || level > 4) {
-          fault = "line " + std::to_string(number) + ": a shore segment without a level 1 to 4";
-          return false;
+        const int level = at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
+        if (dump == Dump::Shores) {
+          if (level < 1 || level > 4) {
+            fault = "line " + std::to_string(number) + ": a shore segment without a level 1 to 4";
+            return false;
+          }
+          kind = static_cast<uint8_t>(level);
+        } else {
+          if (level < 0 || level > 10) {
+            fault = "line " + std::to_string(number) + ": a river segment without a class 0 to 10";
+            return false;
+          }
+          kind = static_cast<uint8_t>(level <= 2 ? format::LineKind::MajorRiver : format::LineKind::River);
         }
-        kind = static_cast<uint8_t>(level);
       }
       lines.push_back(SourceLine{kind, {}});
       line = &lines.back();
@@ -181,6 +190,23 @@ bool ReadGmtSegments(std::istream& in, bool borders, std::vector<SourceLine>& li
       return false;
     }
     line->points.push_back(p);
+  }
+  return true;
+}
+
+bool ReadCornerLevels(std::istream& in, std::function<void(GeoPoint, uint8_t)> level, std::string& fault) {
+  std::string text;
+  size_t number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream fields(text);
+    double lon = 0, lat = 0, value = -1;
+    if (!(fields >> lon >> lat >> value) || value < 0 || value > format::kHighestShoreLevel) {
+      fault = "line " + std::to_string(number) + ": expected a longitude, a latitude and a level 0 to 4";
+      return false;
+    }
+    level(Rounded(ToSeconds({lat, lon})), static_cast<uint8_t>(std::lround(value)));
   }
   return true;
 }
@@ -242,18 +268,99 @@ std::vector<GeoPoint> Simplify(const std::vector<GeoPoint>& points, double toler
   return out;
 }
 
+namespace {
+
+using TileMap = std::map<std::pair<int, int>, std::vector<Piece>>;
+
+geography::Lines ShoresOf(const std::vector<Piece>* pieces) {
+  geography::Lines lines;
+  if (pieces == nullptr) return lines;
+  for (const Piece& piece : *pieces) {
+    if (!format::IsShore(piece.kind)) continue;
+    lines.polylines.push_back({piece.kind, static_cast<uint32_t>(lines.points.size()),
+                               static_cast<uint32_t>(piece.points.size())});
+    lines.points.insert(lines.points.end(), piece.points.begin(), piece.points.end());
+  }
+  return lines;
+}
+
+double SegmentDistance(double y, double x, const GeoPoint& a, const GeoPoint& b) {
+  const double dx = b.longitude - a.longitude, dy = b.latitude - a.latitude;
+  const double px = x - a.longitude, py = y - a.latitude;
+  const double length2 = dx * dx + dy * dy;
+  const double t = length2 == 0 ? 0 : std::clamp((px * dx + py * dy) / length2, 0.0, 1.0);
+  return std::hypot(px - t * dx, py - t * dy);
+}
+
+// The level just north-east of a tile's south-west corner, where the maps
+// start counting. A source of levels knows the true shores; the tile holds
+// them rounded to the second and simplified, so the level is asked at the
+// point of a 16 x 16 grid inside the tile farthest from the tile's shores
+// and edges, and carried from there to the corner across the tile's own
+// shores, the way the maps go.
+uint8_t CornerOfTile(const geography::Lines& shores, GeoPoint corner, int32_t side, const CornerLevel& level) {
+  constexpr int kSteps = 16;
+  const int32_t stride = side / kSteps;
+  GeoPoint best = corner;
+  double bestRoom = -1;
+  for (int i = 1; i < kSteps; ++i) {
+    for (int j = 1; j < kSteps; ++j) {
+      const double y = corner.latitude + i * stride, x = corner.longitude + j * stride;
+      double room = double(std::min({i, kSteps - i, j, kSteps - j})) * stride;
+      for (const geography::Polyline& line : shores.polylines) {
+        for (uint32_t k = 1; k < line.count && room > bestRoom; ++k)
+          room = std::min(room, SegmentDistance(y, x, shores.points[line.first + k - 1], shores.points[line.first + k]));
+        if (room <= bestRoom) break;
+      }
+      if (room > bestRoom) {
+        bestRoom = room;
+        best = {static_cast<int32_t>(y), static_cast<int32_t>(x)};
+      }
+    }
+  }
+  const uint8_t there = level ? level(best) : 1;
+  // As the maps take a row on a whole second: a hair to the north.
+  const double row = best.latitude + 1e-3;
+  const int crossed = geography::CrossingsOfMeridian(shores, corner.longitude, corner.latitude, row) +
+                      geography::CrossingsOfParallel(shores, row, corner.longitude, best.longitude);
+  if (crossed % 2 == 0) return there;
+  return there == 0 ? 1 : static_cast<uint8_t>(there - 1);
+}
+
+// The corners of a level.
+std::vector<uint8_t> CornersOfLevel(const TileMap& tiles, int shift, const CornerLevel& level) {
+  const int across = static_cast<int>(format::kStoredSpan >> shift);
+  const int32_t side = int32_t{1} << shift;
+  std::vector<uint8_t> corners(size_t(across) * across);
+  for (int r = 0; r < across; ++r) {
+    for (int c = 0; c < across; ++c) {
+      const auto found = tiles.find({r, c});
+      corners[size_t(r) * across + size_t(c)] = CornerOfTile(ShoresOf(found == tiles.end() ? nullptr : &found->second),
+                                                             GeoPoint{r * side, c * side}, side, level);
+    }
+  }
+  return corners;
+}
+
+}  // namespace
+
 std::vector<uint8_t> BuildGeographyImage(const std::vector<StoredLine>& lines, const std::vector<LevelPlan>& plan,
-                                         std::vector<LevelStats>* stats) {
+                                         std::vector<LevelStats>* stats, const CornerLevel& corner,
+                                         uint16_t version) {
+  const size_t entrySize = format::DirectoryEntrySize(version);
   std::vector<std::vector<uint8_t>> blocks;  // every level's tiles in directory order
+  std::vector<std::vector<uint8_t>> corners(plan.size());
   std::vector<LevelStats> levelStats(plan.size());
   for (size_t l = 0; l < plan.size(); ++l) {
-    std::map<std::pair<int, int>, std::vector<Piece>> tiles;
+    TileMap tiles;
     for (const StoredLine& line : lines) {
+      if (format::IsRiver(line.kind) && (!plan[l].rivers || version == 1)) continue;
       StoredLine simplified{line.kind, Simplify(line.points, plan[l].tolerance)};
       CutIntoTiles(simplified, plan[l].tileShift, tiles);
     }
     const int32_t side = int32_t{1} << plan[l].tileShift;
     const int across = static_cast<int>(format::kStoredSpan >> plan[l].tileShift);
+    if (version > 1) corners[l] = CornersOfLevel(tiles, plan[l].tileShift, corner);
     for (int row = 0; row < across; ++row) {
       for (int column = 0; column < across; ++column) {
         std::vector<uint8_t> block;
@@ -274,11 +381,11 @@ std::vector<uint8_t> BuildGeographyImage(const std::vector<StoredLine>& lines, c
   size_t indexSize = plan.size() * format::kLevelRecordSize;
   for (const LevelPlan& level : plan) {
     const size_t across = format::kStoredSpan >> level.tileShift;
-    indexSize += across * across * format::kDirectoryEntrySize;
+    indexSize += across * across * entrySize;
   }
   std::vector<uint8_t> image(format::kHeaderSize + indexSize);
   std::copy(std::begin(format::kMagic), std::end(format::kMagic), image.begin());
-  PutWord(image, format::kVersionAt, format::kVersion);
+  PutWord(image, format::kVersionAt, version);
   PutWord(image, format::kLevelCountAt, static_cast<uint16_t>(plan.size()));
   PutLong(image, format::kIndexSizeAt, static_cast<uint32_t>(indexSize));
 
@@ -294,11 +401,12 @@ std::vector<uint8_t> BuildGeographyImage(const std::vector<StoredLine>& lines, c
     PutWord(image, record + format::kRowsAt, across);
     PutLong(image, record + format::kDirectoryAt, static_cast<uint32_t>(directory));
     PutLong(image, record + format::kPointCountAt, levelStats[l].points);
-    for (size_t t = 0; t < size_t{across} * across; ++t, ++tile, directory += format::kDirectoryEntrySize) {
+    for (size_t t = 0; t < size_t{across} * across; ++t, ++tile, directory += entrySize) {
       const std::vector<uint8_t>& block = blocks[tile];
       PutLong(image, directory, static_cast<uint32_t>(blockOffset));
       PutLong(image, directory + 4, static_cast<uint32_t>(block.size()));
       PutLong(image, directory + 8, format::Crc32(block.data(), block.size()));
+      if (entrySize > format::kCornerAt) image[directory + format::kCornerAt] = corners[l][t];
       blockOffset += block.size();
     }
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -24,9 +25,15 @@ struct SourceLine {
 
 // GMT's multisegment text: a line starting with '>' begins a segment,
 // every other line is "longitude latitude". Shore segments name their
-// level in the header ("Level 2" is a lake shore); border segments are
-// national borders whatever their header says.
-bool ReadGmtSegments(std::istream& in, bool borders, std::vector<SourceLine>& lines, std::string& fault);
+// level in the header ("Level 2" is a lake shore), river segments their
+// class ("Level 1" a permanent major river); border segments are national
+// borders whatever their header says.
+enum class Dump : uint8_t { Shores, Borders, Rivers };
+bool ReadGmtSegments(std::istream& in, Dump dump, std::vector<SourceLine>& lines, std::string& fault);
+
+// The shore levels at points of a grid, from GMT's grdlandmask dumped by
+// grd2xyz ("longitude latitude level" a line), keyed by stored units.
+bool ReadCornerLevels(std::istream& in, std::function<void(geography::GeoPoint, uint8_t)> level, std::string& fault);
 
 struct StoredLine {
   uint8_t kind = 0;
@@ -45,6 +52,7 @@ std::vector<geography::GeoPoint> Simplify(const std::vector<geography::GeoPoint>
 struct LevelPlan {
   uint16_t tolerance = 0;
   uint16_t tileShift = 0;
+  bool rivers = true;  // the level holds the rivers too
 };
 
 struct LevelStats {
@@ -53,9 +61,16 @@ struct LevelStats {
   uint64_t bytes = 0;  // of the level's tile blocks
 };
 
+// The shore level (0 sea ... 4 pond) at a point, asked at multiples of a
+// sixteenth of a tile's side.
+using CornerLevel = std::function<uint8_t(geography::GeoPoint point)>;
+
 // The whole file. The plan must go from the finest level to the coarsest,
-// with tile shifts of 8 to 16.
+// with tile shifts of 8 to 16. Without levels every point away from the
+// shores is land. Version 1 writes the old layout (no corners, no rivers),
+// for the tests of old files.
 std::vector<uint8_t> BuildGeographyImage(const std::vector<StoredLine>& lines, const std::vector<LevelPlan>& plan,
-                                         std::vector<LevelStats>* stats = nullptr);
+                                         std::vector<LevelStats>* stats = nullptr, const CornerLevel& corner = {},
+                                         uint16_t version = 2);
 
 }  // namespace geowriter
