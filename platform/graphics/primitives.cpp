@@ -29,6 +29,11 @@ namespace {
 // kind.
 void DrawShortSolidLine(pc::GraphicsScreen& screen, int x1, int y1, int x2, int y2, uint8_t value) {
   const int dx = x2 - x1, dy = y2 - y1;
+  if (dy == 0) {  // a row: the water's fill is made of these
+    uint8_t* row = screen.pixels.data() + static_cast<ptrdiff_t>(y1) * screen.width;
+    std::fill(row + std::min(x1, x2), row + std::max(x1, x2) + 1, value);
+    return;
+  }
   const bool xMajor = std::abs(dx) >= std::abs(dy);
   const int steps = std::abs(xMajor ? dx : dy);
   const int minorDistance = std::abs(xMajor ? dy : dx);
