@@ -22,8 +22,12 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" >/dev/null
-for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.geo" "$data_dir/bruvex.are" "$prefix/bin/bruvex"; do
+for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.ita" "$data_dir/bruvex.geo" "$data_dir/bruvex.are" "$prefix/bin/bruvex"; do
   [ -f "$root$f" ] || fail "$f was not installed"
+done
+# The today file pairs with the names file it was written with: both are the build's.
+for f in bruvex.xxx bruvex.ita; do
+  cmp -s "$root$data_dir/$f" "$build/$f" || fail "the installed $f is not the one the build wrote"
 done
 if [ "$window_module" != none ]; then
   [ -f "$root$window_module" ] || fail "the window module $window_module was not installed"

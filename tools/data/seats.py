@@ -33,7 +33,7 @@ def place_keys(place):
 
 
 def comune_keys(comune):
-    keys = {names.match_key(comune["italian"]), names.match_key(comune["other"]), names.match_key(comune["name"])}
+    keys = {names.match_key(comune["italian"]), names.match_key(comune["other"])}
     keys.discard("")
     return keys
 
