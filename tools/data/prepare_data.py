@@ -100,8 +100,9 @@ def other_language_entries(comuni, other_names):
             wanted.append((c["other"], "istat:%s other" % c["code"]))
         for name, _language, line in other_names.get(c["code"], []):
             wanted.append((name, "other-names:%d" % (line - 1)))
+        # The names the comune's own entries hold (the German one is kind 9).
         taken = {stored_name(c["italian"], c["code"])}
-        if c["other"]:
+        if c["other"] and c["sigla"] == BOLZANO_SIGLA:
             taken.add(stored_name(c["other"], c["code"]))
         for name, source in wanted:
             e = name_locality(c, name, source, c["lat"], c["lon"], c["population"])

@@ -97,6 +97,19 @@ class Comuni(unittest.TestCase):
                 self.assertTrue(all(int(e["value"]) == int(c["population"]) for e in entries))
         self.assertEqual(set(towns), {c["istat"] for c in COMUNI})
 
+    def test_the_other_languages_of_the_comuni_are_localities_at_their_seat(self):
+        seats = {e["istat"]: e for e in ENTRIES if e["kind"] in TOWN_KINDS}
+        cases = [("DEVIN NABREZINA", "032001"), ("DOBERDOB", "031003"), ("DOLINA", "032004"),
+                 ("REPENTABOR", "032002"), ("SOVODNJE OB SOCI", "031022"), ("STEVERJAN", "031019"),
+                 ("ZGONIK", "032005"), ("SEN JAN", "022250"), ("URTIJEI", "021061"), ("SELVA", "021089"),
+                 ("SANTA CRISTINA GHERDEINA", "021085"), ("LA VAL", "021117"), ("ANPEZO", "025016")]
+        by_name = {e["name"]: e for e in ENTRIES}
+        for name, code in cases:
+            with self.subTest(name=name):
+                e = by_name[name]
+                self.assertEqual(e["kind"], "6")
+                self.assertEqual((e["latitude"], e["longitude"]), (seats[code]["latitude"], seats[code]["longitude"]))
+
     def test_the_sardinian_provinces_are_those_of_the_list(self):
         sardinia = {c["province"] for c in COMUNI if c["region"] == "Sardegna"}
         self.assertEqual(sardinia, {"SU", "CA", "SS", "NU", "OR"})
