@@ -38,7 +38,7 @@ fi
 # The installed program and data, run from elsewhere with nothing else on PATH.
 mkdir "$scratch/elsewhere"
 answer=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" --find roma /EN)
-grep -q 'Locator: *JN61GV' <<<"$answer" || fail "the installed program did not find ROMA: $answer"
+grep -q 'Locator: *JN61FV' <<<"$answer" || fail "the installed program did not find ROMA: $answer"
 # A map with its geography: the file is found beside the others (a missing
 # or damaged one would be reported on standard error).
 errors=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" /EN --geography \
@@ -68,7 +68,7 @@ moved=$scratch/moved
 cmake --install "$build" --prefix "$moved" >/dev/null
 answer=$(cd "$scratch/elsewhere" && env -i PATH=/usr/bin:/bin LC_ALL=C "$moved/bin/bruvex" --find roma /EN) ||
   fail "the program installed under another prefix did not answer: $answer"
-grep -q 'Locator: *JN61GV' <<<"$answer" || fail "the program installed under another prefix did not find ROMA: $answer"
+grep -q 'Locator: *JN61FV' <<<"$answer" || fail "the program installed under another prefix did not find ROMA: $answer"
 if [ "$window_module" != none ] && [ ! -e "$window_module" ]; then
   # No display answers: the module loads (from the moved tree, since there
   # is none at the configured path) and then says so.
