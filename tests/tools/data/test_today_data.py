@@ -110,6 +110,18 @@ class Comuni(unittest.TestCase):
                 self.assertEqual(e["kind"], "6")
                 self.assertEqual((e["latitude"], e["longitude"]), (seats[code]["latitude"], seats[code]["longitude"]))
 
+    def test_junk_names_are_gone_and_sourced_places_keep_their_name(self):
+        by_name = {e["name"]: e for e in ENTRIES}
+        for junk in ("FARRA D'LSONZO", "CANCELLO-ARNONE", "CHEF-LIEU", "PIAZZA ROMA", "PIAZZA CADUTI",
+                     "ZONA ARTIGIANALE FORONI", "NUCLEO INDUSTRIALE DI BAZZANO", "PONTE ARMELLINA ZONA RESIDENZIALE",
+                     "COMPLESSO AGAVE", "ZONA LAURIN", "MONTE VIDON COMBATTE (MC)", "GALLO (GALLO MATESE)",
+                     "CAPRIGLIA (CAPRIGLIA IRPINA)", "CANNETO (CANNETO PAVESE)", "VILLA (VILLA DI CHIAVENNA)",
+                     "SAN GIORGIO (AL)", "MONASTEROLO (BG)", "SAN ROMANO (LU)"):
+            self.assertNotIn(junk, by_name)
+        for name in ("TESTACCIO", "PRATI", "SCAURI"):
+            self.assertTrue(by_name[name]["source"].startswith("localities:"), name)
+        self.assertIn("PIAZZA DI PANDOLA", by_name)
+
     def test_the_sardinian_provinces_are_those_of_the_list(self):
         sardinia = {c["province"] for c in COMUNI if c["region"] == "Sardegna"}
         self.assertEqual(sardinia, {"SU", "CA", "SS", "NU", "OR"})
