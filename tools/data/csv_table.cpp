@@ -59,7 +59,6 @@ bool SplitCsv(std::string_view text, std::vector<CsvRow>& rows, size_t& badLine)
   return true;
 }
 
-
 bool FindColumns(const std::string& table, const CsvRow& header, const std::vector<std::string>& names,
                  std::vector<size_t>& columns, std::vector<std::string>& faults) {
   columns.clear();

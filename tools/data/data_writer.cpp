@@ -267,9 +267,13 @@ bool ReadEntries(std::string_view tableName, std::string_view csvText, std::vect
       bad("value " + cell(5) + " does not fit 16 bits");
     }
     if (hasCodes) {
-      if (!ParseCode(row.cells[istatColumn], entry.istat)) bad("istat \"" + row.cells[istatColumn] + "\" is not a six-digit code");
-      if (!ParseCode(row.cells[liesInColumn], entry.liesIn)) bad("lies_in \"" + row.cells[liesInColumn] + "\" is not a six-digit code");
-      if (entry.kind != 0 && IsTownKind(entry.kind) != (entry.istat != 0)) bad("only a comune (kinds 1, 2, 9) has an istat code, and every one");
+      const std::string& istat = row.cells[istatColumn];
+      const std::string& liesIn = row.cells[liesInColumn];
+      if (!ParseCode(istat, entry.istat)) bad("istat \"" + istat + "\" is not a six-digit code");
+      if (!ParseCode(liesIn, entry.liesIn)) bad("lies_in \"" + liesIn + "\" is not a six-digit code");
+      if (entry.kind != 0 && IsTownKind(entry.kind) != (entry.istat != 0)) {
+        bad("only a comune (kinds 1, 2, 9) has an istat code, and every one");
+      }
     }
     if (good) entries.push_back(std::move(entry));
   }

@@ -27,8 +27,8 @@ bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
 bool ReadWhole(const char* path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream whole;
-  whole << in.rdbuf();
-  if (!in) {
+  if (in.is_open()) whole << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
     std::cerr << "bruvex_data_writer: cannot read " << path << "\n";
     return false;
   }
@@ -50,9 +50,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string entriesText, comuniText, exonymsText;
-  if (!ReadWhole(argv[1], entriesText) || (argc == 7 && (!ReadWhole(argv[4], comuniText) || !ReadWhole(argv[5], exonymsText)))) {
-    return 1;
-  }
+  if (!ReadWhole(argv[1], entriesText)) return 1;
+  if (argc == 7 && (!ReadWhole(argv[4], comuniText) || !ReadWhole(argv[5], exonymsText))) return 1;
   std::vector<datawriter::PlainEntry> entries;
   std::vector<std::string> faults;
   datawriter::DataImages images;
@@ -60,8 +59,8 @@ int main(int argc, char** argv) {
   bool good = datawriter::ReadEntries(argv[1], entriesText, entries, faults) &&
               datawriter::BuildDataImages(entries, images, faults);
   if (good && argc == 7) {
-    good = datawriter::BuildTodayImage(entries, images, {Base(argv[4]), comuniText}, {Base(argv[5]), exonymsText}, today,
-                                       faults);
+    good = datawriter::BuildTodayImage(entries, images, {Base(argv[4]), comuniText}, {Base(argv[5]), exonymsText},
+                                       today, faults);
   }
   for (const std::string& fault : faults) std::cerr << fault << "\n";
   if (!good) {

@@ -21,6 +21,7 @@ counts after each step are printed (data/README.md records them).
 import argparse
 import collections
 import csv
+import math
 import os
 
 import localities as loc
@@ -55,7 +56,6 @@ def stored_name(text, origin):
 
 
 def distance_key(lat1, lon1, lat2, lon2):
-    import math
     dx = (lon2 - lon1) * math.cos(math.radians((lat1 + lat2) / 2))
     dy = lat2 - lat1
     return dx * dx + dy * dy

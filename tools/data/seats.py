@@ -123,7 +123,8 @@ def check_seats(comuni, areas_of, places, decisions):
             best = min(namesakes, key=lambda p: (-p["population"], p["id"]))
             d = km_between(lat, lon, float(best["lat"]), float(best["lon"]))
             if d > SEAT_RADIUS_KM:
-                reasons.append("%.1f km from %s (geonames:%d, %d inhabitants)" % (d, best["name"], best["id"], best["population"]))
+                reasons.append("%.1f km from %s (geonames:%d, %d inhabitants)" %
+                               (d, best["name"], best["id"], best["population"]))
         if reasons:
             failures[c["code"]] = (c, reasons, outside_km)
     for code, (c, reasons, outside_km) in sorted(failures.items()):

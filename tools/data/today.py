@@ -35,7 +35,8 @@ def check_changes(old, new, changes):
         if old[code]["full"] != new[code]["name"]:
             change = renamed.get(code)
             if change is None or change["name"] != new[code]["name"] or change["from_name"] != [old[code]["full"]]:
-                fail("changes.csv: %s was %r and is %r: no rename says so" % (code, old[code]["full"], new[code]["name"]))
+                fail("changes.csv: %s was %r and is %r: no rename says so" %
+                     (code, old[code]["full"], new[code]["name"]))
         elif code in renamed:
             fail("changes.csv line %d: %s still bears its old name" % (renamed[code]["line"], code))
         if old[code]["sigla"] != new[code]["sigla"]:
@@ -122,7 +123,8 @@ def build_comuni(old, new, areas, changes, menu_codes):
             fail("changes.csv gives %s %s, the boundaries %s" % (code, sourced[0], cadastral))
         # The seat is that of the most populous part unless changes.csv says.
         seat_from = [c["seat_from"] for c in own if c["seat_from"]]
-        seat_part = seat_from[0] if seat_from else max(parts or [code], key=lambda p: old[p]["population"] if p in old else 0)
+        seat_part = seat_from[0] if seat_from else max(parts or [code],
+                                                       key=lambda p: old[p]["population"] if p in old else 0)
         if created:
             seat_part = code
         province_name, region, _ = provinces[current["sigla"]]

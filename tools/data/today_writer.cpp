@@ -1,11 +1,11 @@
 #include "tools/data/today_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 #include <numeric>
 #include <tuple>
-#include <array>
 
 #include "platform/checksum/crc32.h"
 #include "tools/data/csv_table.h"
@@ -91,16 +91,20 @@ bool ReadComuni(const CsvText& table, std::vector<ComuneRow>& comuni, std::vecto
     c.provinceName = cell(4);
     c.region = cell(5);
     if (!Digits(cell(0), 6, c.istat) || c.istat == 0) faults.push_back(where + "istat is not a six-digit code");
-    if (!Text(c.name) || !Text(c.provinceName) || !Text(c.region)) faults.push_back(where + "a name is empty or too long");
-    if (!CadastralCode(c.cadastral)) faults.push_back(where + "cadastral \"" + c.cadastral + "\" is not a letter and three digits");
+    if (!Text(c.name) || !Text(c.provinceName) || !Text(c.region))
+      faults.push_back(where + "a name is empty or too long");
+    if (!CadastralCode(c.cadastral))
+      faults.push_back(where + "cadastral \"" + c.cadastral + "\" is not a letter and three digits");
     if (!Upper(c.province, 2)) faults.push_back(where + "province \"" + c.province + "\" is not two capital letters");
     if (!Digits(cell(6), 0, c.population)) faults.push_back(where + "population is not a whole number");
-    if (!comuni.empty() && c.istat <= comuni.back().istat) faults.push_back(where + "not after the row before by istat");
+    if (!comuni.empty() && c.istat <= comuni.back().istat)
+      faults.push_back(where + "not after the row before by istat");
     comuni.push_back(std::move(c));
   }
   std::map<std::string, size_t> seen;
   for (const ComuneRow& c : comuni) {
-    if (!seen.emplace(c.cadastral, c.istat).second) faults.push_back(table.name + ": cadastral " + c.cadastral + " twice");
+    if (!seen.emplace(c.cadastral, c.istat).second)
+      faults.push_back(table.name + ": cadastral " + c.cadastral + " twice");
   }
   if (comuni.size() > kMostComuni) faults.push_back(table.name + ": too many comuni");
   return faults.size() == before;
@@ -115,13 +119,14 @@ bool Provinces(const std::string& table, const std::vector<ComuneRow>& comuni, s
   for (const ComuneRow& c : comuni) {
     ProvinceRow p{c.province, c.provinceName, c.region, static_cast<uint16_t>(c.istat / 1000)};
     auto [at, fresh] = byCode.emplace(p.code, p);
-    if (!fresh && std::tie(at->second.name, at->second.region, at->second.istatCode) !=
-                      std::tie(p.name, p.region, p.istatCode)) {
+    if (!fresh &&
+        std::tie(at->second.name, at->second.region, at->second.istatCode) != std::tie(p.name, p.region, p.istatCode)) {
       faults.push_back(table + ": the comuni of province " + p.code + " disagree on its name, region or code");
     }
   }
   for (auto& [code, p] : byCode) provinces.push_back(p);
-  std::sort(provinces.begin(), provinces.end(), [](const ProvinceRow& a, const ProvinceRow& b) { return a.istatCode < b.istatCode; });
+  std::sort(provinces.begin(), provinces.end(),
+            [](const ProvinceRow& a, const ProvinceRow& b) { return a.istatCode < b.istatCode; });
   if (provinces.size() > kMostProvinces) faults.push_back(table + ": too many provinces");
   return faults.size() == before;
 }
@@ -154,7 +159,8 @@ bool ReadExonyms(const CsvText& table, const std::map<uint32_t, uint16_t>& nameR
     e.key = today::ExonymKey(e.alias);
     uint32_t istat = 0;
     if (!Text(e.alias) || e.key.empty()) faults.push_back(where + "alias \"" + e.alias + "\" has no letters");
-    if (e.language.size() != 2 || !std::all_of(e.language.begin(), e.language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    if (e.language.size() != 2 ||
+        !std::all_of(e.language.begin(), e.language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
       faults.push_back(where + "language \"" + e.language + "\" is not two small letters");
     if (row.cells[at[3]].empty()) faults.push_back(where + "no source");
     auto comune = Digits(row.cells[at[2]], 6, istat) ? nameRecordOfComune.find(istat) : nameRecordOfComune.end();
@@ -320,7 +326,8 @@ bool BuildTodayImage(const std::vector<PlainEntry>& entries, const DataImages& i
     sections[kComuni].records.insert(sections[kComuni].records.end(), r, r + sizeof r);
     sections[kComuni].keys.push_back(c.istat);
   }
-  std::sort(byCode.begin(), byCode.end(), [&](size_t a, size_t b) { return comuni[a].cadastral < comuni[b].cadastral; });
+  std::sort(byCode.begin(), byCode.end(),
+            [&](size_t a, size_t b) { return comuni[a].cadastral < comuni[b].cadastral; });
   for (size_t i : byCode) {
     uint8_t r[kRecordSizes[kCadastral]] = {};
     std::copy(comuni[i].cadastral.begin(), comuni[i].cadastral.end(), r + kCadastralCodeAt);
@@ -347,7 +354,8 @@ bool BuildTodayImage(const std::vector<PlainEntry>& entries, const DataImages& i
     faults.push_back("the texts pass " + std::to_string(kMostStringBytes) + " bytes");
     return false;
   }
-  Lay(sections, static_cast<uint32_t>(nameRecords), checksum::Crc32(0, images.names.data(), images.names.size()), image);
+  Lay(sections, static_cast<uint32_t>(nameRecords), checksum::Crc32(0, images.names.data(), images.names.size()),
+      image);
   return true;
 }
 

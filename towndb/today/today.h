@@ -20,9 +20,9 @@ constexpr char kTodayFileName[] = "bruvex.ita";
 constexpr uint16_t kNoComune = 0xFFFF;
 
 struct Province {
-  std::string code;    // today's sigla, "MB"
-  std::string name;    // as ISTAT writes it, "Monza e della Brianza"
-  std::string region;  // as ISTAT writes it, "Lombardia"
+  std::string code;        // today's sigla, "MB"
+  std::string name;        // as ISTAT writes it, "Monza e della Brianza"
+  std::string region;      // as ISTAT writes it, "Lombardia"
   uint16_t istatCode = 0;  // 108
 };
 
@@ -42,9 +42,9 @@ struct EntryComuni {
 };
 
 struct Exonym {
-  std::string key;       // ExonymKey of the alias
-  std::string alias;     // as written, "Florence"
-  std::string language;  // ISO 639-1: "en", "fr", "de", "sl"
+  std::string key;          // ExonymKey of the alias
+  std::string alias;        // as written, "Florence"
+  std::string language;     // ISO 639-1: "en", "fr", "de", "sl"
   uint16_t nameRecord = 0;  // index in the names file of the entry it leads to
 };
 

@@ -32,7 +32,9 @@ Availability Set(TodayFile& t, Availability availability, const std::string& fau
 ByteSource SourceOf(dos::BoundedFile* file) {
   ByteSource source;
   source.size = dos::BoundedFileSize(file);
-  source.read = [file](uint64_t offset, void* out, size_t size) { return dos::ReadBoundedFile(file, offset, out, size); };
+  source.read = [file](uint64_t offset, void* out, size_t size) {
+    return dos::ReadBoundedFile(file, offset, out, size);
+  };
   return source;
 }
 
@@ -54,7 +56,8 @@ Availability Open(TodayFile& t) {
   if (t.path.empty()) {
     return Set(t, Availability::Missing, std::string(kTodayFileName) + " not found in " + dos::DataSearchPlaces());
   }
-  const std::string namesPath = t.chosenNamesPath.empty() ? dos::FindDataFile(towndb::kNamesFileName) : t.chosenNamesPath;
+  const std::string namesPath =
+      t.chosenNamesPath.empty() ? dos::FindDataFile(towndb::kNamesFileName) : t.chosenNamesPath;
   NamesSignature names;
   std::string why;
   if (namesPath.empty()) return Set(t, Availability::Missing, std::string(towndb::kNamesFileName) + " not found");

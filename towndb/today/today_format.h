@@ -37,11 +37,11 @@ constexpr size_t kIndexSizeAt = 24;
 constexpr size_t kIndexCrcAt = 28;
 
 // Section record offsets.
-constexpr size_t kRecordSizeAt = 0;   // u16
-constexpr size_t kBlockRecordsAt = 2; // u16, records a block
-constexpr size_t kRecordCountAt = 4;  // u32
-constexpr size_t kDataAt = 8;         // u32, file offset of the first record
-constexpr size_t kBlockTableAt = 12;  // u32, file offset of the block table
+constexpr size_t kRecordSizeAt = 0;    // u16
+constexpr size_t kBlockRecordsAt = 2;  // u16, records a block
+constexpr size_t kRecordCountAt = 4;   // u32
+constexpr size_t kDataAt = 8;          // u32, file offset of the first record
+constexpr size_t kBlockTableAt = 12;   // u32, file offset of the block table
 
 enum Section : uint8_t {
   kRegions = 0,
@@ -50,7 +50,7 @@ enum Section : uint8_t {
   kCadastral = 3,  // the comuni by cadastral code
   kEntries = 4,    // one record per name record of the names file
   kExonyms = 5,
-  kStrings = 6,    // UTF-8 texts, one byte a record
+  kStrings = 6,  // UTF-8 texts, one byte a record
   kSectionCount = 7,
 };
 

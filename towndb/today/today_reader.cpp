@@ -1,10 +1,11 @@
 // Reading a today file: the header and index at the open, then one block
 // of one section at a time, each checked against its CRC before use.
+#include "towndb/today/today_reader.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "platform/checksum/crc32.h"
-#include "towndb/today/today_reader.h"
 
 namespace today {
 namespace {
@@ -27,13 +28,19 @@ uint16_t ExpectedBlockRecords(size_t section) { return section == kStrings ? kSt
 
 uint32_t MostRecords(size_t section) {
   switch (section) {
-    case kRegions: return kMostRegions;
-    case kProvinces: return kMostProvinces;
+    case kRegions:
+      return kMostRegions;
+    case kProvinces:
+      return kMostProvinces;
     case kComuni:
-    case kCadastral: return kMostComuni;
-    case kEntries: return kMostNameRecords;
-    case kExonyms: return kMostExonyms;
-    default: return kMostStringBytes;
+    case kCadastral:
+      return kMostComuni;
+    case kEntries:
+      return kMostNameRecords;
+    case kExonyms:
+      return kMostExonyms;
+    default:
+      return kMostStringBytes;
   }
 }
 
@@ -128,7 +135,8 @@ Result ComuneFromRecord(Reader& reader, uint16_t index, const uint8_t* r, Comune
   comune.cadastral.assign(reinterpret_cast<const char*>(copy + kComuneCadastralAt), 4);
   comune.province = copy[kComuneProvinceAt];
   comune.population = Long(copy + kComunePopulationAt);
-  if (comune.province >= reader.sections[kProvinces].count) return Damaged(reader, "a comune's province is out of range");
+  if (comune.province >= reader.sections[kProvinces].count)
+    return Damaged(reader, "a comune's province is out of range");
   if (!Text(reader, copy + kComuneNameAt, comune.name)) return Damaged(reader, "a comune's name is damaged");
   return Result::Found;
 }
@@ -181,7 +189,8 @@ bool OpenReader(const ByteSource& source, const NamesSignature& names, Reader& r
     return Fail(fault, "its index runs past the file");
   std::vector<uint8_t> index(indexSize);
   if (!source.read(kHeaderSize, index.data(), indexSize)) return Fail(fault, "its index cannot be read");
-  if (checksum::Crc32(0, index.data(), indexSize) != Long(header + kIndexCrcAt)) return Fail(fault, "its index is damaged");
+  if (checksum::Crc32(0, index.data(), indexSize) != Long(header + kIndexCrcAt))
+    return Fail(fault, "its index is damaged");
   if (!ReadSections(index, source.size, reader, fault)) return false;
   if (reader.sections[kEntries].count != names.records) return Fail(fault, "not one entry record per name record");
   return true;
@@ -246,7 +255,8 @@ Result FindCadastral(Reader& reader, std::string_view code, Comune& comune) {
       const uint16_t index = Word(r + kCadastralComuneAt);
       const Result result = ReadComune(reader, index, comune);
       if (result == Result::NotFound) return Damaged(reader, "a cadastral code leads nowhere");
-      if (result == Result::Found && comune.cadastral != code) return Damaged(reader, "a cadastral code leads elsewhere");
+      if (result == Result::Found && comune.cadastral != code)
+        return Damaged(reader, "a cadastral code leads elsewhere");
       return result;
     }
   }

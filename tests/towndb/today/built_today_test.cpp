@@ -53,8 +53,7 @@ TEST_F(BuiltTodayTest, EachKindOfChangeAnswersItsCodesProvinceAndRegion) {
       {"Sardinian, Sud Sardegna", 111009, "Carbonia", "B745", "SU", "Sud Sardegna", "Sardegna"},
       {"Sardinian, Cagliari", 92009, "Cagliari", "B354", "CA", "Cagliari", "Sardegna"},
       {"a province of 2009", 108033, "Monza", "F704", "MB", "Monza e della Brianza", "Lombardia"},
-      {"Slovene letters", 31019, "San Floriano del Collio-Števerjan", "H845", "GO", "Gorizia",
-       "Friuli-Venezia Giulia"},
+      {"Slovene letters", 31019, "San Floriano del Collio-Števerjan", "H845", "GO", "Gorizia", "Friuli-Venezia Giulia"},
   };
   for (const Case& c : cases) {
     today::Comune comune;

@@ -37,17 +37,18 @@ TEST(TodayDamageTest, TheOpenRefusesEveryMalformedHeaderOrIndex) {
        "the wrong number of sections"},
       {"paired with another names file", [](Good& g) { g.images.names[0] ^= 1; }, false,
        "built with another names file"},
-      {"paired with a longer names file",
-       [](Good& g) { g.images.names.insert(g.images.names.end(), 40, 0); }, false, "built with another names file"},
+      {"paired with a longer names file", [](Good& g) { g.images.names.insert(g.images.names.end(), 40, 0); }, false,
+       "built with another names file"},
       {"index past the file",
        [](Good& g) { PutLong(g.images.today.data() + kIndexSizeAt, static_cast<uint32_t>(g.images.today.size())); },
        false, "its index runs past the file"},
-      {"index damaged", [](Good& g) { g.SectionRecord(kComuni)[kRecordCountAt] ^= 1; }, false,
-       "its index is damaged"},
+      {"index damaged", [](Good& g) { g.SectionRecord(kComuni)[kRecordCountAt] ^= 1; }, false, "its index is damaged"},
       {"comuni past the index", [](Good& g) { PutLong(g.SectionRecord(kComuni) + kRecordCountAt, 60000); }, true,
        "a block table runs past the index"},
       {"texts past the file",
-       [](Good& g) { PutLong(g.SectionRecord(kStrings) + kRecordCountAt, Long(g.SectionRecord(kStrings) + kRecordCountAt) + 1); },
+       [](Good& g) {
+         PutLong(g.SectionRecord(kStrings) + kRecordCountAt, Long(g.SectionRecord(kStrings) + kRecordCountAt) + 1);
+       },
        true, "the records do not end where the file does"},
       {"a count past its bound", [](Good& g) { PutLong(g.SectionRecord(kProvinces) + kRecordCountAt, 256); }, true,
        "a section holds too many records"},
@@ -56,8 +57,8 @@ TEST(TodayDamageTest, TheOpenRefusesEveryMalformedHeaderOrIndex) {
       {"records misplaced",
        [](Good& g) { PutLong(g.SectionRecord(kEntries) + kDataAt, Long(g.SectionRecord(kEntries) + kDataAt) + 4); },
        true, "a section's records are misplaced"},
-      {"block table misplaced",
-       [](Good& g) { PutLong(g.SectionRecord(kExonyms) + kBlockTableAt, 0); }, true, "a block table is misplaced"},
+      {"block table misplaced", [](Good& g) { PutLong(g.SectionRecord(kExonyms) + kBlockTableAt, 0); }, true,
+       "a block table is misplaced"},
       {"fewer entries than name records",
        [](Good& g) {
          // One entry record less and the strings after it one place earlier.
@@ -95,34 +96,67 @@ TEST(TodayDamageTest, ALookupThatMeetsDamageSaysSoAndReadsNothingBeyond) {
     const char* fault;
   } cases[] = {
       {"a comune's bytes changed", [](Good& g) { g.FirstRecord(kComuni)[kComunePopulationAt] ^= 1; }, false,
-       [](today::Reader& r) { today::Comune c; return today::FindIstat(r, 21008, c); },
+       [](today::Reader& r) {
+         today::Comune c;
+         return today::FindIstat(r, 21008, c);
+       },
        "a block of comuni is damaged"},
       {"a text changed", [](Good& g) { g.FirstRecord(kStrings)[0] ^= 1; }, false,
-       [](today::Reader& r) { today::Comune c; return today::ReadComune(r, 0, c); }, "a comune's name is damaged"},
-      {"a comune's name past the texts",
-       [](Good& g) { PutLong(g.FirstRecord(kComuni) + kComuneNameAt, 0xFFFFFF00u); }, true,
-       [](today::Reader& r) { today::Comune c; return today::ReadComune(r, 0, c); }, "a comune's name is damaged"},
+       [](today::Reader& r) {
+         today::Comune c;
+         return today::ReadComune(r, 0, c);
+       },
+       "a comune's name is damaged"},
+      {"a comune's name past the texts", [](Good& g) { PutLong(g.FirstRecord(kComuni) + kComuneNameAt, 0xFFFFFF00u); },
+       true,
+       [](today::Reader& r) {
+         today::Comune c;
+         return today::ReadComune(r, 0, c);
+       },
+       "a comune's name is damaged"},
       {"a comune's name too long", [](Good& g) { PutWord(g.FirstRecord(kComuni) + kComuneNameAt + 4, 300); }, true,
-       [](today::Reader& r) { today::Comune c; return today::ReadComune(r, 0, c); }, "a comune's name is damaged"},
+       [](today::Reader& r) {
+         today::Comune c;
+         return today::ReadComune(r, 0, c);
+       },
+       "a comune's name is damaged"},
       {"a comune's province out of range", [](Good& g) { g.FirstRecord(kComuni)[kComuneProvinceAt] = 4; }, true,
-       [](today::Reader& r) { today::Comune c; return today::ReadComune(r, 0, c); },
+       [](today::Reader& r) {
+         today::Comune c;
+         return today::ReadComune(r, 0, c);
+       },
        "a comune's province is out of range"},
       {"a province's region out of range", [](Good& g) { g.FirstRecord(kProvinces)[kProvinceRegionAt] = 9; }, true,
-       [](today::Reader& r) { today::Province p; return today::ReadProvince(r, 0, p); },
+       [](today::Reader& r) {
+         today::Province p;
+         return today::ReadProvince(r, 0, p);
+       },
        "a province's region is out of range"},
       {"an entry's comune out of range", [](Good& g) { PutWord(g.FirstRecord(kEntries) + kEntryLiesInAt, 4); }, true,
-       [](today::Reader& r) { today::EntryComuni e; return today::ReadEntryComuni(r, 0, e); },
+       [](today::Reader& r) {
+         today::EntryComuni e;
+         return today::ReadEntryComuni(r, 0, e);
+       },
        "an entry's comune is out of range"},
-      {"a cadastral code leading nowhere",
-       [](Good& g) { PutWord(g.FirstRecord(kCadastral) + kCadastralComuneAt, 7); }, true,
-       [](today::Reader& r) { today::Comune c; return today::FindCadastral(r, "A952", c); },
+      {"a cadastral code leading nowhere", [](Good& g) { PutWord(g.FirstRecord(kCadastral) + kCadastralComuneAt, 7); },
+       true,
+       [](today::Reader& r) {
+         today::Comune c;
+         return today::FindCadastral(r, "A952", c);
+       },
        "a cadastral code leads nowhere"},
       {"a cadastral code leading elsewhere",
        [](Good& g) { PutWord(g.FirstRecord(kCadastral) + kCadastralComuneAt, 1); }, true,
-       [](today::Reader& r) { today::Comune c; return today::FindCadastral(r, "A952", c); },
+       [](today::Reader& r) {
+         today::Comune c;
+         return today::FindCadastral(r, "A952", c);
+       },
        "a cadastral code leads elsewhere"},
       {"an exonym past the names", [](Good& g) { PutWord(g.FirstRecord(kExonyms) + kExonymNameRecordAt, 8); }, true,
-       [](today::Reader& r) { today::Exonym e; return today::ReadExonym(r, 0, e); },
+       [](today::Reader& r) {
+         today::Exonym e;
+         return today::ReadExonym(r, 0, e);
+       },
        "an exonym leads past the names"},
   };
   for (const Case& c : cases) {
@@ -146,7 +180,9 @@ TEST(TodayDamageTest, AReadThatFailsIsDamageNotAbsence) {
   today::ByteSource failing = todaytest::MemorySource(images.today);
   bool failNow = false;
   auto read = failing.read;
-  failing.read = [&failNow, read](uint64_t offset, void* out, size_t size) { return !failNow && read(offset, out, size); };
+  failing.read = [&failNow, read](uint64_t offset, void* out, size_t size) {
+    return !failNow && read(offset, out, size);
+  };
   today::Reader reader;
   std::string fault;
   ASSERT_TRUE(today::OpenReader(failing, todaytest::SignatureOf(images.names), reader, fault)) << fault;

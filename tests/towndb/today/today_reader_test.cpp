@@ -1,9 +1,10 @@
 // The today file read back: provinces, comuni by index, ISTAT code and
 // cadastral code, each name record's comuni, the exonyms and their key.
+#include "towndb/today/today_reader.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/towndb/today/today_fixture.h"
-#include "towndb/today/today_reader.h"
 #include "towndb/towndb.h"
 
 namespace {
@@ -89,9 +90,8 @@ TEST_F(TodayReaderTest, EveryNameRecordKnowsItsOwnComuneAndTheOneItLiesIn) {
     uint32_t own;     // 0: none
     uint32_t liesIn;  // 0: none
   } cases[] = {
-      {"ROMA", 58091, 58091},       {"SETTEVILLE", 25075, 25075}, {"QUERO VAS", 0, 25075},
-      {"BOLZANO", 21008, 21008},    {"BOZEN", 21008, 21008},       {"LAGO DI GARDA", 0, 0},
-      {"ISOLA IN MARE", 0, 0},      {"CARBONIA", 111009, 111009},
+      {"ROMA", 58091, 58091},  {"SETTEVILLE", 25075, 25075}, {"QUERO VAS", 0, 25075}, {"BOLZANO", 21008, 21008},
+      {"BOZEN", 21008, 21008}, {"LAGO DI GARDA", 0, 0},      {"ISOLA IN MARE", 0, 0}, {"CARBONIA", 111009, 111009},
   };
   auto istatOf = [&](uint16_t index) -> uint32_t {
     if (index == today::kNoComune) return 0;
@@ -134,13 +134,25 @@ TEST(ExonymKeyTest, FoldsMarksCaseAndPunctuation) {
     const char* text;
     const char* key;
   } cases[] = {
-      {"Špeter", "SPETER"},           {"Gênes", "GENES"},           {"Görz", "GORZ"},
-      {"Straße", "STRASSE"},          {"Čedad", "CEDAD"},           {"Tržič", "TRZIC"},
-      {"Reggio nell'Emilia", "REGGIO NELL EMILIA"},                 {"  Sankt   Ulrich ", "SANKT ULRICH"},
-      {"Sëlva", "SELVA"},             {"Urtijëi", "URTIJEI"},       {"Pompéi", "POMPEI"},
-      {"Bolzano/Bozen", "BOLZANO BOZEN"},                           {"Forlì-Cesena", "FORLI CESENA"},
-      {"Œuvre", "OEUVRE"},            {"E\xCC\x81", "E"},           {"\xFF\xFE", ""},
-      {"", ""},                       {"A\xC3", "A"},               {"x\xE2\x82\xACy", "X Y"},
+      {"Špeter", "SPETER"},
+      {"Gênes", "GENES"},
+      {"Görz", "GORZ"},
+      {"Straße", "STRASSE"},
+      {"Čedad", "CEDAD"},
+      {"Tržič", "TRZIC"},
+      {"Reggio nell'Emilia", "REGGIO NELL EMILIA"},
+      {"  Sankt   Ulrich ", "SANKT ULRICH"},
+      {"Sëlva", "SELVA"},
+      {"Urtijëi", "URTIJEI"},
+      {"Pompéi", "POMPEI"},
+      {"Bolzano/Bozen", "BOLZANO BOZEN"},
+      {"Forlì-Cesena", "FORLI CESENA"},
+      {"Œuvre", "OEUVRE"},
+      {"E\xCC\x81", "E"},
+      {"\xFF\xFE", ""},
+      {"", ""},
+      {"A\xC3", "A"},
+      {"x\xE2\x82\xACy", "X Y"},
   };
   for (const Case& c : cases) EXPECT_EQ(today::ExonymKey(c.text), c.key) << c.text;
 }
