@@ -14,7 +14,8 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 jobs=$(nproc)
 targets=(data_files_fuzzer map_fuzzer startup_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer
-         script_fuzzer query_fuzzer geography_fuzzer areas_fuzzer)
+         script_fuzzer query_fuzzer geography_fuzzer areas_fuzzer
+         today_fuzzer)
 
 # The build's own output goes to a log, shown only when it fails.
 quietly() { "$@" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }; }

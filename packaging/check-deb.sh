@@ -24,7 +24,7 @@ depends=$(field "$program" Depends)
 grep -q 'libc6' <<<"$depends" || fail "bruvex does not depend on libc6: $depends"
 ! grep -qi 'sdl' <<<"$depends$(field "$program" Recommends)" || fail "bruvex needs SDL2: $depends"
 contents=$(files "$program")
-for wanted in 'bin/bruvex$' 'share/bruvex/bruvex\.xxx$' 'share/bruvex/bruvex\.yyy$' 'share/bruvex/bruvex\.geo$' 'share/bruvex/bruvex\.are$' \
+for wanted in 'bin/bruvex$' 'share/bruvex/bruvex\.xxx$' 'share/bruvex/bruvex\.yyy$' 'share/bruvex/bruvex\.ita$' 'share/bruvex/bruvex\.geo$' 'share/bruvex/bruvex\.are$' \
               'man1/bruvex\.1' 'bruvex/bruvex-png\.so$'; do
   grep -q "$wanted" <<<"$contents" || fail "bruvex lacks $wanted"
 done

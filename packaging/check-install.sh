@@ -22,8 +22,12 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" >/dev/null
-for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.geo" "$data_dir/bruvex.are" "$prefix/bin/bruvex"; do
+for f in "$data_dir/bruvex.xxx" "$data_dir/bruvex.yyy" "$data_dir/bruvex.ita" "$data_dir/bruvex.geo" "$data_dir/bruvex.are" "$prefix/bin/bruvex"; do
   [ -f "$root$f" ] || fail "$f was not installed"
+done
+# The today file pairs with the names file it was written with: both are the build's.
+for f in bruvex.xxx bruvex.ita; do
+  cmp -s "$root$data_dir/$f" "$build/$f" || fail "the installed $f is not the one the build wrote"
 done
 if [ "$window_module" != none ]; then
   [ -f "$root$window_module" ] || fail "the window module $window_module was not installed"
@@ -34,7 +38,7 @@ fi
 # The installed program and data, run from elsewhere with nothing else on PATH.
 mkdir "$scratch/elsewhere"
 answer=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" --find roma /EN)
-grep -q 'Locator: *JN61GV' <<<"$answer" || fail "the installed program did not find ROMA: $answer"
+grep -q 'Locator: *JN61FV' <<<"$answer" || fail "the installed program did not find ROMA: $answer"
 # A map with its geography: the file is found beside the others (a missing
 # or damaged one would be reported on standard error).
 errors=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" /EN --geography \
@@ -64,7 +68,7 @@ moved=$scratch/moved
 cmake --install "$build" --prefix "$moved" >/dev/null
 answer=$(cd "$scratch/elsewhere" && env -i PATH=/usr/bin:/bin LC_ALL=C "$moved/bin/bruvex" --find roma /EN) ||
   fail "the program installed under another prefix did not answer: $answer"
-grep -q 'Locator: *JN61GV' <<<"$answer" || fail "the program installed under another prefix did not find ROMA: $answer"
+grep -q 'Locator: *JN61FV' <<<"$answer" || fail "the program installed under another prefix did not find ROMA: $answer"
 if [ "$window_module" != none ] && [ ! -e "$window_module" ]; then
   # No display answers: the module loads (from the moved tree, since there
   # is none at the configured path) and then says so.

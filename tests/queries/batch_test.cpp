@@ -85,7 +85,7 @@ TEST(Batch, FindAnswersEveryNameAsItsOwnQueryDoes) {
   std::vector<std::vector<std::string>> lines;
   // Every seventh name, and some that take the forgiving steps or find nothing.
   for (size_t i = 0; i < names.size(); i += 7) lines.push_back({names[i]});
-  for (const char* typed : {"forlì", "l aquila", "s. severo", "bolzano/bozen", "reggio calabria", "calliano",
+  for (const char* typed : {"forlì", "l aquila", "s. severo", "bolzano/bozen", "reggio calabria", "castro",
                             "nowhere"}) {
     lines.push_back({typed});
   }
@@ -113,7 +113,7 @@ TEST(Batch, NearPositionLocatorAndDistanceAnswerAsSingles) {
 }
 
 TEST(Batch, CsvHasOneHeaderAndARowPerLineEvenForErrors) {
-  const queries::Answer answer = AskWithInput({"--find", "-", "--csv"}, "roma\n\nnowhere\r\ncalliano");
+  const queries::Answer answer = AskWithInput({"--find", "-", "--csv"}, "roma\n\nnowhere\r\ncastro");
   const std::vector<querytest::Row> rows = querytest::ReadCsv(answer.out);
   ASSERT_EQ(rows.size(), 4u) << answer.out;
   for (const querytest::Row& row : rows) EXPECT_EQ(row.count("#fields"), 0u) << answer.out;
@@ -123,7 +123,7 @@ TEST(Batch, CsvHasOneHeaderAndARowPerLineEvenForErrors) {
   EXPECT_EQ(rows[2].at("status"), "notFound");
   EXPECT_EQ(rows[2].at("input"), "nowhere");
   EXPECT_EQ(rows[3].at("status"), "several");
-  EXPECT_NE(rows[3].at("error").find("CALLIANO (TN)"), std::string::npos) << rows[3].at("error");
+  EXPECT_NE(rows[3].at("error").find("CASTRO (BG)"), std::string::npos) << rows[3].at("error");
   EXPECT_EQ(answer.exitCode, 2);
 }
 

@@ -70,7 +70,7 @@ TEST(FindFolding, TheExactNameRanksNoOtherStep) {
 }
 
 TEST(FindFolding, CandidatesRankTownsFirstThenByPopulation) {
-  const queries::Answer answer = Ask({"--find", "calliano", "--csv"});
+  const queries::Answer answer = Ask({"--find", "castro", "--csv"});
   ASSERT_EQ(answer.exitCode, 3) << answer.err;
   const std::vector<Row> rows = querytest::ReadCsv(answer.out);
   ASSERT_GE(rows.size(), 2u);

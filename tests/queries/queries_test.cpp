@@ -169,7 +169,7 @@ TEST(ListQuery, JsonIsAnArrayOfOneObjectPerEntry) {
   const queries::Answer text = Ask({"--list", "roma"});
   std::vector<Row> rows;
   ASSERT_TRUE(querytest::ReadJson(json.out, rows)) << json.out;
-  EXPECT_EQ(rows.size(), 58u);
+  EXPECT_EQ(rows.size(), 54u);
   EXPECT_EQ(querytest::Lines(text.out).size(), rows.size());
   for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].at("name"), rows[i].at("name"));
 }

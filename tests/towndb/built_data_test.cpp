@@ -166,7 +166,7 @@ TEST_F(BuiltData, SampleOfRowsReadsBackAsInTheTable) {
 TEST_F(BuiltData, EveryComuneIsPresentOnceOrInBothLanguages) {
   std::map<int, int> kinds;
   for (const auto& n : names_) ++kinds[n.kind];
-  EXPECT_EQ(kinds[2] + kinds[1], 7904);
+  EXPECT_EQ(kinds[2] + kinds[1], 7896);  // the comuni of ISTAT's list of June 2024
   EXPECT_EQ(kinds[1], kinds[9]);
   EXPECT_GT(kinds[1], 100);
   EXPECT_GT(kinds[6], 1000);

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "platform/cp437/cp437.h"
+#include "tools/data/csv_table.h"
 #include "towndb/scramble_keys.h"
 #include "towndb/towndb.h"
 
@@ -16,63 +17,15 @@ namespace {
 
 constexpr uint8_t kMaxProvince = 103;
 
-struct CsvRow {
-  size_t line = 0;
-  std::vector<std::string> cells;
-};
+bool ParseUnsigned(std::string_view text, uint64_t& value);
 
-// RFC 4180: fields separated by commas, optionally quoted, "" inside quotes
-// for a quote; rows end at LF or CRLF outside quotes.
-bool SplitCsv(std::string_view text, std::vector<CsvRow>& rows, size_t& badLine) {
-  size_t line = 1;
-  size_t i = 0;
-  while (i < text.size()) {
-    CsvRow row;
-    row.line = line;
-    std::string cell;
-    bool rowDone = false;
-    while (!rowDone) {
-      cell.clear();
-      if (i < text.size() && text[i] == '"') {
-        ++i;
-        for (;;) {
-          if (i >= text.size()) {
-            badLine = row.line;
-            return false;
-          }
-          char c = text[i++];
-          if (c == '"') {
-            if (i < text.size() && text[i] == '"') {
-              cell.push_back('"');
-              ++i;
-            } else {
-              break;
-            }
-          } else {
-            if (c == '\n') ++line;
-            cell.push_back(c);
-          }
-        }
-        if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-          badLine = line;
-          return false;
-        }
-      } else {
-        while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') cell.push_back(text[i++]);
-      }
-      row.cells.push_back(cell);
-      if (i < text.size() && text[i] == ',') {
-        ++i;
-        continue;
-      }
-      if (i < text.size() && text[i] == '\r') ++i;
-      if (i < text.size() && text[i] == '\n') ++i;
-      ++line;
-      rowDone = true;
-    }
-    bool blank = row.cells.size() == 1 && row.cells[0].empty();
-    if (!blank) rows.push_back(std::move(row));
-  }
+// An ISTAT code of six digits, or empty for none (0).
+bool ParseCode(std::string_view text, uint32_t& code) {
+  code = 0;
+  if (text.empty()) return true;
+  uint64_t value = 0;
+  if (text.size() != 6 || !ParseUnsigned(text, value) || value == 0) return false;
+  code = static_cast<uint32_t>(value);
   return true;
 }
 
@@ -258,6 +211,12 @@ bool ReadEntries(std::string_view tableName, std::string_view csvText, std::vect
     column[c] = static_cast<size_t>(found - header.begin());
   }
   size_t width = rows[0].cells.size();
+  const auto& names = rows[0].cells;
+  const auto istatAt = std::find(names.begin(), names.end(), "istat");
+  const auto liesInAt = std::find(names.begin(), names.end(), "lies_in");
+  const bool hasCodes = istatAt != names.end() && liesInAt != names.end();
+  const size_t istatColumn = static_cast<size_t>(istatAt - names.begin());
+  const size_t liesInColumn = static_cast<size_t>(liesInAt - names.begin());
   for (size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     std::string where = table + ":" + std::to_string(row.line) + ": ";
@@ -307,6 +266,15 @@ bool ReadEntries(std::string_view tableName, std::string_view csvText, std::vect
     } else if (entry.kind != 0 && !StoredValue(entry.kind, number, entry.value)) {
       bad("value " + cell(5) + " does not fit 16 bits");
     }
+    if (hasCodes) {
+      const std::string& istat = row.cells[istatColumn];
+      const std::string& liesIn = row.cells[liesInColumn];
+      if (!ParseCode(istat, entry.istat)) bad("istat \"" + istat + "\" is not a six-digit code");
+      if (!ParseCode(liesIn, entry.liesIn)) bad("lies_in \"" + liesIn + "\" is not a six-digit code");
+      if (entry.kind != 0 && IsTownKind(entry.kind) != (entry.istat != 0)) {
+        bad("only a comune (kinds 1, 2, 9) has an istat code, and every one");
+      }
+    }
     if (good) entries.push_back(std::move(entry));
   }
   CheckSharedNames(table, entries, faults);
@@ -337,6 +305,7 @@ bool BuildDataImages(const std::vector<PlainEntry>& entries, DataImages& images,
   std::vector<uint16_t> nameIndex(count);
   std::vector<uint16_t> pointIndex(count);
   for (size_t i = 0; i < count; ++i) nameIndex[byName[i]] = static_cast<uint16_t>(i);
+  images.nameRecordOf = nameIndex;
   for (size_t j = 0; j < count; ++j) pointIndex[byLatitude[j]] = static_cast<uint16_t>(j);
 
   images.names.assign(count * towndb::kNameRecordSize, 0);

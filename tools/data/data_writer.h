@@ -24,12 +24,15 @@ struct PlainEntry {
   uint16_t latitude = 0;
   uint16_t longitude = 0;
   uint16_t value = 0;
+  uint32_t istat = 0;   // a comune's own ISTAT code (kinds 1, 2, 9); 0 for none
+  uint32_t liesIn = 0;  // ISTAT code of the comune whose area holds the point; 0 for none
   size_t line = 0;  // line of the table it came from
 };
 
 struct DataImages {
   std::vector<uint8_t> names;   // 40 bytes a record, scrambled
   std::vector<uint8_t> points;  // 9 bytes a record, scrambled
+  std::vector<uint16_t> nameRecordOf;  // per entry of the table, its name record
 };
 
 // Whole arc-seconds of a decimal degree text ("41.89193"), truncated
@@ -49,7 +52,8 @@ bool ConvertName(std::string_view utf8, std::string& cp437Name, std::string& fau
 
 // Reads and validates the table. Each fault is one line naming the row
 // ("entries.csv:12: ..."). Only comuni of different provinces may share a
-// name. Returns true when there was none.
+// name. The columns istat and lies_in (six-digit codes or empty) are read
+// when the table has them. Returns true when there was no fault.
 bool ReadEntries(std::string_view tableName, std::string_view csvText, std::vector<PlainEntry>& entries,
                  std::vector<std::string>& faults);
 

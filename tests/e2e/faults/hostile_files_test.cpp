@@ -113,7 +113,7 @@ TEST_P(HostileDataFile, StartUpNeverWaitsAndEndsAsTheFileDeserves) {
     EXPECT_EQ(run.errors, "");
   }
   if (hostile.exitCode == 0 && way.arguments.front() == "--find") {
-    EXPECT_NE(run.output.find("JN61GV"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("JN61FV"), std::string::npos) << run.output;
   }
 }
 

@@ -223,10 +223,11 @@ TEST_F(LookupRealDataTest, RomaShowsItsPlaceProvinceAndPopulation) {
   RunCommand(commands::LookupByName);
   EXPECT_EQ(Trimmed(MessageField), "");
   EXPECT_EQ(Field(TownNameField), Name35("ROMA"));
-  // 41.89193 N, 12.51133 E, truncated to whole arc-seconds.
-  EXPECT_EQ(Field(LocatorField), "JN61GV");
-  EXPECT_EQ(Field(LatDegField) + Field(LatMinField) + Field(LatSecField), "415330");
-  EXPECT_EQ(Field(LonDegField) + Field(LonMinField) + Field(LonSecField), " 123040");
+  // 41.893003 N, 12.483550 E (its town hall on the Campidoglio), truncated
+  // to whole arc-seconds.
+  EXPECT_EQ(Field(LocatorField), "JN61FV");
+  EXPECT_EQ(Field(LatDegField) + Field(LatMinField) + Field(LatSecField), "415334");
+  EXPECT_EQ(Field(LonDegField) + Field(LonMinField) + Field(LonSecField), " 122900");
   EXPECT_EQ(Trimmed(ProvinceLineField), "Roma (RM) Lazio");
   // 2617175 dwellers are stored in units of 50.
   EXPECT_EQ(Field(ValueField), " 2,617,200");

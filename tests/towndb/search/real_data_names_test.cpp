@@ -155,7 +155,7 @@ TEST_F(RealSeatsTest, OnlyNamesakeComuniOfDifferentProvincesShareAName) {
     previous = record.Name();
     previousRecord = record;
   }
-  EXPECT_EQ(shared, 7);  // CALLIANO, CASTRO, CORVARA, LIVO, PEGLIO, SAMONE, SAN TEODORO
+  EXPECT_EQ(shared, 6);  // CASTRO, CORVARA, LIVO, PEGLIO, SAMONE, SAN TEODORO (Calliano AT is Calliano Monferrato)
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(TmuxSmoke, MenuWorksOnAnEightyByTwentyFourTerminal) {
   EXPECT_NE(last.find("Esc"), std::string::npos) << "row 24 of the screen on the terminal's last row:\n" << screen;
   pane_.Keys("-l roma");
   pane_.Keys("F1");
-  ASSERT_TRUE(pane_.WaitFor("JN61GV"));
+  ASSERT_TRUE(pane_.WaitFor("JN61FV"));
   // A click on "Esc" of the last row quits as Esc does.
   pane_.Tmux("send-keys -t smoke -l " + ShellQuoted("\x1b[<0;5;24M"));
   pane_.Tmux("send-keys -t smoke -l " + ShellQuoted("\x1b[<0;5;24m"));
