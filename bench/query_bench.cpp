@@ -18,6 +18,7 @@
 #include "bench/bench_support.h"
 #include "forms/forms.h"
 #include "platform/cp437/cp437.h"
+#include "text/strings.h"
 
 namespace bench {
 namespace {
@@ -28,7 +29,7 @@ constexpr size_t kSamples = 256;
 const std::vector<std::string>& TypedNames(const std::vector<towndb::NameRecord>& all) {
   static std::vector<std::string> typed;
   if (typed.empty()) {
-    for (const std::string& name : SampleNames(all, kSamples)) typed.push_back(cp437::ToUtf8(forms::TrimSpaces(name)));
+    for (const std::string& name : SampleNames(all, kSamples)) typed.push_back(cp437::ToUtf8(text::TrimSpaces(name)));
   }
   return typed;
 }
@@ -91,7 +92,7 @@ const std::vector<std::string>& GeneratedNames() {
   if (names.empty()) {
     const std::filesystem::path directory = GeneratedData(32768);
     for (const std::string& name : SampleNames(AllNames((directory / towndb::kNamesFileName).string()), kSamples)) {
-      names.push_back(cp437::ToUtf8(forms::TrimSpaces(name)));
+      names.push_back(cp437::ToUtf8(text::TrimSpaces(name)));
     }
   }
   return names;
@@ -106,7 +107,7 @@ void BM_Query_Batch_AllNames(benchmark::State& state) {
   const std::filesystem::path input = std::filesystem::temp_directory_path() / "bruvex-bench-all-names.txt";
   {
     std::ofstream out(input);
-    for (const towndb::NameRecord& record : all) out << cp437::ToUtf8(forms::TrimSpaces(record.Name())) << "\n";
+    for (const towndb::NameRecord& record : all) out << cp437::ToUtf8(text::TrimSpaces(record.Name())) << "\n";
   }
   for (auto _ : state) {
     const int code = RunProgram(RealDataDirectory(), {"--find", "-"}, input.string());

@@ -6,11 +6,12 @@
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
 #include "forms/forms.h"
+#include "text/strings.h"
 
 namespace forms {
 
 const uint8_t* EmbeddedFormImage(std::string_view name) {
-  const std::string wanted = UpperCaseCopy(name);
+  const std::string wanted = text::UpperCaseCopy(name);
   for (size_t i = 0; i < EmbeddedImageCount; ++i) {
     if (wanted == EmbeddedImages[i].name) return EmbeddedImages[i].bytes;
   }
@@ -18,7 +19,7 @@ const uint8_t* EmbeddedFormImage(std::string_view name) {
 }
 
 uint8_t EmbeddedFormStartKey(std::string_view name) {
-  const std::string wanted = UpperCaseCopy(name);
+  const std::string wanted = text::UpperCaseCopy(name);
   for (const FormStartKey& key : FormStartKeys) {
     if (wanted == key.name) return key.startKey;
   }

@@ -8,6 +8,7 @@
 #include "forms/forms.h"
 #include "platform/dos/dos.h"
 #include "platform/textscreen/text_screen.h"
+#include "text/strings.h"
 
 namespace forms {
 
@@ -44,7 +45,7 @@ void InitFormRuntime() {
 }
 
 void LoadForm(std::string_view name, const uint8_t* image) {
-  const std::string requested = UpperCaseCopy(name.substr(0, kNameCapacity));
+  const std::string requested = text::UpperCaseCopy(name.substr(0, kNameCapacity));
 
   std::memcpy(&TheForm.header, image, kFormHeaderSize);
   // The runtime has room for kMaxFormFields; a larger image is cut to that
@@ -123,20 +124,5 @@ void SetFieldColour(FieldNumber field, uint8_t attribute) {
 }
 
 void SetFormBackground(uint8_t colour) { TheForm.header.background = colour; }
-
-std::string UpperCaseCopy(std::string_view text) {
-  std::string copy(text);
-  for (char& c : copy) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return copy;
-}
-
-std::string TrimSpaces(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 }  // namespace forms

@@ -67,8 +67,6 @@ uint8_t FieldCount();
 uint8_t GetFieldKind(FieldNumber field);
 void SetFieldColour(FieldNumber field, uint8_t attribute);
 void SetFormBackground(uint8_t colour);
-std::string UpperCaseCopy(std::string_view text);
-std::string TrimSpaces(std::string_view text);
 
 // The input loop and its field navigation.
 void RunForm();

@@ -7,6 +7,7 @@
 
 #include "queries/query_parts.h"
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace queries {
 namespace {
@@ -142,7 +143,7 @@ std::string JsonCp437String(std::string_view cp437Text) {
     if (byte < 0x20) {
       utf8 += c;
     } else {
-      cp437::AppendUtf8(utf8, cp437::ToUnicode(byte));
+      text::AppendUtf8(utf8, cp437::ToUnicode(byte));
     }
   }
   return JsonString(utf8);

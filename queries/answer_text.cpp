@@ -7,15 +7,13 @@
 
 #include "queries/query_parts.h"
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace queries {
 namespace {
 
 // Characters as a terminal shows them: UTF-8 continuation bytes take no room.
-size_t Width(const std::string& utf8) {
-  return static_cast<size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+size_t Width(const std::string& utf8) { return text::Utf8Columns(utf8); }
 
 std::string PadTo(std::string text, size_t width) {
   const size_t have = Width(text);
@@ -104,7 +102,7 @@ std::string ScreenText(std::string_view cp437Text) {
   std::string out;
   for (char c : cp437Text) {
     // The screen shows byte 0 as a blank cell.
-    cp437::AppendUtf8(out, c == '\0' ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c)));
+    text::AppendUtf8(out, c == '\0' ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c)));
   }
   return out;
 }
@@ -113,20 +111,16 @@ std::string SafeText(std::string_view utf8) {
   std::string out;
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : (lead >> 4) == 0xE ? 3 :
-                          lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    bool valid = length != 0 && i + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<uint8_t>(utf8[i + k]) & 0xC0) == 0x80;
-    if (!valid) {
-      cp437::AppendUtf8(out, U'\uFFFD');
+    const text::Utf8Char c = text::DecodeUtf8(utf8, i);
+    if (c.status != text::Utf8Status::Valid) {
+      text::AppendUtf8(out, U'\uFFFD');
       ++i;
-    } else if (length == 1 && (lead < 0x20 || lead == 0x7F)) {
-      cp437::AppendUtf8(out, lead == 0 ? U' ' : cp437::ToUnicode(lead));
+    } else if (c.codePoint < 0x20 || c.codePoint == 0x7F) {
+      text::AppendUtf8(out, c.codePoint == 0 ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c.codePoint)));
       ++i;
     } else {
-      out.append(utf8.substr(i, length));
-      i += length;
+      out.append(utf8.substr(i, c.length));
+      i += c.length;
     }
   }
   return out;

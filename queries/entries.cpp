@@ -18,6 +18,8 @@
 #include "platform/dos/dos.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/cp437/cp437.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -50,7 +52,7 @@ std::string ValueLabel(settings::MessageId id) {
   for (char& c : label) {
     if (static_cast<uint8_t>(c) == 0xB3) c = ' ';
   }
-  label = forms::TrimSpaces(label);
+  label = text::TrimSpaces(label);
   if (!label.empty() && label.back() == ':') label.pop_back();
   return cp437::ToUtf8(label);
 }
@@ -101,17 +103,17 @@ SearchResult NearByDistance(NearAnswer& answer) {
 
 EntryAnswer EntryOf(const towndb::NameRecord& name, const towndb::PointRecord& point, towndb::EntryKind kind) {
   EntryAnswer entry;
-  entry.name = forms::TrimSpaces(name.Name());
+  entry.name = text::TrimSpaces(name.Name());
   entry.kind = kind;
   entry.locator = geo::StoredToLocator(point.latitude, point.longitude).Text();
   entry.latitude = point.latitude + kStoredLatitudeOrigin;
   entry.longitude = point.longitude + kStoredLongitudeOrigin;
-  entry.province = forms::TrimSpaces(towndb::ProvinceLine(name.province));
+  entry.province = text::TrimSpaces(towndb::ProvinceLine(name.province));
   entry.provinceCode = towndb::ProvinceCode(name.province);
   const panel::ShownValue shown = panel::ValueOf(kind, point.value);
   if (shown.shown) {
     entry.valueLabel = ValueLabel(shown.labelMessage);
-    entry.valueText = cp437::ToUtf8(forms::TrimSpaces(panel::FormatThousands(shown.amount)));
+    entry.valueText = cp437::ToUtf8(text::TrimSpaces(text::FormatThousands(shown.amount, settings::ThousandsSeparator())));
     entry.value = shown.amount;
   }
   return entry;
@@ -197,7 +199,7 @@ size_t WidestListedName(std::string_view utf8Fragment) {
   if (fragment.empty()) return widest;
   // A code page 437 name is as wide as it has characters.
   search::ForEachFragmentMatch(Names(), fragment, [&](uint16_t, const towndb::NameRecord& name) {
-    widest = std::max(widest, forms::TrimSpaces(name.Name()).size());
+    widest = std::max(widest, text::TrimSpaces(name.Name()).size());
   });
   return widest;
 }

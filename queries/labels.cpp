@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "forms/forms.h"
 #include "platform/cp437/cp437.h"
+#include "text/strings.h"
 
 namespace queries {
 namespace {
@@ -24,7 +25,7 @@ std::string FormLabel(forms::FieldNumber field) {
   for (char& c : text) {
     if (static_cast<uint8_t>(c) == 0xB3) c = ' ';
   }
-  return cp437::ToUtf8(forms::TrimSpaces(text));
+  return cp437::ToUtf8(text::TrimSpaces(text));
 }
 
 struct Words {

@@ -22,6 +22,7 @@
 #include "fuzz/support/memory_data_files.h"
 #include "geo/coordinates.h"
 #include "menu/panel/panel.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 #include "menu/commands/commands.h"
@@ -91,7 +92,7 @@ bool QuerySearches(const Choices& c) {
   return Guarded([&] {
     if (!Scanned()) return;
     if (c.namesInMemory) queries::HoldNamesInMemory();
-    const std::string name = forms::TrimSpaces(c.name);
+    const std::string name = text::TrimSpaces(c.name);
     queries::FindAnswer found;
     queries::FindByName(name, found);
     std::vector<queries::EntryAnswer> listed;

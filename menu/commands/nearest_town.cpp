@@ -7,6 +7,7 @@
 #include "menu/panel/panel.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -33,7 +34,7 @@ void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
 void NearestFromLocator() {
   const std::string typed = forms::ReadField(panel::LocatorField);
   panel::ClearPanel();
-  const std::string locator = forms::UpperCaseCopy(typed);
+  const std::string locator = text::UpperCaseCopy(typed);
   forms::WriteField(panel::LocatorField, locator);
   if (!geo::IsValidLocator(locator)) {
     forms::WriteField(panel::MessageField, settings::MessageText(settings::MessageId::WrongLocator));

@@ -3,6 +3,8 @@
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "geo/integer_text.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 
 namespace panel {
 namespace {
@@ -20,12 +22,12 @@ std::string PadLeft(std::string text, size_t width) {
 
 void WriteDmsFields(const geo::Dms& latitude, const geo::Dms& longitude) {
   forms::WriteField(LonDegField, PadLeft(std::to_string(longitude.degrees), 3));
-  forms::WriteField(LonMinField, TwoDigits(longitude.minutes));
-  forms::WriteField(LonSecField, TwoDigits(longitude.seconds));
+  forms::WriteField(LonMinField, text::TwoDigits(longitude.minutes));
+  forms::WriteField(LonSecField, text::TwoDigits(longitude.seconds));
   forms::WriteField(EastWestField, settings::MessageText(longitude.sign == '+' ? settings::MessageId::East : settings::MessageId::West));
   forms::WriteField(LatDegField, PadLeft(std::to_string(latitude.degrees), 2));
-  forms::WriteField(LatMinField, TwoDigits(latitude.minutes));
-  forms::WriteField(LatSecField, TwoDigits(latitude.seconds));
+  forms::WriteField(LatMinField, text::TwoDigits(latitude.minutes));
+  forms::WriteField(LatSecField, text::TwoDigits(latitude.seconds));
   forms::WriteField(NorthSouthField, settings::MessageText(latitude.sign == '+' ? settings::MessageId::North : settings::MessageId::South));
 }
 
@@ -34,7 +36,7 @@ DmsFields ReadDmsFields() {
   bool ok = true;
   for (int i = 0; i < 6; ++i) {
     int32_t value = 0;
-    if (geo::ParseInteger(forms::TrimSpaces(forms::ReadField(kDmsInputFields[i])), value)) {
+    if (geo::ParseInteger(text::TrimSpaces(forms::ReadField(kDmsInputFields[i])), value)) {
       bytes[i] = static_cast<uint8_t>(value);
     } else {
       ok = false;
@@ -64,7 +66,7 @@ void ShowValue(towndb::EntryKind kind, uint16_t value) {
   const ShownValue shown = ValueOf(kind, value);
   if (!shown.shown) return;
   forms::WriteField(ValueLabelField, settings::MessageText(shown.labelMessage));
-  forms::WriteField(ValueField, FormatThousands(shown.amount));
+  forms::WriteField(ValueField, text::FormatThousands(shown.amount, settings::ThousandsSeparator()));
 }
 
 void ShowEntrySetLetter() { forms::WriteField(EntrySetField, settings::MessageText(settings::Current().EntrySet == 1 ? settings::MessageId::SecondEntrySetLetter

@@ -49,9 +49,6 @@ struct DmsFields {
 };
 DmsFields ReadDmsFields();
 
-std::string FormatThousands(uint32_t value);  // exactly 10 characters
-std::string TwoDigits(unsigned value);        // exactly 2 characters
-
 // Writes the letter of the current entry set into field 51.
 void ShowEntrySetLetter();
 

@@ -8,6 +8,7 @@
 #include "platform/host/host.h"
 #include "platform/mousedriver/mouse_driver.h"
 #include "tests/forms/form_test_support.h"
+#include "text/strings.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(InputLoop, IgnoredKeysLeaveEverythingAsItWas) {
   forms::WriteField(13, "ROMA");
   Run({{1, 0x1E}, {0x1F, 0}, {0, 0x3A}, {0, 0x01}, kEsc});
   EXPECT_EQ(forms::CommandCode, 3);
-  EXPECT_EQ(forms::TrimSpaces(forms::ReadField(13)), "ROMA");
+  EXPECT_EQ(text::TrimSpaces(forms::ReadField(13)), "ROMA");
 }
 
 TEST_F(InputLoop, TypingOverwritesAndShowsTheCharacter) {

@@ -13,6 +13,7 @@
 #include "platform/graphics/graph.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
+#include "text/strings.h"
 
 namespace maptest {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(MapTest, DotMapShowsTheFailureScreenWithoutGraphics) {
   textOnly.Play({Key(' ')});
   map::ShowMap(map::kDotMap);
   host::Install(&frontEnd_);
-  EXPECT_EQ(forms::TrimSpaces(searchtest::ScreenText(4, 1, 80)), settings::MessageText(settings::MessageId::GraphicsStartFailed));
+  EXPECT_EQ(text::TrimSpaces(searchtest::ScreenText(4, 1, 80)), settings::MessageText(settings::MessageId::GraphicsStartFailed));
   EXPECT_EQ(textOnly.Pending(), 0u);
 }
 

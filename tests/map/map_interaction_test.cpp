@@ -10,6 +10,7 @@
 #include "map/map_view.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
+#include "text/numbers.h"
 
 namespace maptest {
 namespace {
@@ -231,11 +232,11 @@ TEST_F(MapMouseTest, BothButtonsIdentifyTheNearestTownAndCloseTheMap) {
   EXPECT_EQ(searchtest::Field(panel::LocatorField), geo::StoredToLocator(lat, lon).Text());
   const geo::StoredDms dms = geo::StoredToDms(lat, lon);
   EXPECT_EQ(searchtest::Trimmed(panel::LatDegField), std::to_string(dms.latDegrees));
-  EXPECT_EQ(searchtest::Field(panel::LatMinField), panel::TwoDigits(dms.latMinutes));
-  EXPECT_EQ(searchtest::Field(panel::LatSecField), panel::TwoDigits(dms.latSeconds));
+  EXPECT_EQ(searchtest::Field(panel::LatMinField), text::TwoDigits(dms.latMinutes));
+  EXPECT_EQ(searchtest::Field(panel::LatSecField), text::TwoDigits(dms.latSeconds));
   EXPECT_EQ(searchtest::Trimmed(panel::LonDegField), std::to_string(dms.lonDegrees));
-  EXPECT_EQ(searchtest::Field(panel::LonMinField), panel::TwoDigits(dms.lonMinutes));
-  EXPECT_EQ(searchtest::Field(panel::LonSecField), panel::TwoDigits(dms.lonSeconds));
+  EXPECT_EQ(searchtest::Field(panel::LonMinField), text::TwoDigits(dms.lonMinutes));
+  EXPECT_EQ(searchtest::Field(panel::LonSecField), text::TwoDigits(dms.lonSeconds));
   EXPECT_EQ(searchtest::Trimmed(panel::NorthSouthField), "North");
   EXPECT_EQ(searchtest::Trimmed(panel::EastWestField), "East");
 }

@@ -4,6 +4,7 @@
 
 #include "platform/pc/scan_codes.h"
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace terminal {
 namespace {
@@ -273,15 +274,6 @@ bool LetterKey(char final, int modifiers, pc::KeyStroke& key) {
   }
 }
 
-bool IsUtf8Continuation(uint8_t c) { return (c & 0xC0) == 0x80; }
-
-size_t Utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<InputEvent>& events) {
@@ -314,26 +306,15 @@ void KeyDecoder::Drain(bool timedOut, std::vector<InputEvent>& events) {
 KeyDecoder::Parse KeyDecoder::ParseOne(bool timedOut, std::vector<InputEvent>& events) {
   const auto first = static_cast<uint8_t>(pending_[0]);
   if (first >= 0x80) {
-    const size_t length = Utf8Length(first);
-    size_t have = 1;
-    while (have < length && have < pending_.size() &&
-           IsUtf8Continuation(static_cast<uint8_t>(pending_[have]))) {
-      ++have;
-    }
-    if (length != 0 && have == length) {
+    const text::Utf8Char c = text::DecodeUtf8(pending_, 0);
+    if (c.status == text::Utf8Status::Truncated && !timedOut) return Parse::Incomplete;
+    if (c.status == text::Utf8Status::Valid) {
       // Characters without a code page 437 byte are dropped.
-      const std::string converted = cp437::TypedFromUtf8(std::string_view(pending_.data(), length));
-      if (converted.size() == 1) {
-        EmitKey({static_cast<uint8_t>(converted[0]), 0}, events);
-      }
-      pending_.erase(0, length);
-      return Parse::Done;
+      const int byte = cp437::FromUnicode(c.codePoint);
+      if (byte >= 0) EmitKey({static_cast<uint8_t>(byte), 0}, events);
     }
-    if (length == 0 || have < pending_.size() || timedOut) {
-      pending_.erase(0, have);  // broken or cut short
-      return Parse::Done;
-    }
-    return Parse::Incomplete;
+    pending_.erase(0, c.length);  // broken or cut short: dropped
+    return Parse::Done;
   }
   if (first != pc::character::Esc) {
     EmitKey(PlainKey(first), events);

@@ -10,6 +10,7 @@
 #include "menu/panel/panel.h"
 #include "platform/pc/virtual_pc.h"
 #include "tests/e2e/faults/fault_support.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 #include "menu/commands/commands.h"
@@ -42,7 +43,7 @@ class OpenedFiles {
   ScratchDirectory directory_;
 };
 
-std::string Trimmed(forms::FieldNumber field) { return forms::TrimSpaces(forms::ReadField(field)); }
+std::string Trimmed(forms::FieldNumber field) { return text::TrimSpaces(forms::ReadField(field)); }
 
 void Lookup(const std::string& name) {
   forms::WriteField(panel::MessageField, "");
