@@ -6,6 +6,7 @@
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
 #include "forms/forms.h"
+#include "platform/checksum/crc32.h"
 #include "text/strings.h"
 
 namespace forms {
@@ -28,7 +29,7 @@ uint8_t EmbeddedFormStartKey(std::string_view name) {
 
 bool EmbeddedFormsIntact() {
   uint32_t crc = 0;
-  for (size_t i = 0; i < EmbeddedImageCount; ++i) crc = ImageChecksum(EmbeddedImages[i].bytes, EmbeddedImages[i].size, crc);
+  for (size_t i = 0; i < EmbeddedImageCount; ++i) crc = checksum::Crc32(crc, EmbeddedImages[i].bytes, EmbeddedImages[i].size);
   return crc == EmbeddedImagesChecksum;
 }
 

@@ -5,8 +5,6 @@ namespace {
 
 constexpr ArcSeconds kLongitudeOffset = 648000;  // 180 degrees: field 'A' starts at 180W
 constexpr ArcSeconds kLatitudeOffset = 324000;   // 90 degrees: field 'A' starts at 90S
-constexpr ArcSeconds kStoredLatitudeOrigin = 126000;  // 35N
-constexpr ArcSeconds kStoredLongitudeOrigin = 18000;  // 5E
 
 // Character codes are bytes 0..255 whatever the signedness of char.
 int32_t Code(char c) { return static_cast<uint8_t>(c); }

@@ -26,8 +26,6 @@
 namespace queries {
 namespace {
 
-constexpr geo::ArcSeconds kStoredLatitudeOrigin = 35 * 3600;
-constexpr geo::ArcSeconds kStoredLongitudeOrigin = 5 * 3600;
 constexpr double kStoredSpan = 65535;
 constexpr uint8_t kMenuRadius = 2;
 
@@ -60,8 +58,8 @@ std::string ValueLabel(settings::MessageId id) {
 // Stored points run from 35N and 5E for 65535 arc-seconds; beyond, the
 // 16-bit stored form would wrap round to another place.
 bool InStoredRange(double latitudeSeconds, double longitudeSeconds) {
-  const double north = latitudeSeconds - kStoredLatitudeOrigin;
-  const double east = longitudeSeconds - kStoredLongitudeOrigin;
+  const double north = latitudeSeconds - geo::kStoredLatitudeOrigin;
+  const double east = longitudeSeconds - geo::kStoredLongitudeOrigin;
   return north >= 0 && north <= kStoredSpan && east >= 0 && east <= kStoredSpan;
 }
 
@@ -106,8 +104,8 @@ EntryAnswer EntryOf(const towndb::NameRecord& name, const towndb::PointRecord& p
   entry.name = text::TrimSpaces(name.Name());
   entry.kind = kind;
   entry.locator = geo::StoredToLocator(point.latitude, point.longitude).Text();
-  entry.latitude = point.latitude + kStoredLatitudeOrigin;
-  entry.longitude = point.longitude + kStoredLongitudeOrigin;
+  entry.latitude = point.latitude + geo::kStoredLatitudeOrigin;
+  entry.longitude = point.longitude + geo::kStoredLongitudeOrigin;
   entry.province = text::TrimSpaces(towndb::ProvinceLine(name.province));
   entry.provinceCode = towndb::ProvinceCode(name.province);
   const panel::ShownValue shown = panel::ValueOf(kind, point.value);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "queries/query_parts.h"
 #include "app/startup.h"
 
@@ -256,7 +257,7 @@ struct Output {
   }
   void Flush() {
     if (failed || pending.empty()) return;
-    if (!WriteAll(descriptor, pending)) {
+    if (!dos::WriteAll(descriptor, pending)) {
       failed = true;
       error = errno;
     }
@@ -362,19 +363,6 @@ OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string
   return Failed(Outcome::Malformed, "");
 }
 
-bool WriteAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(descriptor, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 Answer AnswerQuery(const std::vector<std::string>& words) { return AnswerQuery(words, ""); }
 
 Answer AnswerQuery(const std::vector<std::string>& words, std::string_view input) {
@@ -435,7 +423,7 @@ int RunQueryIfAsked(int argc, char** argv) {
     exitCode = kWriteError;
   }
   // Nowhere is left to tell of a failure to write the messages themselves.
-  (void)WriteAll(STDERR_FILENO, err);
+  (void)dos::WriteAll(STDERR_FILENO, err);
   return exitCode;
 }
 

@@ -276,10 +276,4 @@ std::string BatchHeader(const QueryWords& query);
 std::string BatchLine(const QueryWords& query, std::string_view line, BatchState& state);
 int BatchExitCode(const BatchState& state);
 
-// ---- Checked output -------------------------------------------------------------
-
-// Writes all of text to the descriptor; false with errno set when a write
-// fails.
-bool WriteAll(int descriptor, std::string_view text);
-
 }  // namespace queries

@@ -57,12 +57,7 @@ std::vector<int>& OpenFds() {
 std::string MemoryFile(std::string_view name, const uint8_t* data, size_t size) {
   int fd = ::memfd_create(std::string(name).c_str(), MFD_CLOEXEC);
   if (fd < 0) return "/nonexistent";
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  (void)dos::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(data), size));
   OpenFds().push_back(fd);
   return "/proc/self/fd/" + std::to_string(fd);
 }

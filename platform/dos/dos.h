@@ -59,6 +59,12 @@ void ReportFailedFile(std::string_view line, int exitCode);
 using WriteCall = std::ptrdiff_t (*)(int fd, const void* data, std::size_t size);
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason, WriteCall write = nullptr);
 
+// Writes all of text to the descriptor, going on after an interrupted
+// write; false with errno set when a write fails (EIO for one that wrote
+// nothing). It allocates nothing, so a signal handler may call it. write is
+// a stand-in for the write system call, as for ReplaceFile.
+bool WriteAll(int fd, std::string_view text, WriteCall write = nullptr);
+
 // Writes all of text to the descriptor, reporting a failure as above
 // (what names it in the report). False when it failed.
 bool WriteAllOrReport(int fd, std::string_view text, std::string_view what);

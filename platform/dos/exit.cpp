@@ -29,13 +29,8 @@ ExitState& S() {
 void WriteLineNow(std::string_view line) {
   std::string text(line);
   text.push_back('\n');
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+  // Nowhere is left to report a failure to write a report.
+  (void)WriteAll(STDERR_FILENO, text);
 }
 
 }  // namespace
@@ -66,17 +61,9 @@ void ReportFailedFile(std::string_view line, int exitCode) {
 }
 
 bool WriteAllOrReport(int fd, std::string_view text, std::string_view what) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ReportWriteFailure(what, n < 0 ? errno : EIO);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  if (WriteAll(fd, text)) return true;
+  ReportWriteFailure(what, errno);
+  return false;
 }
 
 void InstallExitHandler(ExitHandler handler) { S().handlers.push_back(handler); }

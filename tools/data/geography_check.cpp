@@ -56,7 +56,7 @@ struct Nearest {
 // Distance to the nearest shore segment, with a second of longitude
 // counting cos(latitude) of one.
 Nearest NearestShore(const geography::Lines& lines, double lat, double lon) {
-  const double scale = std::cos((35 + lat / 3600) * kPi / 180);
+  const double scale = std::cos((geo::kStoredLatitudeOrigin / 3600.0 + lat / 3600) * kPi / 180);
   Nearest best;
   for (const geography::Polyline& line : lines.polylines) {
     if (!geography::format::IsShore(line.kind)) continue;

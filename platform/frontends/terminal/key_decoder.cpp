@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/pc/keyboard_layout.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/cp437/cp437.h"
 #include "text/utf8.h"
@@ -44,42 +45,14 @@ pc::KeyStroke Cursor(CursorKey key, int modifiers) {
 
 // F1..F12 as index 0..11.
 pc::KeyStroke Function(int index, int modifiers) {
-  // Plain, shift, ctrl, alt.
-  constexpr std::array<uint8_t, 4> kBase = {pc::scan::F1, pc::scan::ShiftF1, pc::scan::CtrlF1, pc::scan::AltF1};
-  constexpr std::array<uint8_t, 4> kF11Base = {pc::scan::F11, pc::scan::ShiftF11, pc::scan::CtrlF11, pc::scan::AltF11};
-  size_t column = 0;
-  if (modifiers & (kAlt | kMeta)) {
-    column = 3;
-  } else if (modifiers & kCtrl) {
-    column = 2;
-  } else if (modifiers & kShift) {
-    column = 1;
-  }
-  if (index < 10) return {pc::character::None, static_cast<uint8_t>(kBase[column] + index)};
-  return {pc::character::None, static_cast<uint8_t>(kF11Base[column] + (index - 10))};
+  const pc::KeyShift shift = modifiers & (kAlt | kMeta) ? pc::KeyShift::Alt
+                             : modifiers & kCtrl       ? pc::KeyShift::Control
+                             : modifiers & kShift      ? pc::KeyShift::Shift
+                                                       : pc::KeyShift::None;
+  return {pc::character::None, pc::FunctionKeyScanCode(index + 1, shift)};
 }
 
-// Scan code of a printable ASCII character on a US keyboard; 0 if none.
-uint8_t ScanCodeOf(uint8_t c) {
-  struct Row {
-    const char* plain;
-    const char* shifted;
-    uint8_t first;
-  };
-  static constexpr Row kRows[] = {
-      {"1234567890-=", "!@#$%^&*()_+", pc::scan::Digit1},
-      {"qwertyuiop[]", "QWERTYUIOP{}", pc::scan::LetterQ},
-      {"asdfghjkl;'`", "ASDFGHJKL:\"~", pc::scan::LetterA},
-      {"\\zxcvbnm,./", "|ZXCVBNM<>?", pc::scan::Backslash},
-  };
-  if (c == ' ') return pc::scan::Space;
-  for (const Row& row : kRows) {
-    for (int i = 0; row.plain[i] != 0; ++i) {
-      if (row.plain[i] == c || row.shifted[i] == c) return static_cast<uint8_t>(row.first + i);
-    }
-  }
-  return 0;
-}
+uint8_t ScanCodeOf(uint8_t c) { return pc::ScanCodeOfCharacter(c); }
 
 // Alt with a character key, as Esc followed by the character arrives.
 bool AltKey(uint8_t c, pc::KeyStroke& key) {
