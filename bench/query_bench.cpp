@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "queries/query_parts.h"
+#include "queries/batch.h"
+#include "queries/query_words.h"
+#include "queries/session.h"
 #include "bench/bench_support.h"
 #include "forms/forms.h"
 #include "platform/cp437/cp437.h"
@@ -125,7 +127,7 @@ void BatchLookup(benchmark::State& state, bool inMemory) {
   const std::vector<std::string>& names = TypedNames(AllNames(RealNames()));
   const std::string previous = std::filesystem::current_path().string();
   std::filesystem::current_path(RealDataDirectory());
-  queries::StartMenuSession({"/EN"});
+  queries::StartSession({"/EN"});
   if (!queries::OpenDataFiles().empty()) {
     state.SkipWithError("no data files");
     return;

@@ -49,6 +49,7 @@ struct StoredPoint {
 };
 
 Dms SecondsToDms(ArcSeconds seconds);
+ArcSeconds DmsToSeconds(const Dms& angle);  // negative for the sign '-'
 LocatorCentre LocatorToCoordinates(const Locator& locator);
 Locator CoordinatesToLocator(ArcSeconds latitude, ArcSeconds longitude);
 Locator StoredToLocator(StoredLatitude latitude, StoredLongitude longitude);

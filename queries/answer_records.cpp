@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "queries/query_parts.h"
+#include "queries/answer_records.h"
+
+#include "geo/great_circle.h"
+#include "queries/angle_print.h"
+#include "queries/answer_text.h"
+#include "queries/find_query.h"
+#include "settings/query_texts.h"
 #include "platform/cp437/cp437.h"
 #include "text/utf8.h"
 
@@ -40,7 +46,7 @@ void AddPoint(Record& record, const std::string& prefix, double latitude, double
 void AddEntry(Record& record, const EntryAnswer& entry) {
   record.emplace_back("name", Cp437(entry.name));
   record.emplace_back("kind", Number(std::to_string(entry.kind)));
-  record.emplace_back("kindName", Text(KindName(entry.kind)));
+  record.emplace_back("kindName", Text(settings::KindName(entry.kind)));
   record.emplace_back("locator", Text(entry.locator));
   AddPoint(record, "", entry.latitude, entry.longitude);
   record.emplace_back("province", Cp437(entry.province));
@@ -100,7 +106,7 @@ Record DistanceFields(const DistanceAnswer& distance) {
   record.emplace_back("distanceMiles", Fixed(distance.course.km / geo::kKmPerMile, 3));
   record.emplace_back("bearingDegrees", Fixed(distance.course.bearingDegrees, 1));
   record.emplace_back("reverseBearingDegrees", Fixed(distance.reverseBearingDegrees, 1));
-  record.emplace_back("earthRadiusKm", Fixed(kEarthRadiusKm, 0));
+  record.emplace_back("earthRadiusKm", Fixed(geo::kEarthRadiusKm, 0));
   return record;
 }
 

@@ -5,7 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "queries/query_parts.h"
+#include "queries/answer_text.h"
+
+#include "geo/great_circle.h"
+#include "queries/angle_print.h"
+#include "settings/messages.h"
+#include "settings/query_texts.h"
 #include "platform/cp437/cp437.h"
 #include "text/utf8.h"
 
@@ -27,6 +32,13 @@ std::string PadLeft(const std::string& text, size_t width) {
 }
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
+
+// The panel's own words for the hemispheres.
+std::string HemisphereWord(double angle, bool latitude) {
+  const settings::MessageId id = latitude ? (angle < 0 ? settings::MessageId::South : settings::MessageId::North)
+                                          : (angle < 0 ? settings::MessageId::West : settings::MessageId::East);
+  return cp437::ToUtf8(settings::MessageText(id));
+}
 
 std::string Block(const Lines& lines) {
   size_t width = 0;
@@ -52,15 +64,15 @@ std::string PlaceLine(const std::string& locator, double latitude, double longit
   return locator + "  " + DmsInWords(latitude, true) + "  " + DmsInWords(longitude, false);
 }
 
-std::string KindText(towndb::EntryKind kind) { return KindName(kind) + " (" + std::to_string(kind) + ")"; }
+std::string KindText(towndb::EntryKind kind) { return settings::KindName(kind) + " (" + std::to_string(kind) + ")"; }
 
 void AddEntryLines(Lines& lines, const EntryAnswer& entry) {
-  lines.emplace_back(LabelText(Label::Name), ScreenText(entry.name));
-  lines.emplace_back(LabelText(Label::Kind), KindText(entry.kind));
-  lines.emplace_back(LabelText(Label::Locator), entry.locator);
-  lines.emplace_back(LabelText(Label::Latitude), AngleLine(entry.latitude, true));
-  lines.emplace_back(LabelText(Label::Longitude), AngleLine(entry.longitude, false));
-  lines.emplace_back(LabelText(Label::Province), ScreenText(entry.province));
+  lines.emplace_back(settings::LabelText(settings::Label::Name), ScreenText(entry.name));
+  lines.emplace_back(settings::LabelText(settings::Label::Kind), KindText(entry.kind));
+  lines.emplace_back(settings::LabelText(settings::Label::Locator), entry.locator);
+  lines.emplace_back(settings::LabelText(settings::Label::Latitude), AngleLine(entry.latitude, true));
+  lines.emplace_back(settings::LabelText(settings::Label::Longitude), AngleLine(entry.longitude, false));
+  lines.emplace_back(settings::LabelText(settings::Label::Province), ScreenText(entry.province));
   if (entry.value) lines.emplace_back(entry.valueLabel + ":", entry.valueText);
 }
 
@@ -155,10 +167,10 @@ std::string EntryListText(const std::vector<EntryAnswer>& entries) {
 
 std::string NearText(const NearAnswer& near) {
   Lines lines;
-  lines.emplace_back(LabelText(Label::Near), PlaceLine(near.targetLocator, near.targetLatitude, near.targetLongitude));
+  lines.emplace_back(settings::LabelText(settings::Label::Near), PlaceLine(near.targetLocator, near.targetLatitude, near.targetLongitude));
   AddEntryLines(lines, near.town);
-  lines.emplace_back(LabelText(Label::Distance), Fixed(near.distanceKm, 1) + " km");
-  lines.emplace_back(LabelText(Label::Bearing), Degrees(near.bearingDegrees));
+  lines.emplace_back(settings::LabelText(settings::Label::Distance), Fixed(near.distanceKm, 1) + " km");
+  lines.emplace_back(settings::LabelText(settings::Label::Bearing), Degrees(near.bearingDegrees));
   return Block(lines);
 }
 
@@ -169,12 +181,12 @@ std::string NearLine(const NearAnswer& near) {
 
 std::string PointText(const PointAnswer& point) {
   Lines lines;
-  lines.emplace_back(LabelText(Label::Locator), point.locator);
-  lines.emplace_back(LabelText(Label::Latitude), AngleLine(point.latitude, true));
-  lines.emplace_back(LabelText(Label::Longitude), AngleLine(point.longitude, false));
+  lines.emplace_back(settings::LabelText(settings::Label::Locator), point.locator);
+  lines.emplace_back(settings::LabelText(settings::Label::Latitude), AngleLine(point.latitude, true));
+  lines.emplace_back(settings::LabelText(settings::Label::Longitude), AngleLine(point.longitude, false));
   if (point.showCentre) {
-    lines.emplace_back(LabelText(Label::CentreLatitude), AngleLine(point.centreLatitude, true));
-    lines.emplace_back(LabelText(Label::CentreLongitude), AngleLine(point.centreLongitude, false));
+    lines.emplace_back(settings::LabelText(settings::Label::CentreLatitude), AngleLine(point.centreLatitude, true));
+    lines.emplace_back(settings::LabelText(settings::Label::CentreLongitude), AngleLine(point.centreLongitude, false));
   }
   return Block(lines);
 }
@@ -185,13 +197,13 @@ std::string PointLine(const PointAnswer& point) {
 
 std::string DistanceText(const DistanceAnswer& distance) {
   Lines lines;
-  lines.emplace_back(LabelText(Label::From),
+  lines.emplace_back(settings::LabelText(settings::Label::From),
                      PlaceLine(distance.from.locator, distance.from.latitude, distance.from.longitude));
-  lines.emplace_back(LabelText(Label::To), PlaceLine(distance.to.locator, distance.to.latitude, distance.to.longitude));
-  lines.emplace_back(LabelText(Label::Distance), KmAndMiles(distance.course.km));
-  lines.emplace_back(LabelText(Label::Bearing), Degrees(distance.course.bearingDegrees));
-  lines.emplace_back(LabelText(Label::ReverseBearing), Degrees(distance.reverseBearingDegrees));
-  lines.emplace_back(LabelText(Label::EarthRadius), Fixed(kEarthRadiusKm, 0) + " km");
+  lines.emplace_back(settings::LabelText(settings::Label::To), PlaceLine(distance.to.locator, distance.to.latitude, distance.to.longitude));
+  lines.emplace_back(settings::LabelText(settings::Label::Distance), KmAndMiles(distance.course.km));
+  lines.emplace_back(settings::LabelText(settings::Label::Bearing), Degrees(distance.course.bearingDegrees));
+  lines.emplace_back(settings::LabelText(settings::Label::ReverseBearing), Degrees(distance.reverseBearingDegrees));
+  lines.emplace_back(settings::LabelText(settings::Label::EarthRadius), Fixed(geo::kEarthRadiusKm, 0) + " km");
   return Block(lines);
 }
 

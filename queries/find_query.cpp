@@ -5,11 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/messages.h"
-#include "queries/name_rule.h"
-#include "queries/query_parts.h"
-#include "forms/forms.h"
+#include "queries/find_query.h"
+
 #include "platform/cp437/cp437.h"
+#include "queries/entry_answer.h"
+#include "queries/name_rule.h"
+#include "queries/session.h"
+#include "settings/messages.h"
+#include "settings/query_texts.h"
 #include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
@@ -229,7 +232,7 @@ SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   for (const Found& f : entries) answer.entries.push_back(f.entry);
   if (entries.size() > 1) {
     return SearchResult{Outcome::Several,
-                        Phrase(Say::Several, std::string(utf8Name), std::to_string(entries.size()))};
+                        settings::Phrase(settings::Say::Several, std::string(utf8Name), std::to_string(entries.size()))};
   }
 
   const Found& only = entries.front();

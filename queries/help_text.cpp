@@ -1,9 +1,8 @@
-// --help and --version, and what each query needs, in the session's
-// language.
+#include "queries/help_text.h"
+
 #include <string>
 
 #include "queries/build_info.h"
-#include "queries/query_parts.h"
 #include "settings/settings.h"
 
 namespace queries {
@@ -193,28 +192,6 @@ std::string HelpText() { return InLanguage(kHelpItalian, kHelpFrench, kHelpEngli
 std::string VersionText() {
   return std::string("bruvex ") + BRUVEX_VERSION + "\n" + InLanguage("dati: ", "donn\xC3\xA9" "es : ", "data: ") +
          BRUVEX_DATA_EDITION + "\n" + InLanguage("build: ", "build : ", "build: ") + BRUVEX_BUILD_OPTIONS + "\n";
-}
-
-std::string Needs(QueryKind kind) {
-  switch (kind) {
-    case QueryKind::Find:
-      return InLanguage("un nome", "un nom", "a name");
-    case QueryKind::List:
-      return InLanguage("una parte di un nome", "une partie d'un nom", "a part of a name");
-    case QueryKind::Near:
-      return InLanguage("un locator, o una latitudine e una longitudine", "un locator, ou une latitude et une longitude",
-                        "a locator, or a latitude and a longitude");
-    case QueryKind::Locator:
-      return InLanguage("una latitudine e una longitudine", "une latitude et une longitude",
-                        "a latitude and a longitude");
-    case QueryKind::Position:
-      return InLanguage("un locator", "un locator", "a locator");
-    case QueryKind::Distance:
-      return InLanguage("due locator", "deux locators", "two locators");
-    default:
-      break;
-  }
-  return "";
 }
 
 }  // namespace queries

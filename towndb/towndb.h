@@ -34,6 +34,16 @@ struct PointRecord {
   uint16_t value = 0;
 };
 
+// The value an entry shows: the population of a town (kinds 1, 2 and 9;
+// the points file holds it in units of fifty dwellers), the area of a lake
+// or island (3), the altitude of a peak or pass (4, 5); none for the others.
+enum class ValueKind : uint8_t { None, Population, Area, Altitude };
+struct EntryValue {
+  ValueKind kind = ValueKind::None;
+  uint32_t amount = 0;
+};
+EntryValue ValueOf(EntryKind kind, uint16_t storedValue);
+
 NameRecord UnscrambleNameRecord(const uint8_t raw[kNameRecordSize]);
 // Unscrambles count stored name records lying one after another, in place.
 void UnscrambleNameBlock(uint8_t* records, uint32_t count);

@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "queries/query_parts.h"
+#include "queries/find_query.h"
+#include "queries/list_query.h"
+#include "queries/near_query.h"
+#include "queries/session.h"
 #include "app/startup.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
@@ -101,7 +104,7 @@ bool QuerySearches(const Choices& c) {
     queries::NearLocator(geo::StoredToLocator(c.latitude, c.longitude).Text(), c.queryMenuBox, near);
     // Stored points begin at 35N 5E.
     queries::NearAnswer point;
-    queries::NearPoint(c.latitude + 35.0 * 3600, c.longitude + 5.0 * 3600, c.pointMenuBox, point);
+    queries::NearPoint(c.latitude + geo::kStoredLatitudeOrigin, c.longitude + geo::kStoredLongitudeOrigin, c.pointMenuBox, point);
   });
 }
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "queries/queries.h"
-#include "queries/query_parts.h"
+#include "queries/answer_records.h"
+#include "queries/answer_text.h"
 #include "fuzz/support/fuzz_support.h"
 #include "tools/data/data_writer.h"
 #include "text/utf8.h"

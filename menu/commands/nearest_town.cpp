@@ -12,12 +12,6 @@
 #include "towndb/towndb.h"
 
 namespace commands {
-namespace {
-
-// F3 and F4 look within two subsquares on each side of the point's own.
-constexpr uint8_t kCommandRadius = 2;
-
-}  // namespace
 
 void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
   const search::PointMatch match = search::FindNearestInBox(latitude, longitude, radius);
@@ -42,7 +36,7 @@ void NearestFromLocator() {
   }
   const geo::LocatorCentre centre = geo::LocatorToCoordinates(geo::MakeLocator(locator));
   panel::WriteDmsFields(centre.latitude, centre.longitude);
-  FindNearestTown(centre.storedLatitude, centre.storedLongitude, kCommandRadius);
+  FindNearestTown(centre.storedLatitude, centre.storedLongitude, search::kMenuBoxRadius);
 }
 
 void NearestFromCoordinates() {
@@ -62,7 +56,7 @@ void NearestFromCoordinates() {
                         .Text());
   const geo::StoredPoint target = geo::DmsToStored(typed.latDegrees, typed.latMinutes, typed.latSeconds,
                                                    typed.lonDegrees, typed.lonMinutes, typed.lonSeconds);
-  FindNearestTown(target.latitude, target.longitude, kCommandRadius);
+  FindNearestTown(target.latitude, target.longitude, search::kMenuBoxRadius);
 }
 
 }  // namespace commands

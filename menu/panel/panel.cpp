@@ -18,6 +18,18 @@ std::string PadLeft(std::string text, size_t width) {
   return text;
 }
 
+// The panel's label of a value.
+settings::MessageId LabelOf(towndb::ValueKind kind) {
+  switch (kind) {
+    case towndb::ValueKind::Area:
+      return settings::MessageId::AreaLabel;
+    case towndb::ValueKind::Altitude:
+      return settings::MessageId::AltitudeLabel;
+    default:
+      return settings::MessageId::PopulationLabel;
+  }
+}
+
 }  // namespace
 
 void WriteDmsFields(const geo::Dms& latitude, const geo::Dms& longitude) {
@@ -45,27 +57,10 @@ DmsFields ReadDmsFields() {
   return DmsFields{ok, bytes[3], bytes[4], bytes[5], bytes[0], bytes[1], bytes[2]};
 }
 
-ShownValue ValueOf(towndb::EntryKind kind, uint16_t value) {
-  switch (kind) {
-    case 1:
-    case 2:
-    case 9:
-      // The points file holds populations in units of fifty dwellers.
-      return ShownValue{true, settings::MessageId::PopulationLabel, static_cast<uint32_t>(value) * 50u};
-    case 3:
-      return ShownValue{true, settings::MessageId::AreaLabel, value};
-    case 4:
-    case 5:
-      return ShownValue{true, settings::MessageId::AltitudeLabel, value};
-    default:
-      return ShownValue{};
-  }
-}
-
 void ShowValue(towndb::EntryKind kind, uint16_t value) {
-  const ShownValue shown = ValueOf(kind, value);
-  if (!shown.shown) return;
-  forms::WriteField(ValueLabelField, settings::MessageText(shown.labelMessage));
+  const towndb::EntryValue shown = towndb::ValueOf(kind, value);
+  if (shown.kind == towndb::ValueKind::None) return;
+  forms::WriteField(ValueLabelField, settings::MessageText(LabelOf(shown.kind)));
   forms::WriteField(ValueField, text::FormatThousands(shown.amount, settings::ThousandsSeparator()));
 }
 

@@ -32,14 +32,6 @@ constexpr forms::FieldNumber AdapterField = 53;
 void ShowEntry(const towndb::NameRecord& name, const towndb::PointRecord& point, towndb::EntryKind kind);
 void ShowValue(towndb::EntryKind kind, uint16_t value);
 
-// What ShowValue shows for a kind: the message of the label and the
-// amount; nothing for the kinds without a value.
-struct ShownValue {
-  bool shown = false;
-  settings::MessageId labelMessage{};
-  uint32_t amount = 0;
-};
-ShownValue ValueOf(towndb::EntryKind kind, uint16_t value);
 void WriteDmsFields(const geo::Dms& latitude, const geo::Dms& longitude);
 
 struct DmsFields {

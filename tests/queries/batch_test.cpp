@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "forms/forms.h"
 #include "platform/cp437/cp437.h"
 #include "tests/queries/query_test_support.h"
 #include "text/strings.h"
