@@ -7,7 +7,6 @@
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "forms/colour_commands.h"
-#include "forms/command_codes.h"
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
 #include "menu/panel/panel.h"
@@ -132,7 +131,6 @@ void StartUp() {
   ClearPanel();
   OpenDataFiles();
   CheckRecordCounts();
-  forms::CommandCode = forms::command::None;
   RegisterGraphics();
 }
 
@@ -148,7 +146,6 @@ void StartMenu(const settings::Settings& chosen) {
   ApplyColours();
   StartMouse();
   ClearPanel();
-  forms::CommandCode = forms::command::None;
   RegisterGraphics();
 }
 

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "devices/keyboard.h"
-#include "forms/command_codes.h"
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
 #include "forms/forms.h"
@@ -14,9 +13,6 @@ namespace forms {
 
 Form TheForm;
 bool FormLoaded = false;
-uint8_t CommandCode = command::None;
-uint16_t ClickColumn = 0;
-uint16_t ClickRow = 0;
 FieldNumber StartField = 0;
 uint8_t UpDownStep = 1;
 
@@ -35,9 +31,6 @@ FormField* FieldOf(FieldNumber field) {
 
 void InitFormRuntime() {
   FormLoaded = false;
-  CommandCode = command::None;
-  ClickColumn = 0;
-  ClickRow = 0;
   StartField = 0;
   UpDownStep = 1;
   textscreen::SetBreakCheck(false);
@@ -84,7 +77,6 @@ void DrawForm() {
     textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text),
                                            std::min<size_t>(field.length, kFieldTextCapacity)));
   }
-  CommandCode = command::None;
 }
 
 void WriteField(FieldNumber field, std::string_view text) {

@@ -283,11 +283,9 @@ TEST_F(FormRuntime, DrawFormPaintsEveryFieldOnTheBackground) {
   forms::LoadForm("small", plain.data());
   textscreen::SetTextAttribute(0x0E);
   textscreen::WriteText("left over");
-  forms::CommandCode = 9;
   forms::SetFieldColour(3, 0x4E);
   forms::SetFormBackground(2);
   forms::DrawForm();
-  EXPECT_EQ(forms::CommandCode, 0);
   EXPECT_EQ(ScreenRow(1), "top line" + std::string(72, ' '));
   EXPECT_EQ(Cell(1, 1).attribute, 0x1F);
   EXPECT_EQ(ScreenRow(2).substr(0, 25), "    abc            xyz   ");
