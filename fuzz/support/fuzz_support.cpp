@@ -33,6 +33,16 @@ void FuzzFrontEnd::Script(std::deque<pc::KeyStroke> keys, pc::KeyStroke fallback
   fallbackLeft_ = fallbackBudget;
 }
 
+namespace {
+
+[[noreturn]] void EndRun(int code) { throw ProgramEnded{code}; }
+
+// The program's end is the end of one input's run; the lines for standard
+// error of millions of runs are not written.
+[[maybe_unused]] const bool kRunsEndHere = (dos::SetExitPolicy({EndRun, false}), true);
+
+}  // namespace
+
 FuzzFrontEnd& FrontEnd() {
   static FuzzFrontEnd* frontEnd = [] {
     auto* f = new FuzzFrontEnd;

@@ -19,6 +19,7 @@ struct ExitState {
   bool exiting = false;
   int writeError = 0;  // the first failed write to standard output or a file
   std::vector<std::string> failedOutputs;  // reported once each
+  ExitPolicy policy;
 };
 
 ExitState& S() {
@@ -36,6 +37,7 @@ void WriteLineNow(std::string_view line) {
 }  // namespace
 
 void WriteStandardError(std::string_view line) {
+  if (!S().policy.writeReports) return;
   if (host::Current() != nullptr && !S().exiting) {
     S().heldLines.emplace_back(line);
   } else {
@@ -83,8 +85,17 @@ void Exit(int code) {
     s.heldLines.clear();
   }
   if (std::fflush(nullptr) != 0 && s.writeError == 0) ReportWriteFailure("standard output", errno);
-  std::exit(s.writeError != 0 ? s.writeError : code);
+  const int status = s.writeError != 0 ? s.writeError : code;
+  if (s.policy.endRun == nullptr) std::exit(status);
+  // The next run of the harness starts as the program does.
+  const ExitPolicy policy = s.policy;
+  s = ExitState{};
+  s.policy = policy;
+  policy.endRun(status);
+  std::abort();  // an end of run that returns
 }
+
+void SetExitPolicy(const ExitPolicy& policy) { S().policy = policy; }
 
 void FatalIoError(std::string_view path, int errorNumber, std::string_view givenReason) {
   std::string reason = !givenReason.empty()                ? std::string(givenReason)
