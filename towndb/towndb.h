@@ -99,8 +99,11 @@ struct ProvinceRow {
   const char* name;  // at most 21 characters
   RegionNumber region;
 };
+// Written at build time from data/provinces.csv and data/regions.csv, with
+// the checksum they had then (province_checksum.h).
 extern const ProvinceRow ProvinceTable[kProvinceCount];
 extern const char* const RegionTable[kRegionCount];
+extern const uint32_t kProvinceTablesCrc;
 
 std::string ProvinceName(ProvinceNumber province);
 std::string ProvinceCode(ProvinceNumber province);
@@ -108,9 +111,9 @@ RegionNumber RegionOfProvince(ProvinceNumber province);
 std::string RegionName(RegionNumber region);
 std::string ProvinceLine(ProvinceNumber province);
 
-// CRC-32 of the two tables as they are in memory now, and whether it is
-// still the value fixed when the tables were written (start-up checks the
-// program's own data with it).
+// The checksum of the two tables as they are in memory now, and whether it
+// is still the one they were written with (start-up checks the program's
+// own data with it).
 uint32_t ProvinceTablesChecksum();
 bool ProvinceTablesIntact();
 
