@@ -5,6 +5,7 @@
 # change only by hand. A crash leaves its input under the build directory
 # and fails the script.
 #   fuzz/run-fuzzers.sh [seconds per target]   (default 30; FUZZ_SECONDS too)
+# JOBS=N limits the build to N jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-30}}
@@ -12,7 +13,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build"
 # Absolute: the targets that read data files work in a scratch directory.
 build=$(cd "$build" && pwd)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 targets=(data_files_fuzzer map_fuzzer startup_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer
          script_fuzzer query_fuzzer geography_fuzzer areas_fuzzer
          today_fuzzer)
