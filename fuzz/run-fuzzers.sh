@@ -14,9 +14,9 @@ mkdir -p "$build"
 # Absolute: the targets that read data files work in a scratch directory.
 build=$(cd "$build" && pwd)
 jobs=${JOBS:-$(nproc)}
-targets=(data_files_fuzzer map_fuzzer startup_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer
-         script_fuzzer query_fuzzer geography_fuzzer areas_fuzzer
-         today_fuzzer)
+# One target a source of fuzz/targets/ (fuzz/CMakeLists.txt builds each).
+targets=()
+for source in fuzz/targets/*_fuzzer.cpp; do targets+=("$(basename "$source" .cpp)"); done
 
 # The build's own output goes to a log, shown only when it fails.
 quietly() { "$@" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }; }

@@ -44,6 +44,9 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
 
 In place of its arguments, '-' has a query read them from standard input, one
 query a line (two locators a line for --distance), and print one answer a line.
+A word that takes a value may take it after '=' (--precision=8, --find=forlì);
+after --, every word is an argument (--find -- --odd). Words are never
+abbreviated.
 
 Names are in UTF-8, case does not matter. A LOCATOR has 4, 6, 8 or 10
 characters (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT and LON are decimal
@@ -99,7 +102,9 @@ ed esce:
 
 Al posto degli argomenti, '-' fa leggere a una richiesta lo standard input, una
 richiesta per riga (due locator per riga per --distance), e stampa una risposta
-per riga.
+per riga. Una parola che vuole un valore può averlo dopo '=' (--precision=8,
+--find=forlì); dopo --, ogni parola è un argomento (--find -- --strano). Le
+parole non si abbreviano mai.
 
 I nomi sono in UTF-8, maiuscole e minuscole non contano. Un LOCATOR ha 4, 6, 8
 o 10 caratteri (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT e LON sono gradi
@@ -154,7 +159,9 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
 
 À la place de ses arguments, '-' fait lire à une requête l'entrée standard, une
 requête par ligne (deux locators par ligne pour --distance), et imprime une
-réponse par ligne.
+réponse par ligne. Un mot qui prend une valeur peut la recevoir après '='
+(--precision=8, --find=forlì) ; après --, chaque mot est un argument
+(--find -- --bizarre). Les mots ne s'abrègent jamais.
 
 Les noms sont en UTF-8, la casse ne compte pas. Un LOCATOR a 4, 6, 8 ou 10
 caractères (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT et LON sont des degrés

@@ -33,7 +33,7 @@ class TerminalFaults : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(Binary())) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(fs::exists(Binary())) << "the program is not built: " << Binary();
     // The program runs on copies of the real data, which a test may cut.
     fs::copy_file(fs::path(BuiltDataDirectory()) / "bruvex.xxx", work_.Path() / "bruvex.xxx");
     fs::copy_file(fs::path(BuiltDataDirectory()) / "bruvex.yyy", work_.Path() / "bruvex.yyy");
