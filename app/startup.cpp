@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "settings/options.h"
-#include "settings/settings.h"
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "forms/colour_commands.h"
@@ -14,6 +12,8 @@
 #include "platform/graphics/graph.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/options.h"
+#include "settings/settings.h"
 #include "towndb/towndb.h"
 
 namespace app {

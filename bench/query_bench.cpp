@@ -3,6 +3,7 @@
 // every name through one process beside as many processes, and one batch
 // lookup beside the in-process F1.
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "queries/batch.h"
-#include "queries/query_words.h"
-#include "queries/session.h"
 #include "bench/bench_support.h"
 #include "forms/forms.h"
 #include "platform/cp437/cp437.h"
+#include "queries/batch.h"
+#include "queries/query_words.h"
+#include "queries/session.h"
 #include "text/strings.h"
 
 namespace bench {

@@ -1,12 +1,11 @@
 #include "forms/embedded_forms.h"
 
-#include "settings/settings.h"
-
 #include "forms/embedded_form_images.h"
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
 #include "forms/forms.h"
 #include "platform/checksum/crc32.h"
+#include "settings/settings.h"
 #include "text/strings.h"
 
 namespace forms {

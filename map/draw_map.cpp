@@ -1,13 +1,13 @@
 // One complete redraw of the map, from the data files every time.
 #include <string>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
-#include "menu/panel/panel.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "map/map_view.h"
+#include "menu/panel/panel.h"
 #include "platform/graphics/graph.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "text/numbers.h"
 #include "towndb/towndb.h"
 

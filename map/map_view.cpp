@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "menu/panel/panel.h"
 #include "map/map_state.h"
+#include "menu/panel/panel.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "text/strings.h"
 
 namespace map {

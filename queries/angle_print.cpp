@@ -1,11 +1,11 @@
 // The printed forms of angles: degrees, minutes and seconds, and decimal
 // degrees.
+#include "queries/angle_print.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
-
-#include "queries/angle_print.h"
 
 namespace queries {
 namespace {

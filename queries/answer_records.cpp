@@ -1,18 +1,18 @@
 // Answers as records of keys and values for programs: JSON and CSV. The
 // keys stay the same in every language; the texts are in the language of
 // the session.
+#include "queries/answer_records.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "queries/answer_records.h"
-
 #include "geo/great_circle.h"
+#include "platform/cp437/cp437.h"
 #include "queries/angle_print.h"
 #include "queries/answer_text.h"
 #include "queries/find_query.h"
 #include "settings/query_texts.h"
-#include "platform/cp437/cp437.h"
 #include "text/utf8.h"
 
 namespace queries {

@@ -1,17 +1,17 @@
 // Answers as aligned text for a person to read.
+#include "queries/answer_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "queries/answer_text.h"
-
 #include "geo/great_circle.h"
+#include "platform/cp437/cp437.h"
 #include "queries/angle_print.h"
 #include "settings/messages.h"
 #include "settings/query_texts.h"
-#include "platform/cp437/cp437.h"
 #include "text/utf8.h"
 
 namespace queries {

@@ -1,13 +1,14 @@
 // Many queries of one kind, one a line of standard input, one answer a
 // line of output in the same order.
+#include "queries/batch.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "queries/batch.h"
-#include "queries/one_answer.h"
-#include "queries/answer_text.h"
 #include "queries/answer_records.h"
+#include "queries/answer_text.h"
+#include "queries/one_answer.h"
 #include "settings/query_texts.h"
 
 namespace queries {

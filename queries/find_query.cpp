@@ -1,11 +1,11 @@
 // --find: the menu's exact lookup first, then ever more forgiving readings
 // of what was typed; the first step that answers gives the answer.
+#include "queries/find_query.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "queries/find_query.h"
 
 #include "platform/cp437/cp437.h"
 #include "queries/entry_answer.h"

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "platform/dos/dos.h"
+#include "platform/textscreen/text_screen.h"
 #include "settings/command_line.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
-#include "platform/dos/dos.h"
-#include "platform/textscreen/text_screen.h"
 
 namespace settings {
 namespace {

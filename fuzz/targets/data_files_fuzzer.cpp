@@ -15,20 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "queries/find_query.h"
-#include "queries/list_query.h"
-#include "queries/near_query.h"
-#include "queries/session.h"
 #include "app/startup.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"
 #include "geo/coordinates.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
+#include "queries/find_query.h"
+#include "queries/list_query.h"
+#include "queries/near_query.h"
+#include "queries/session.h"
 #include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace {
 

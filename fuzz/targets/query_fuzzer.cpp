@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "queries/queries.h"
+#include "fuzz/support/fuzz_support.h"
 #include "queries/answer_records.h"
 #include "queries/answer_text.h"
-#include "fuzz/support/fuzz_support.h"
-#include "tools/data/data_writer.h"
+#include "queries/queries.h"
 #include "text/utf8.h"
+#include "tools/data/data_writer.h"
 #include "towndb/towndb.h"
 
 namespace {

@@ -2,12 +2,12 @@
 #include <string>
 #include <string_view>
 
-#include "settings/messages.h"
 #include "forms/forms.h"
 #include "geo/integer_text.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
 #include "platform/textscreen/text_screen.h"
-#include "menu/commands/commands.h"
+#include "settings/messages.h"
 #include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"

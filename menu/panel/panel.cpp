@@ -1,8 +1,8 @@
 #include "menu/panel/panel.h"
 
+#include "geo/integer_text.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
-#include "geo/integer_text.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 

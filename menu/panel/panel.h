@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/messages.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
+#include "settings/messages.h"
 #include "towndb/towndb.h"
 
 namespace panel {

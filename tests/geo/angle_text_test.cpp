@@ -1,8 +1,8 @@
-#include "geo/angle_text.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "geo/angle_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "geo/great_circle.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+
+#include "geo/great_circle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "geo/line_clip.h"
-
 #include <gtest/gtest.h>
+
+#include "geo/line_clip.h"
 
 namespace {
 

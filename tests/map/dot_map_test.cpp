@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
 #include "forms/forms.h"
-#include "menu/panel/panel.h"
 #include "map/map_geometry.h"
 #include "map/map_view.h"
+#include "menu/panel/panel.h"
 #include "platform/graphics/graph.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "text/strings.h"

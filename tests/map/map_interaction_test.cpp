@@ -2,12 +2,12 @@
 // end; the state of the open map is read at each capture.
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "menu/panel/panel.h"
 #include "map/map_view.h"
+#include "menu/panel/panel.h"
+#include "settings/settings.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "text/numbers.h"

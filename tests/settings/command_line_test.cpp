@@ -1,10 +1,10 @@
-#include "settings/command_line.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
+
+#include "settings/command_line.h"
 
 namespace {
 

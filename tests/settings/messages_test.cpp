@@ -1,11 +1,10 @@
-#include "settings/messages.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 namespace {

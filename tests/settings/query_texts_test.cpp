@@ -1,5 +1,3 @@
-#include "settings/query_texts.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
 #include "platform/cp437/cp437.h"
+#include "settings/query_texts.h"
 #include "settings/settings.h"
 #include "text/strings.h"
 

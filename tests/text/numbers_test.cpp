@@ -1,6 +1,6 @@
-#include "text/numbers.h"
-
 #include <gtest/gtest.h>
+
+#include "text/numbers.h"
 
 namespace {
 

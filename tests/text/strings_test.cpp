@@ -1,8 +1,8 @@
-#include "text/strings.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "text/strings.h"
 
 namespace {
 

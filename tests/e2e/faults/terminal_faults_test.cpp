@@ -2,6 +2,7 @@
 // wrong around it: the terminal hangs up, a termination signal arrives in
 // the map, the window is resized during the listing, a data file shrinks.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include <thread>
 
 #include "tests/e2e/faults/fault_support.h"
-
 #include "tests/support/shell.h"
 #include "tests/support/tmux_pane.h"
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
 #include "forms/forms.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/settings.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "text/numbers.h"
 #include "text/strings.h"
-#include "towndb/search/searches.h"
 #include "towndb/scramble_keys.h"
+#include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace searchtest {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
+#include "settings/settings.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "text/numbers.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace searchtest {
 namespace {

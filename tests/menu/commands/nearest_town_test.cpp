@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
 #include "forms/forms.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
+#include "settings/settings.h"
 #include "tests/towndb/search/search_test_support.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace searchtest {
 namespace {

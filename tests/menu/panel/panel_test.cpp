@@ -1,13 +1,12 @@
-#include "menu/panel/panel.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
+#include "menu/panel/panel.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "text/strings.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/cp437/cp437.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "platform/cp437/cp437.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host.h"
 #include "platform/graphics/graph.h"
+#include "platform/host/host.h"
 
 namespace graphtest {
 

@@ -1,12 +1,11 @@
 // host::Idle, the heart of the waiting design: every status query of the
 // keyboard and the mouse shows what changed and waits for a time that grows
 // with how long nothing has happened.
-#include "platform/host/host.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "platform/host/host.h"
 #include "platform/pc/virtual_pc.h"
 #include "tests/platform/graphics/fake_front_end.h"
 

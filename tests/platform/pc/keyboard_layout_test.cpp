@@ -1,6 +1,6 @@
-#include "platform/pc/keyboard_layout.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/pc/keyboard_layout.h"
 
 namespace {
 

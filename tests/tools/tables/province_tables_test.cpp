@@ -1,5 +1,3 @@
-#include "tools/tables/province_tables.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/tables/province_tables.h"
 #include "towndb/towndb.h"
 
 namespace {
