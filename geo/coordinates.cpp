@@ -107,8 +107,8 @@ Locator DmsToLocator(const Dms& latitude, const Dms& longitude) {
 
 StoredPoint DmsToStored(uint8_t latDegrees, uint8_t latMinutes, uint8_t latSeconds,
                         uint8_t lonDegrees, uint8_t lonMinutes, uint8_t lonSeconds) {
-  ArcSeconds lat = (static_cast<ArcSeconds>(latDegrees) - 35) * 3600 + static_cast<ArcSeconds>(latMinutes) * 60 + latSeconds;
-  ArcSeconds lon = (static_cast<ArcSeconds>(lonDegrees) - 5) * 3600 + static_cast<ArcSeconds>(lonMinutes) * 60 + lonSeconds;
+  const ArcSeconds lat = DmsSeconds(latDegrees, latMinutes, latSeconds) - kStoredLatitudeOrigin;
+  const ArcSeconds lon = DmsSeconds(lonDegrees, lonMinutes, lonSeconds) - kStoredLongitudeOrigin;
   return StoredPoint{static_cast<StoredLatitude>(lat), static_cast<StoredLongitude>(lon)};
 }
 
