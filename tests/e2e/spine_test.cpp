@@ -232,7 +232,8 @@ TEST(CommandLineTest, WordsTakeTheirValueAfterAnEqualsSignOrTheNextWord) {
   const e2e::Run joined = RunWords({"/EN", "--keys=\"roma\" F1 snap Esc"});
   ASSERT_EQ(joined.exitCode, 0) << joined.errors;
   EXPECT_EQ(joined.output, spaced.output);
-  EXPECT_NE(joined.output.find("JN61GV"), std::string::npos) << "F1 found ROMA";
+  EXPECT_NE(joined.output.find("ROMA"), std::string::npos) << "F1 found ROMA";
+  EXPECT_NE(joined.output.find("Lazio"), std::string::npos);
 }
 
 TEST(CommandLineTest, FaultsOfTheWordsEndWithCodeTwoInTheSessionsLanguage) {
