@@ -2,12 +2,9 @@
 
 #include <string>
 
-#include "settings/options.h"
-#include "settings/settings.h"
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "forms/colour_commands.h"
-#include "forms/command_codes.h"
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
 #include "menu/panel/panel.h"
@@ -15,6 +12,8 @@
 #include "platform/graphics/graph.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/options.h"
+#include "settings/settings.h"
 #include "towndb/towndb.h"
 
 namespace app {
@@ -132,7 +131,6 @@ void StartUp() {
   ClearPanel();
   OpenDataFiles();
   CheckRecordCounts();
-  forms::CommandCode = forms::command::None;
   RegisterGraphics();
 }
 
@@ -148,7 +146,6 @@ void StartMenu(const settings::Settings& chosen) {
   ApplyColours();
   StartMouse();
   ClearPanel();
-  forms::CommandCode = forms::command::None;
   RegisterGraphics();
 }
 

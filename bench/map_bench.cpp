@@ -15,9 +15,17 @@
 #include "map/map_state.h"
 #include "map/map_view.h"
 #include "platform/graphics/graph.h"
+#ifdef BRUVEX_RECORDS_IN_MEMORY
+#include "bench/memory_record_file.h"
+#endif
 
 namespace bench {
 namespace {
+
+#ifdef BRUVEX_RECORDS_IN_MEMORY
+// The drawing alone: from the start, every data file opens into memory.
+[[maybe_unused]] const bool kRecordsInMemory = (dos::SetRecordSourceOpener(benchsupport::OpenRecordsInMemory), true);
+#endif
 
 // The centre subsquare of the 15 x 15 block of subsquares holding the most
 // entries.

@@ -1,49 +1,51 @@
-// Record files held wholly in memory, standing in for the DOS record files
-// in the benchmark of the map's drawing alone: every read is a copy.
+#include "bench/memory_record_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "platform/dos/dos.h"
+namespace benchsupport {
+namespace {
 
-namespace dos {
+class RecordsInMemory final : public dos::RecordSource {
+ public:
+  RecordsInMemory(const std::string& path, uint16_t recordSize) : path_(path), recordSize_(recordSize) {
+    std::ifstream in(path, std::ios::binary);
+    bytes_.assign(std::istreambuf_iterator<char>(in), {});
+    count_ = static_cast<uint32_t>(bytes_.size() / recordSize_);
+  }
+  const std::string& Path() const override { return path_; }
+  uint32_t Count() const override { return count_; }
+  void Seek(uint32_t index) override { position_ = index; }
+  void Read(void* out) override {
+    if (position_ >= count_) dos::FatalIoError(path_, dos::kReadPastEndError);
+    std::memcpy(out, bytes_.data() + static_cast<size_t>(position_) * recordSize_, recordSize_);
+    ++position_;
+  }
+  uint32_t ReadMany(void* out, uint32_t maxRecords) override {
+    const uint32_t count = std::min(maxRecords, position_ < count_ ? count_ - position_ : 0);
+    std::memcpy(out, bytes_.data() + static_cast<size_t>(position_) * recordSize_,
+                static_cast<size_t>(count) * recordSize_);
+    position_ += count;
+    return count;
+  }
+  bool AtEnd() const override { return position_ >= count_; }
+  int Close() override { return 0; }
 
-struct RecordFile {
-  std::vector<uint8_t> bytes;
-  uint16_t recordSize = 1;
-  uint32_t count = 0;
-  uint32_t position = 0;
+ private:
+  std::string path_;
+  uint16_t recordSize_;
+  std::vector<uint8_t> bytes_;
+  uint32_t count_ = 0;
+  uint32_t position_ = 0;
 };
 
-RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize) {
-  auto* file = new RecordFile;
-  std::ifstream in(path, std::ios::binary);
-  file->bytes.assign(std::istreambuf_iterator<char>(in), {});
-  file->recordSize = recordSize == 0 ? 1 : recordSize;
-  file->count = static_cast<uint32_t>(file->bytes.size() / file->recordSize);
-  return file;
+}  // namespace
+
+dos::RecordSource* OpenRecordsInMemory(const std::string& path, uint16_t recordSize) {
+  return new RecordsInMemory(path, recordSize == 0 ? 1 : recordSize);
 }
 
-uint32_t RecordCount(const RecordFile* file) { return file->count; }
-void SeekRecord(RecordFile* file, uint32_t index) { file->position = index; }
-
-void ReadRecord(RecordFile* file, void* out) {
-  if (file->position >= file->count) FatalIoError("memory", kReadPastEndError);
-  std::memcpy(out, file->bytes.data() + static_cast<size_t>(file->position) * file->recordSize, file->recordSize);
-  ++file->position;
-}
-
-uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords) {
-  const uint32_t count = std::min(maxRecords, file->position < file->count ? file->count - file->position : 0);
-  std::memcpy(out, file->bytes.data() + static_cast<size_t>(file->position) * file->recordSize,
-              static_cast<size_t>(count) * file->recordSize);
-  file->position += count;
-  return count;
-}
-
-bool AtEnd(const RecordFile* file) { return file->position >= file->count; }
-void CloseRecordFile(RecordFile* file) { delete file; }
-
-}  // namespace dos
+}  // namespace benchsupport

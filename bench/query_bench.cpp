@@ -3,6 +3,7 @@
 // every name through one process beside as many processes, and one batch
 // lookup beside the in-process F1.
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,10 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "queries/query_parts.h"
 #include "bench/bench_support.h"
 #include "forms/forms.h"
 #include "platform/cp437/cp437.h"
+#include "queries/batch.h"
+#include "queries/query_words.h"
+#include "queries/session.h"
+#include "text/strings.h"
 
 namespace bench {
 namespace {
@@ -28,7 +32,7 @@ constexpr size_t kSamples = 256;
 const std::vector<std::string>& TypedNames(const std::vector<towndb::NameRecord>& all) {
   static std::vector<std::string> typed;
   if (typed.empty()) {
-    for (const std::string& name : SampleNames(all, kSamples)) typed.push_back(cp437::ToUtf8(forms::TrimSpaces(name)));
+    for (const std::string& name : SampleNames(all, kSamples)) typed.push_back(cp437::ToUtf8(text::TrimSpaces(name)));
   }
   return typed;
 }
@@ -91,7 +95,7 @@ const std::vector<std::string>& GeneratedNames() {
   if (names.empty()) {
     const std::filesystem::path directory = GeneratedData(32768);
     for (const std::string& name : SampleNames(AllNames((directory / towndb::kNamesFileName).string()), kSamples)) {
-      names.push_back(cp437::ToUtf8(forms::TrimSpaces(name)));
+      names.push_back(cp437::ToUtf8(text::TrimSpaces(name)));
     }
   }
   return names;
@@ -106,7 +110,7 @@ void BM_Query_Batch_AllNames(benchmark::State& state) {
   const std::filesystem::path input = std::filesystem::temp_directory_path() / "bruvex-bench-all-names.txt";
   {
     std::ofstream out(input);
-    for (const towndb::NameRecord& record : all) out << cp437::ToUtf8(forms::TrimSpaces(record.Name())) << "\n";
+    for (const towndb::NameRecord& record : all) out << cp437::ToUtf8(text::TrimSpaces(record.Name())) << "\n";
   }
   for (auto _ : state) {
     const int code = RunProgram(RealDataDirectory(), {"--find", "-"}, input.string());
@@ -124,7 +128,7 @@ void BatchLookup(benchmark::State& state, bool inMemory) {
   const std::vector<std::string>& names = TypedNames(AllNames(RealNames()));
   const std::string previous = std::filesystem::current_path().string();
   std::filesystem::current_path(RealDataDirectory());
-  queries::StartMenuSession({"/EN"});
+  queries::StartSession({"/EN"});
   if (!queries::OpenDataFiles().empty()) {
     state.SkipWithError("no data files");
     return;

@@ -1,6 +1,7 @@
 // Start-up to the first form, the whole process, headless with an
 // immediate Esc, beside a trivial program that opens the two data files.
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>

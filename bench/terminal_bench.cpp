@@ -10,6 +10,7 @@
 
 #include "bench/bench_support.h"
 #include "forms/forms.h"
+#include "menu/menu.h"
 #include "platform/frontends/terminal/screen_renderer.h"
 
 namespace bench {
@@ -97,7 +98,7 @@ void BM_Terminal_EditField(benchmark::State& state) {
       first = false;
       shown = view;
     };
-    forms::RunForm();
+    forms::RunForm(menu::MenuTable());
     f.onPresent = nullptr;
     keys += typing.size();
   }

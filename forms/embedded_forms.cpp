@@ -1,16 +1,17 @@
 #include "forms/embedded_forms.h"
 
-#include "settings/settings.h"
-
 #include "forms/embedded_form_images.h"
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
 #include "forms/forms.h"
+#include "platform/checksum/crc32.h"
+#include "settings/settings.h"
+#include "text/strings.h"
 
 namespace forms {
 
 const uint8_t* EmbeddedFormImage(std::string_view name) {
-  const std::string wanted = UpperCaseCopy(name);
+  const std::string wanted = text::UpperCaseCopy(name);
   for (size_t i = 0; i < EmbeddedImageCount; ++i) {
     if (wanted == EmbeddedImages[i].name) return EmbeddedImages[i].bytes;
   }
@@ -18,7 +19,7 @@ const uint8_t* EmbeddedFormImage(std::string_view name) {
 }
 
 uint8_t EmbeddedFormStartKey(std::string_view name) {
-  const std::string wanted = UpperCaseCopy(name);
+  const std::string wanted = text::UpperCaseCopy(name);
   for (const FormStartKey& key : FormStartKeys) {
     if (wanted == key.name) return key.startKey;
   }
@@ -27,7 +28,7 @@ uint8_t EmbeddedFormStartKey(std::string_view name) {
 
 bool EmbeddedFormsIntact() {
   uint32_t crc = 0;
-  for (size_t i = 0; i < EmbeddedImageCount; ++i) crc = ImageChecksum(EmbeddedImages[i].bytes, EmbeddedImages[i].size, crc);
+  for (size_t i = 0; i < EmbeddedImageCount; ++i) crc = checksum::Crc32(crc, EmbeddedImages[i].bytes, EmbeddedImages[i].size);
   return crc == EmbeddedImagesChecksum;
 }
 

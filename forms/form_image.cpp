@@ -1,7 +1,6 @@
 #include "forms/form_image.h"
 
 #include "forms/form_keys.h"
-#include "platform/checksum/crc32.h"
 
 namespace forms {
 namespace {
@@ -45,6 +44,5 @@ void ToggleScrambleOf(Form& form, uint8_t startKey, uint32_t seed) {
   }
 }
 
-uint32_t ImageChecksum(const uint8_t* bytes, size_t size, uint32_t crc) { return checksum::Crc32(crc, bytes, size); }
 
 }  // namespace forms

@@ -16,7 +16,5 @@ void ToggleScrambleOf(Form& form, uint8_t startKey, uint32_t seed);
 // Size in bytes of the image of a form with fieldCount fields.
 constexpr size_t FormImageSize(uint8_t fieldCount) { return kFormHeaderSize + kFormFieldSize * fieldCount; }
 
-// CRC-32 (polynomial 0xEDB88320) of bytes, continuing from crc (0 to start).
-uint32_t ImageChecksum(const uint8_t* bytes, size_t size, uint32_t crc = 0);
 
 }  // namespace forms

@@ -2,20 +2,17 @@
 #include <cstring>
 
 #include "devices/keyboard.h"
-#include "forms/command_codes.h"
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
 #include "forms/forms.h"
 #include "platform/dos/dos.h"
 #include "platform/textscreen/text_screen.h"
+#include "text/strings.h"
 
 namespace forms {
 
 Form TheForm;
 bool FormLoaded = false;
-uint8_t CommandCode = command::None;
-uint16_t ClickColumn = 0;
-uint16_t ClickRow = 0;
 FieldNumber StartField = 0;
 uint8_t UpDownStep = 1;
 
@@ -34,9 +31,6 @@ FormField* FieldOf(FieldNumber field) {
 
 void InitFormRuntime() {
   FormLoaded = false;
-  CommandCode = command::None;
-  ClickColumn = 0;
-  ClickRow = 0;
   StartField = 0;
   UpDownStep = 1;
   textscreen::SetBreakCheck(false);
@@ -44,7 +38,7 @@ void InitFormRuntime() {
 }
 
 void LoadForm(std::string_view name, const uint8_t* image) {
-  const std::string requested = UpperCaseCopy(name.substr(0, kNameCapacity));
+  const std::string requested = text::UpperCaseCopy(name.substr(0, kNameCapacity));
 
   std::memcpy(&TheForm.header, image, kFormHeaderSize);
   // The runtime has room for kMaxFormFields; a larger image is cut to that
@@ -83,7 +77,6 @@ void DrawForm() {
     textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text),
                                            std::min<size_t>(field.length, kFieldTextCapacity)));
   }
-  CommandCode = command::None;
 }
 
 void WriteField(FieldNumber field, std::string_view text) {
@@ -123,20 +116,5 @@ void SetFieldColour(FieldNumber field, uint8_t attribute) {
 }
 
 void SetFormBackground(uint8_t colour) { TheForm.header.background = colour; }
-
-std::string UpperCaseCopy(std::string_view text) {
-  std::string copy(text);
-  for (char& c : copy) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return copy;
-}
-
-std::string TrimSpaces(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 }  // namespace forms

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "forms/menu_command.h"
 
 namespace forms {
 
@@ -48,9 +51,6 @@ struct Form {
 // Runtime state beside the form.
 extern Form TheForm;
 extern bool FormLoaded;
-extern uint8_t CommandCode;
-extern uint16_t ClickColumn;
-extern uint16_t ClickRow;
 extern FieldNumber StartField;
 extern uint8_t UpDownStep;
 
@@ -67,11 +67,10 @@ uint8_t FieldCount();
 uint8_t GetFieldKind(FieldNumber field);
 void SetFieldColour(FieldNumber field, uint8_t attribute);
 void SetFormBackground(uint8_t colour);
-std::string UpperCaseCopy(std::string_view text);
-std::string TrimSpaces(std::string_view text);
 
-// The input loop and its field navigation.
-void RunForm();
+// The input loop and its field navigation. The menu's rows tell which
+// keys end the loop with which command.
+FormAnswer RunForm(std::span<const MenuRow> menu);
 FieldNumber NextInputField(FieldNumber field);
 FieldNumber PrevInputField(FieldNumber field);
 

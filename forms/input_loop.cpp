@@ -3,7 +3,6 @@
 
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
-#include "forms/command_codes.h"
 #include "forms/forms.h"
 #include "platform/bios/bios.h"
 #include "platform/pc/scan_codes.h"
@@ -95,59 +94,13 @@ void TypeCharacter(Editor& editor, uint8_t c) {
   if (textscreen::CursorColumn() == field.column + field.length) editor.current = NextInputField(editor.current);
 }
 
-struct KeyCommand {
-  uint8_t key;
-  uint8_t command;
-};
-
-// The keys that end the run.
-constexpr KeyCommand kScanCodeCommands[] = {
-    {pc::scan::F1, command::LookUpTown},
-    {pc::scan::F2, command::ListTowns},
-    {pc::scan::F3, command::NearestToLocator},
-    {pc::scan::F4, command::NearestToCoordinates},
-    {pc::scan::F5, command::NextTextColour},
-    {pc::scan::F6, command::NextBackgroundColour},
-    {pc::scan::F7, command::DotMap},
-    {pc::scan::F8, command::ToggleEntrySet},
-    {pc::scan::F9, command::MapAroundCoordinates},
-    {pc::scan::F10, command::MapAroundLocator},
-    {pc::scan::F11, command::F11},
-    {pc::scan::F12, command::F12},
-    {pc::scan::PageUp, command::PageUp},
-    {pc::scan::PageDown, command::PageDown},
-    {pc::scan::Home, command::Home},
-    {pc::scan::End, command::End},
-    {pc::scan::ShiftF1, command::ShiftF1},
-    {pc::scan::ShiftF2, command::ShiftF2},
-    {pc::scan::ShiftF3, command::ShiftF3},
-    {pc::scan::ShiftF4, command::ShiftF4},
-    {pc::scan::ShiftF5, command::ShiftF5},
-    {pc::scan::ShiftF6, command::ShiftF6},
-    {pc::scan::ShiftF7, command::ShiftF7},
-    {pc::scan::ShiftF8, command::ShiftF8},
-    {pc::scan::ShiftF9, command::ShiftF9},
-    {pc::scan::ShiftF10, command::ShiftF10},
-    {pc::scan::ShiftF11, command::ShiftF11},
-    {pc::scan::ShiftF12, command::ShiftF12},
-};
-
-constexpr KeyCommand kCharacterCommands[] = {
-    {pc::character::Enter, command::Enter},
-    {pc::character::CtrlC, command::CtrlC},
-    {pc::character::Esc, command::Quit},
-};
-
-template <size_t N>
-uint8_t CommandOf(const KeyCommand (&table)[N], uint8_t key) {
-  for (const KeyCommand& entry : table) {
-    if (entry.key == key) return entry.command;
+// The command of a key in the menu's rows; None when it has none.
+MenuCommand CommandOf(std::span<const MenuRow> menu, MenuKey::Kind kind, uint8_t code) {
+  for (const MenuRow& row : menu) {
+    if (row.key.kind == kind && row.key.code == code) return row.command;
   }
-  return command::None;
+  return MenuCommand::None;
 }
-
-uint8_t CommandOfScanCode(uint8_t scanCode) { return CommandOf(kScanCodeCommands, scanCode); }
-uint8_t CommandOfCharacter(uint8_t key) { return CommandOf(kCharacterCommands, key); }
 
 void EditByScanCode(Editor& editor, uint8_t scanCode) {
   FormField& field = Field(editor.current);
@@ -216,17 +169,19 @@ void EditByCharacter(Editor& editor, uint8_t key) {
   }
 }
 
-void HandleKey(Editor& editor, uint8_t key) {
+MenuCommand HandleKey(Editor& editor, std::span<const MenuRow> menu, uint8_t key) {
   // A form without fields still answers the command keys.
   const bool editable = InForm(editor.current);
   if (key == pc::character::None) {
+    // The second code of a two-part key is a scan code, never a character.
     const uint8_t scanCode = devices::ReadKeyCode();
-    CommandCode = CommandOfScanCode(scanCode);
-    if (CommandCode == command::None && editable) EditByScanCode(editor, scanCode);
-    return;
+    const MenuCommand command = CommandOf(menu, MenuKey::Kind::ScanCode, scanCode);
+    if (command == MenuCommand::None && editable) EditByScanCode(editor, scanCode);
+    return command;
   }
-  CommandCode = CommandOfCharacter(key);
-  if (CommandCode == command::None && editable) EditByCharacter(editor, key);
+  const MenuCommand command = CommandOf(menu, MenuKey::Kind::Character, key);
+  if (command == MenuCommand::None && editable) EditByCharacter(editor, key);
+  return command;
 }
 
 bool LeftButtonDown() { return !devices::ButtonUp(kLeftButton); }
@@ -236,12 +191,13 @@ bool LeftButtonDown() { return !devices::ButtonUp(kLeftButton); }
 FieldNumber NextInputField(FieldNumber field) { return StepToInputField(field, +1); }
 FieldNumber PrevInputField(FieldNumber field) { return StepToInputField(field, -1); }
 
-void RunForm() {
+FormAnswer RunForm(std::span<const MenuRow> menu) {
   const uint8_t savedAttribute = textscreen::TextAttribute();
   DrawForm();
   Editor editor{0, false};
   editor.current = NextInputField(StartField == 0 ? TheForm.header.fieldCount : StartField);
 
+  FormAnswer answer;
   do {
     while (!devices::KeyAvailable() && !(devices::MousePresent && LeftButtonDown())) {
     }
@@ -251,20 +207,21 @@ void RunForm() {
       key = devices::ReadKeyCode();
       keyRead = true;
     }
-    CommandCode = command::None;
+    answer.command = MenuCommand::None;
     if (devices::MousePresent && LeftButtonDown()) {
-      ClickColumn = static_cast<uint16_t>(devices::MouseX() / 8);
-      ClickRow = static_cast<uint16_t>(devices::MouseY() / 8);
+      answer.clickColumn = static_cast<uint16_t>(devices::MouseX() / 8);
+      answer.clickRow = static_cast<uint16_t>(devices::MouseY() / 8);
       while (LeftButtonDown()) {
       }
-      CommandCode = command::Click;
+      answer.command = MenuCommand::Click;
     } else if (keyRead) {
-      HandleKey(editor, key);
+      answer.command = HandleKey(editor, menu, key);
     }
-  } while (CommandCode == command::None);
+  } while (answer.command == MenuCommand::None);
 
   textscreen::SetTextAttribute(savedAttribute);
   if (editor.insertMode) SetUnderlineCursor();
+  return answer;
 }
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 # change only by hand. A crash leaves its input under the build directory
 # and fails the script.
 #   fuzz/run-fuzzers.sh [seconds per target]   (default 30; FUZZ_SECONDS too)
+# JOBS=N limits the build to N jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-30}}
@@ -12,10 +13,10 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build"
 # Absolute: the targets that read data files work in a scratch directory.
 build=$(cd "$build" && pwd)
-jobs=$(nproc)
-targets=(data_files_fuzzer map_fuzzer startup_fuzzer form_loader_fuzzer options_fuzzer key_decoder_fuzzer
-         script_fuzzer query_fuzzer geography_fuzzer areas_fuzzer
-         today_fuzzer)
+jobs=${JOBS:-$(nproc)}
+# One target a source of fuzz/targets/ (fuzz/CMakeLists.txt builds each).
+targets=()
+for source in fuzz/targets/*_fuzzer.cpp; do targets+=("$(basename "$source" .cpp)"); done
 
 # The build's own output goes to a log, shown only when it fails.
 quietly() { "$@" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }; }

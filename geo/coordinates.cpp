@@ -1,12 +1,18 @@
 #include "geo/coordinates.h"
 
+#include "geo/locator.h"
+
 namespace geo {
 namespace {
 
 constexpr ArcSeconds kLongitudeOffset = 648000;  // 180 degrees: field 'A' starts at 180W
 constexpr ArcSeconds kLatitudeOffset = 324000;   // 90 degrees: field 'A' starts at 90S
-constexpr ArcSeconds kStoredLatitudeOrigin = 126000;  // 35N
-constexpr ArcSeconds kStoredLongitudeOrigin = 18000;  // 5E
+constexpr size_t kMenuLocatorPairs = 3;
+
+// The first three pairs of the grid, in whole arc-seconds.
+constexpr ArcSeconds Width(size_t pair) { return static_cast<ArcSeconds>(kLocatorLevels[pair].width); }
+constexpr ArcSeconds Height(size_t pair) { return static_cast<ArcSeconds>(kLocatorLevels[pair].height); }
+static_assert(Width(2) == kLocatorLevels[2].width && Height(2) == kLocatorLevels[2].height);
 
 // Character codes are bytes 0..255 whatever the signedness of char.
 int32_t Code(char c) { return static_cast<uint8_t>(c); }
@@ -48,9 +54,15 @@ Dms SecondsToDms(ArcSeconds seconds) {
 }
 
 LocatorCentre LocatorToCoordinates(const Locator& locator) {
-  const std::array<char, 6>& c = locator.c;
-  ArcSeconds longitude = (Code(c[0]) - 'J') * 72000 + (Code(c[2]) - '0') * 7200 + (Code(c[4]) - 'A') * 300 + 150;
-  ArcSeconds latitude = (Code(c[1]) - 'J') * 36000 + (Code(c[3]) - '0') * 3600 + (Code(c[5]) - 'A') * 150 + 75;
+  // The characters' codes as they stand, whatever they are: the centre of
+  // the subsquare, counted from 180W and 90S.
+  ArcSeconds longitude = Width(2) / 2 - kLongitudeOffset;
+  ArcSeconds latitude = Height(2) / 2 - kLatitudeOffset;
+  for (size_t pair = 0; pair < kMenuLocatorPairs; ++pair) {
+    const int32_t first = Code(kLocatorLevels[pair].first);
+    longitude += (Code(locator.c[2 * pair]) - first) * Width(pair);
+    latitude += (Code(locator.c[2 * pair + 1]) - first) * Height(pair);
+  }
   LocatorCentre centre;
   centre.latitude = SecondsToDms(latitude);
   centre.longitude = SecondsToDms(longitude);
@@ -63,16 +75,13 @@ Locator CoordinatesToLocator(ArcSeconds latitude, ArcSeconds longitude) {
   ArcSeconds lon = WrappingAdd(longitude, kLongitudeOffset);
   ArcSeconds lat = WrappingAdd(latitude, kLatitudeOffset);
   Locator locator;
-  locator.c[0] = LowByte('A' + lon / 72000);
-  lon %= 72000;
-  locator.c[1] = LowByte('A' + lat / 36000);
-  lat %= 36000;
-  locator.c[2] = LowByte('0' + lon / 7200);
-  lon %= 7200;
-  locator.c[3] = LowByte('0' + lat / 3600);
-  lat %= 3600;
-  locator.c[4] = LowByte('A' + lon / 300);
-  locator.c[5] = LowByte('A' + lat / 150);
+  for (size_t pair = 0; pair < kMenuLocatorPairs; ++pair) {
+    const int32_t first = Code(kLocatorLevels[pair].first);
+    locator.c[2 * pair] = LowByte(first + lon / Width(pair));
+    locator.c[2 * pair + 1] = LowByte(first + lat / Height(pair));
+    lon %= Width(pair);
+    lat %= Height(pair);
+  }
   return locator;
 }
 
@@ -87,18 +96,19 @@ StoredDms StoredToDms(StoredLatitude latitude, StoredLongitude longitude) {
   return StoredDms{lat.degrees, lat.minutes, lat.seconds, lon.degrees, lon.minutes, lon.seconds};
 }
 
+ArcSeconds DmsToSeconds(const Dms& angle) {
+  const ArcSeconds magnitude = DmsSeconds(angle.degrees, angle.minutes, angle.seconds);
+  return angle.sign == '-' ? -magnitude : magnitude;
+}
+
 Locator DmsToLocator(const Dms& latitude, const Dms& longitude) {
-  ArcSeconds lat = DmsSeconds(latitude.degrees, latitude.minutes, latitude.seconds);
-  if (latitude.sign == '-') lat = -lat;
-  ArcSeconds lon = DmsSeconds(longitude.degrees, longitude.minutes, longitude.seconds);
-  if (longitude.sign == '-') lon = -lon;
-  return CoordinatesToLocator(lat, lon);
+  return CoordinatesToLocator(DmsToSeconds(latitude), DmsToSeconds(longitude));
 }
 
 StoredPoint DmsToStored(uint8_t latDegrees, uint8_t latMinutes, uint8_t latSeconds,
                         uint8_t lonDegrees, uint8_t lonMinutes, uint8_t lonSeconds) {
-  ArcSeconds lat = (static_cast<ArcSeconds>(latDegrees) - 35) * 3600 + static_cast<ArcSeconds>(latMinutes) * 60 + latSeconds;
-  ArcSeconds lon = (static_cast<ArcSeconds>(lonDegrees) - 5) * 3600 + static_cast<ArcSeconds>(lonMinutes) * 60 + lonSeconds;
+  const ArcSeconds lat = DmsSeconds(latDegrees, latMinutes, latSeconds) - kStoredLatitudeOrigin;
+  const ArcSeconds lon = DmsSeconds(lonDegrees, lonMinutes, lonSeconds) - kStoredLongitudeOrigin;
   return StoredPoint{static_cast<StoredLatitude>(lat), static_cast<StoredLongitude>(lon)};
 }
 
@@ -110,11 +120,11 @@ Locator ShiftLocator(const Locator& locator, int8_t east, int8_t north) {
 }
 
 bool IsValidLocator(std::string_view sixCharacters) {
-  if (sixCharacters.size() != 6) return false;
-  auto in = [](char c, char first, char last) { return c >= first && c <= last; };
-  const std::string_view& s = sixCharacters;
-  return in(s[0], 'A', 'R') && in(s[1], 'A', 'R') && in(s[2], '0', '9') && in(s[3], '0', '9') &&
-         in(s[4], 'A', 'X') && in(s[5], 'A', 'X');
+  if (sixCharacters.size() != 2 * kMenuLocatorPairs) return false;
+  for (size_t position = 0; position < sixCharacters.size(); ++position) {
+    if (!FitsLocatorPosition(sixCharacters[position], position)) return false;
+  }
+  return true;
 }
 
 }  // namespace geo

@@ -13,6 +13,9 @@ namespace geo {
 using ArcSeconds = int32_t;
 using StoredLatitude = uint16_t;   // arc-seconds north of 35N, modulo 65536
 using StoredLongitude = uint16_t;  // arc-seconds east of 5E, modulo 65536
+// Where the stored form counts from: 35N and 5E.
+constexpr ArcSeconds kStoredLatitudeOrigin = 35 * 3600;
+constexpr ArcSeconds kStoredLongitudeOrigin = 5 * 3600;
 
 struct Dms {
   char sign = '+';
@@ -46,6 +49,7 @@ struct StoredPoint {
 };
 
 Dms SecondsToDms(ArcSeconds seconds);
+ArcSeconds DmsToSeconds(const Dms& angle);  // negative for the sign '-'
 LocatorCentre LocatorToCoordinates(const Locator& locator);
 Locator CoordinatesToLocator(ArcSeconds latitude, ArcSeconds longitude);
 Locator StoredToLocator(StoredLatitude latitude, StoredLongitude longitude);

@@ -14,4 +14,10 @@ struct Course {
 // Points in degrees, north and east positive.
 Course GreatCircle(double latitude1, double longitude1, double latitude2, double longitude2);
 
+// The haversine of the central angle between two points, from the
+// differences of their latitudes and longitudes and the cosines of their
+// latitudes (radians). It grows with the distance, so that candidates
+// compare by it without the distance itself.
+double Haversine(double latitudeDifference, double longitudeDifference, double cosLatitude1, double cosLatitude2);
+
 }  // namespace geo

@@ -96,7 +96,5 @@ constexpr uint32_t ZigZag(int32_t v) {
 }
 constexpr int32_t UnZigZag(uint32_t u) { return static_cast<int32_t>(u >> 1) ^ -static_cast<int32_t>(u & 1); }
 
-// CRC-32 (the polynomial of zip and PNG), table-driven.
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
 
 }  // namespace geography::format

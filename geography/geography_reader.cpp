@@ -12,7 +12,6 @@ namespace geography {
 
 namespace format {
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) { return checksum::Crc32(crc, data, size); }
 
 }  // namespace format
 
@@ -140,7 +139,7 @@ bool ReadIndex(const ByteSource& source, Index& index, std::string& fault) {
     index = Index{};
     return Fail(fault, "the index cannot be read");
   }
-  if (format::Crc32(bytes.data(), bytes.size()) != Long(header + format::kIndexCrcAt)) {
+  if (checksum::Crc32(0, bytes.data(), bytes.size()) != Long(header + format::kIndexCrcAt)) {
     index = Index{};
     return Fail(fault, "the index fails its check");
   }
@@ -216,7 +215,7 @@ bool ReadLines(const ByteSource& source, const Index& index, size_t levelNumber,
       buffer.resize(tile.length);
       if (tile.length != 0 && !source.read(tile.offset, buffer.data(), tile.length))
         return Fail(fault, "a tile cannot be read");
-      if (format::Crc32(buffer.data(), tile.length) != tile.crc) return Fail(fault, "a tile fails its check");
+      if (checksum::Crc32(0, buffer.data(), tile.length) != tile.crc) return Fail(fault, "a tile fails its check");
       if (!DecodeTile(buffer.data(), tile.length, GeoPoint{row * side, column * side}, side, lines, fault, lastKind))
         return false;
     }

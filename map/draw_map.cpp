@@ -1,13 +1,14 @@
 // One complete redraw of the map, from the data files every time.
 #include <string>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
-#include "menu/panel/panel.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "map/map_view.h"
+#include "menu/panel/panel.h"
 #include "platform/graphics/graph.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+#include "text/numbers.h"
 #include "towndb/towndb.h"
 
 namespace map {
@@ -94,12 +95,12 @@ void DrawCoordinateLabels(const OpenMap& m, uint8_t d) {
 
     const PixelPoint below = LongitudeLabelPosition(m.geometry, e, d);
     graphics::OutTextXY(below.x, below.y,
-                     panel::TwoDigits(dms.lonDegrees) + kDegreeSign + panel::TwoDigits(dms.lonMinutes) + "'");
+                     text::TwoDigits(dms.lonDegrees) + kDegreeSign + text::TwoDigits(dms.lonMinutes) + "'");
 
     const PixelPoint right = LatitudeLabelPosition(m.geometry, e, d);
-    graphics::OutTextXY(right.x, right.y, panel::TwoDigits(dms.latDegrees) + kDegreeSign);
-    graphics::OutTextXY(right.x, right.y + 8, panel::TwoDigits(dms.latMinutes) + "'");
-    graphics::OutTextXY(right.x, right.y + 16, panel::TwoDigits(dms.latSeconds) + "''");
+    graphics::OutTextXY(right.x, right.y, text::TwoDigits(dms.latDegrees) + kDegreeSign);
+    graphics::OutTextXY(right.x, right.y + 8, text::TwoDigits(dms.latMinutes) + "'");
+    graphics::OutTextXY(right.x, right.y + 16, text::TwoDigits(dms.latSeconds) + "''");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "geo/line_clip.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "map/map_view.h"
@@ -48,38 +49,13 @@ uint16_t RotateLeft(uint16_t pattern, unsigned by) {
 }
 
 struct Clip {
-  double left, top, right, bottom;
-  bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  geo::ClipRect rect;
+  bool Holds(int x, int y) const { return x >= rect.xLow && x <= rect.xHigh && y >= rect.yLow && y <= rect.yHigh; }
   bool BothBeyondOneEdge(int x1, int y1, int x2, int y2) const {
-    return (x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
-           (y1 > bottom && y2 > bottom);
+    return (x1 < rect.xLow && x2 < rect.xLow) || (x1 > rect.xHigh && x2 > rect.xHigh) ||
+           (y1 < rect.yLow && y2 < rect.yLow) || (y1 > rect.yHigh && y2 > rect.yHigh);
   }
 };
-
-// Liang-Barsky: shortens a -> b to its part inside the clip; false when
-// none of it is.
-bool ClipSegment(const Clip& c, double& x1, double& y1, double& x2, double& y2) {
-  double t0 = 0, t1 = 1;
-  const double dx = x2 - x1, dy = y2 - y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - c.left, c.right - x1, y1 - c.top, c.bottom - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  const double sx = x1 + t0 * dx, sy = y1 + t0 * dy;
-  x2 = x1 + t1 * dx;
-  y2 = y1 + t1 * dy;
-  x1 = sx;
-  y1 = sy;
-  return true;
-}
 
 // As the towns are projected, but signed (lines run on beyond the window)
 // and in fixed point with 32 bits of fraction: a multiplication a point
@@ -124,7 +100,7 @@ void DrawPolyline(const geography::Lines& lines, const geography::Polyline& line
       if (pattern != kSolid) graphics::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase), 1);
       graphics::Line(lastX, lastY, x, y);
       drew = true;
-    } else if (double x1 = lastX, y1 = lastY, x2 = x, y2 = y; ClipSegment(clip, x1, y1, x2, y2)) {
+    } else if (double x1 = lastX, y1 = lastY, x2 = x, y2 = y; geo::ClipSegment(clip.rect, x1, y1, x2, y2)) {
       const int sx = static_cast<int>(std::lround(x1)), sy = static_cast<int>(std::lround(y1));
       // Steps cut away at the start move the pattern on as well.
       const unsigned skipped = static_cast<unsigned>(std::max(std::abs(sx - lastX), std::abs(sy - lastY)));
@@ -265,8 +241,8 @@ void DrawGeographyLayer(const OpenMap& m) {
 
   const Projection at(f.left, m.geometry.screenHeight - f.top - 1, f.width, f.height, w.lonLow,
                       w.lonHigh - w.lonLow, w.latLow, w.latHigh - w.latLow);
-  const Clip clip{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
-                  static_cast<double>(f.top + f.height)};
+  const Clip clip{{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
+                   static_cast<double>(f.top + f.height)}};
   const bool dotMap = m.mode == kDotMap;
   const bool minorRivers = !dotMap && GridCount(w) <= kMinorRiversUpTo;
   // Borders last: where a border runs along a shore or a river, it shows.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geo/coordinates.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
 
@@ -27,7 +28,7 @@ MapGeometry ComputeGeometry(uint16_t screenWidth, uint16_t screenHeight, int dri
   g.screenWidth = screenWidth;
   g.screenHeight = screenHeight;
   g.driver = driver;
-  const double phi = (aspectLatitude / 3600.0 + 35) / 180 * std::numbers::pi;
+  const double phi = (aspectLatitude / 3600.0 + geo::kStoredLatitudeOrigin / 3600.0) / 180 * std::numbers::pi;
   g.kmPerDegreeLon = static_cast<float>(std::cos(phi) * 40000 / 360);
   g.pixelAspect = static_cast<float>(static_cast<double>(screenWidth) / screenHeight / 4 * 3);
   // The factor 2 is the ratio of the window's longitude span to its

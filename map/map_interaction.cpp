@@ -3,10 +3,10 @@
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "menu/commands/commands.h"
-#include "menu/panel/panel.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
+#include "menu/commands/commands.h"
+#include "menu/panel/panel.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/textscreen/text_screen.h"
@@ -26,22 +26,61 @@ enum class ClickClass : uint8_t { Left = 1, NotLeft = 2, Both = 3 };
 
 uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
-bool IsAcceptedKey(uint8_t c) {
-  switch (c) {
-    case pc::character::None:
-    case pc::character::Esc:
-    case '+':
-    case '-':
-    case 'D':
-    case 'G':
-    case 'L':
-    case 'P':
-    case 'X':
-    case 'Z':
-      return true;
-    default:
-      return false;
+void ZoomInOnce(OpenMap& m) { m.window = ZoomIn(m.window); }
+void ZoomOutOnce(OpenMap& m) { m.window = ZoomOut(m.window); }
+void SwitchLabels(OpenMap& m) { m.locatorLabels = !m.locatorLabels; }
+void RaiseLeastPopulation(OpenMap& m) { m.minPopStep = NextMinPopStep(m.minPopStep); }
+void LowerLeastPopulation(OpenMap& m) { m.minPopStep = PreviousMinPopStep(m.minPopStep); }
+void SwitchDots(OpenMap& m) { m.dotsMode = !m.dotsMode; }
+void SwitchGeography(OpenMap&) { ToggleGeographyLayer(); }
+void Pan(OpenMap& m, int east, int north) {
+  m.window = ShiftWindow(m.window, east, north);
+  m.centreLocator = geo::ShiftLocator(m.centreLocator, static_cast<int8_t>(east), static_cast<int8_t>(north));
+}
+// An arrow moves the window by one whole window.
+void PanWest(OpenMap& m) { Pan(m, -GridCount(m.window), 0); }
+void PanEast(OpenMap& m) { Pan(m, GridCount(m.window), 0); }
+void PanNorth(OpenMap& m) { Pan(m, 0, GridCount(m.window)); }
+void PanSouth(OpenMap& m) { Pan(m, 0, -GridCount(m.window)); }
+
+using forms::CharacterKey;
+using forms::ScanCodeKey;
+
+// The map's keys: an upper-cased character, or the scan code that follows
+// the character 0 of a two-part key. D and P both switch the dots, in
+// every language.
+struct MapKeyRow {
+  forms::MenuKey key;
+  MapKey command;
+  void (*handler)(OpenMap&);
+};
+constexpr MapKeyRow kMapKeys[] = {
+    {CharacterKey('Z'), MapKey::ZoomIn, ZoomInOnce},
+    {CharacterKey('X'), MapKey::ZoomOut, ZoomOutOnce},
+    {CharacterKey('L'), MapKey::Labels, SwitchLabels},
+    {CharacterKey('+'), MapKey::MorePeople, RaiseLeastPopulation},
+    {CharacterKey('-'), MapKey::FewerPeople, LowerLeastPopulation},
+    {CharacterKey('D'), MapKey::Dots, SwitchDots},
+    {CharacterKey('P'), MapKey::Dots, SwitchDots},
+    {CharacterKey('G'), MapKey::Geography, SwitchGeography},
+    {CharacterKey(pc::character::Esc), MapKey::Leave, nullptr},
+    {ScanCodeKey(pc::scan::Left), MapKey::PanWest, PanWest},
+    {ScanCodeKey(pc::scan::Right), MapKey::PanEast, PanEast},
+    {ScanCodeKey(pc::scan::Up), MapKey::PanNorth, PanNorth},
+    {ScanCodeKey(pc::scan::Down), MapKey::PanSouth, PanSouth},
+};
+
+const MapKeyRow* RowOf(forms::MenuKey::Kind kind, uint8_t code) {
+  for (const MapKeyRow& row : kMapKeys) {
+    if (row.key.kind == kind && row.key.code == code) return &row;
   }
+  return nullptr;
+}
+
+// The wait ends on a key of the table, or on the first code of a two-part
+// key, whose second code is read when the command is carried out.
+bool IsAcceptedKey(uint8_t c) {
+  return c == pc::character::None || RowOf(forms::MenuKey::Kind::Character, c) != nullptr;
 }
 
 bool ButtonDown() { return devices::MousePresent && devices::AnyButtonDown(); }
@@ -98,12 +137,6 @@ void Recentre(CellOffset cell, uint16_t mx, uint16_t my) {
   devices::SetMousePosition(static_cast<uint16_t>(pointer.x), static_cast<uint16_t>(pointer.y));
 }
 
-void Pan(int east, int north) {
-  OpenMap& m = TheMap();
-  m.window = ShiftWindow(m.window, east, north);
-  m.centreLocator = geo::ShiftLocator(m.centreLocator, static_cast<int8_t>(east), static_cast<int8_t>(north));
-}
-
 }  // namespace
 
 uint8_t HandleClick(uint8_t command) {
@@ -139,43 +172,18 @@ uint8_t HandleClick(uint8_t command) {
   return command;
 }
 
-uint8_t CarryOutMapCommand(uint8_t command) {
-  OpenMap& m = TheMap();
-  const int d = GridCount(m.window);
-  switch (command) {
-    case 'Z':
-      m.window = ZoomIn(m.window);
-      break;
-    case 'X':
-      m.window = ZoomOut(m.window);
-      break;
-    case 'L':
-      m.locatorLabels = !m.locatorLabels;
-      break;
-    case '+':
-      m.minPopStep = NextMinPopStep(m.minPopStep);
-      break;
-    case '-':
-      m.minPopStep = PreviousMinPopStep(m.minPopStep);
-      break;
-    case 'D':
-    case 'P':
-      m.dotsMode = !m.dotsMode;
-      break;
-    case 'G':
-      ToggleGeographyLayer();
-      break;
-    case pc::character::None:
-      command = textscreen::ConsoleReadKey();
-      if (command == pc::scan::Left) Pan(-d, 0);
-      else if (command == pc::scan::Right) Pan(d, 0);
-      else if (command == pc::scan::Up) Pan(0, d);
-      else if (command == pc::scan::Down) Pan(0, -d);
-      break;
-    default:
-      break;
+MapOutcome CarryOutMapCommand(uint8_t command) {
+  const MapKeyRow* row = nullptr;
+  if (command == pc::character::None) {
+    // The second code of a two-part key: a scan code, never a character.
+    row = RowOf(forms::MenuKey::Kind::ScanCode, textscreen::ConsoleReadKey());
+  } else {
+    row = RowOf(forms::MenuKey::Kind::Character, command);
   }
-  return command;
+  if (row == nullptr) return MapOutcome::Redraw;
+  if (row->command == MapKey::Leave) return MapOutcome::Leave;
+  row->handler(TheMap());
+  return MapOutcome::Redraw;
 }
 
 void RunMapLoop() {
@@ -183,8 +191,7 @@ void RunMapLoop() {
     DrawMap();
     uint8_t command = WaitForMapInput();
     if (ButtonDown()) command = HandleClick(command);
-    command = CarryOutMapCommand(command);
-    if (command == pc::character::Esc) break;
+    if (CarryOutMapCommand(command) == MapOutcome::Leave) break;
   }
   graphics::CloseGraph();
 }

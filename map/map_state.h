@@ -42,11 +42,17 @@ void RunMapLoop();
 // The dot map's wait for one key or button; closes the graphics.
 void WaitToCloseDotMap();
 
-// Carries out one map command of the loop: a key, a command a click set,
-// or a key without a character, whose scan code is read here. Returns the
-// command as it stands afterwards (for a key without a character, its scan
-// code).
-uint8_t CarryOutMapCommand(uint8_t command);
+// What the map's keys do.
+enum class MapKey : uint8_t {
+  ZoomIn, ZoomOut, Labels, MorePeople, FewerPeople, Dots, Geography, PanWest, PanEast, PanNorth, PanSouth, Leave,
+};
+// What a pass of the loop comes to.
+enum class MapOutcome : uint8_t { Redraw, Leave };
+
+// Carries out one map command of the loop: an upper-cased key, a command a
+// click set, or the first code (0) of a two-part key, whose scan code is
+// read here.
+MapOutcome CarryOutMapCommand(uint8_t command);
 
 // Examines the click whose button is down, waits for its release and
 // turns it into a command (or acts on it directly); 255 when it sets none.

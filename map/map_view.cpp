@@ -4,16 +4,17 @@
 
 #include <string>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "menu/panel/panel.h"
 #include "map/map_state.h"
+#include "menu/panel/panel.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+#include "text/strings.h"
 
 namespace map {
 namespace {
@@ -103,7 +104,7 @@ void ShowMap(uint8_t mapMode) {
   geo::Locator centre = geo::MakeLocator("");
   geo::StoredPoint typed{0, 0};
   if (mapMode == kMapByLocator) {
-    std::string text = forms::UpperCaseCopy(forms::ReadField(panel::LocatorField)).substr(0, kLocatorLength);
+    std::string text = text::UpperCaseCopy(forms::ReadField(panel::LocatorField)).substr(0, kLocatorLength);
     text.resize(kLocatorLength, ' ');
     centre = geo::MakeLocator(text);
     forms::WriteField(panel::LocatorField, text);

@@ -58,6 +58,12 @@ if [ "$window_module" != none ] && command -v desktop-file-validate >/dev/null; 
   desktop-file-validate "$root$prefix/share/applications/bruvex.desktop" || fail "invalid desktop entry"
 fi
 
+# Every picture and page README.md links to, beside the installed README.
+source_dir=$(dirname "$0")/..
+for linked in $(grep -o '](docs/[^)]*)' "$source_dir/README.md" | sed 's/^](//; s/)$//' | sort -u); do
+  [ -f "$root$prefix/share/doc/bruvex/$linked" ] || fail "$linked, which README.md links to, was not installed"
+done
+
 DESTDIR=$root cmake --build "$build" --target uninstall >/dev/null
 left=$(find "$root" -mindepth 1 ! -type d; find "$root$prefix" -mindepth 1 -type d)
 [ -z "$left" ] || fail "left behind by the uninstall: $left"

@@ -53,17 +53,10 @@ if(TARGET bruvex-window)
           COMPONENT window)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The pictures and pages that README.md links to, where it finds them.
-foreach(file guide-menu-en.png guide-menu-it.png guide-menu-fr.png guide-nearest.png guide-listing.png
-        guide-map.png guide-dotmap.png map-cga-jn61fv.png window-menu.png terminal-map.png
-        guide-coast-jn61.png guide-coast-jn61-geography.png guide-coast-jn70.png guide-coast-jn70-geography.png
-        map-ega-jn70-geography.png map-cga-jn70-geography.png map-herc-jn70-geography.png
-        guide-dotmap-geography.png terminal-map-geography.png text-screen.png graphics-test.png
-        queries.md terminal-graphics.md benchmarks.md)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/docs/${file})
-    install(FILES ${CMAKE_SOURCE_DIR}/docs/${file} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-  endif()
-endforeach()
+# The pictures and pages that README.md links to, where it finds them: all
+# of docs/ (tests/tools/pictures_test.py sees that it holds nothing else).
+file(GLOB BRUVEX_DOC_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${BRUVEX_DOC_FILES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 # Debian looks for the licences of a package in doc/<package>/copyright.
 install(FILES ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 

@@ -1,12 +1,19 @@
 // Answers as records of keys and values for programs: JSON and CSV. The
 // keys stay the same in every language; the texts are in the language of
 // the session.
+#include "queries/answer_records.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "queries/query_parts.h"
+#include "geo/great_circle.h"
 #include "platform/cp437/cp437.h"
+#include "queries/angle_print.h"
+#include "queries/answer_text.h"
+#include "queries/find_query.h"
+#include "settings/query_texts.h"
+#include "text/utf8.h"
 
 namespace queries {
 namespace {
@@ -39,7 +46,7 @@ void AddPoint(Record& record, const std::string& prefix, double latitude, double
 void AddEntry(Record& record, const EntryAnswer& entry) {
   record.emplace_back("name", Cp437(entry.name));
   record.emplace_back("kind", Number(std::to_string(entry.kind)));
-  record.emplace_back("kindName", Text(KindName(entry.kind)));
+  record.emplace_back("kindName", Text(settings::KindName(entry.kind)));
   record.emplace_back("locator", Text(entry.locator));
   AddPoint(record, "", entry.latitude, entry.longitude);
   record.emplace_back("province", Cp437(entry.province));
@@ -99,7 +106,7 @@ Record DistanceFields(const DistanceAnswer& distance) {
   record.emplace_back("distanceMiles", Fixed(distance.course.km / geo::kKmPerMile, 3));
   record.emplace_back("bearingDegrees", Fixed(distance.course.bearingDegrees, 1));
   record.emplace_back("reverseBearingDegrees", Fixed(distance.reverseBearingDegrees, 1));
-  record.emplace_back("earthRadiusKm", Fixed(kEarthRadiusKm, 0));
+  record.emplace_back("earthRadiusKm", Fixed(geo::kEarthRadiusKm, 0));
   return record;
 }
 
@@ -142,7 +149,7 @@ std::string JsonCp437String(std::string_view cp437Text) {
     if (byte < 0x20) {
       utf8 += c;
     } else {
-      cp437::AppendUtf8(utf8, cp437::ToUnicode(byte));
+      text::AppendUtf8(utf8, cp437::ToUnicode(byte));
     }
   }
   return JsonString(utf8);

@@ -1,21 +1,24 @@
 // Answers as aligned text for a person to read.
+#include "queries/answer_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "queries/query_parts.h"
+#include "geo/great_circle.h"
 #include "platform/cp437/cp437.h"
+#include "queries/angle_print.h"
+#include "settings/messages.h"
+#include "settings/query_texts.h"
+#include "text/utf8.h"
 
 namespace queries {
 namespace {
 
 // Characters as a terminal shows them: UTF-8 continuation bytes take no room.
-size_t Width(const std::string& utf8) {
-  return static_cast<size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+size_t Width(const std::string& utf8) { return text::Utf8Columns(utf8); }
 
 std::string PadTo(std::string text, size_t width) {
   const size_t have = Width(text);
@@ -29,6 +32,13 @@ std::string PadLeft(const std::string& text, size_t width) {
 }
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
+
+// The panel's own words for the hemispheres.
+std::string HemisphereWord(double angle, bool latitude) {
+  const settings::MessageId id = latitude ? (angle < 0 ? settings::MessageId::South : settings::MessageId::North)
+                                          : (angle < 0 ? settings::MessageId::West : settings::MessageId::East);
+  return cp437::ToUtf8(settings::MessageText(id));
+}
 
 std::string Block(const Lines& lines) {
   size_t width = 0;
@@ -54,15 +64,15 @@ std::string PlaceLine(const std::string& locator, double latitude, double longit
   return locator + "  " + DmsInWords(latitude, true) + "  " + DmsInWords(longitude, false);
 }
 
-std::string KindText(towndb::EntryKind kind) { return KindName(kind) + " (" + std::to_string(kind) + ")"; }
+std::string KindText(towndb::EntryKind kind) { return settings::KindName(kind) + " (" + std::to_string(kind) + ")"; }
 
 void AddEntryLines(Lines& lines, const EntryAnswer& entry) {
-  lines.emplace_back(LabelText(Label::Name), ScreenText(entry.name));
-  lines.emplace_back(LabelText(Label::Kind), KindText(entry.kind));
-  lines.emplace_back(LabelText(Label::Locator), entry.locator);
-  lines.emplace_back(LabelText(Label::Latitude), AngleLine(entry.latitude, true));
-  lines.emplace_back(LabelText(Label::Longitude), AngleLine(entry.longitude, false));
-  lines.emplace_back(LabelText(Label::Province), ScreenText(entry.province));
+  lines.emplace_back(settings::LabelText(settings::Label::Name), ScreenText(entry.name));
+  lines.emplace_back(settings::LabelText(settings::Label::Kind), KindText(entry.kind));
+  lines.emplace_back(settings::LabelText(settings::Label::Locator), entry.locator);
+  lines.emplace_back(settings::LabelText(settings::Label::Latitude), AngleLine(entry.latitude, true));
+  lines.emplace_back(settings::LabelText(settings::Label::Longitude), AngleLine(entry.longitude, false));
+  lines.emplace_back(settings::LabelText(settings::Label::Province), ScreenText(entry.province));
   if (entry.value) lines.emplace_back(entry.valueLabel + ":", entry.valueText);
 }
 
@@ -104,7 +114,7 @@ std::string ScreenText(std::string_view cp437Text) {
   std::string out;
   for (char c : cp437Text) {
     // The screen shows byte 0 as a blank cell.
-    cp437::AppendUtf8(out, c == '\0' ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c)));
+    text::AppendUtf8(out, c == '\0' ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c)));
   }
   return out;
 }
@@ -113,20 +123,16 @@ std::string SafeText(std::string_view utf8) {
   std::string out;
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : (lead >> 4) == 0xE ? 3 :
-                          lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    bool valid = length != 0 && i + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<uint8_t>(utf8[i + k]) & 0xC0) == 0x80;
-    if (!valid) {
-      cp437::AppendUtf8(out, U'\uFFFD');
+    const text::Utf8Char c = text::DecodeUtf8(utf8, i);
+    if (c.status != text::Utf8Status::Valid) {
+      text::AppendUtf8(out, U'\uFFFD');
       ++i;
-    } else if (length == 1 && (lead < 0x20 || lead == 0x7F)) {
-      cp437::AppendUtf8(out, lead == 0 ? U' ' : cp437::ToUnicode(lead));
+    } else if (c.codePoint < 0x20 || c.codePoint == 0x7F) {
+      text::AppendUtf8(out, c.codePoint == 0 ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c.codePoint)));
       ++i;
     } else {
-      out.append(utf8.substr(i, length));
-      i += length;
+      out.append(utf8.substr(i, c.length));
+      i += c.length;
     }
   }
   return out;
@@ -161,10 +167,10 @@ std::string EntryListText(const std::vector<EntryAnswer>& entries) {
 
 std::string NearText(const NearAnswer& near) {
   Lines lines;
-  lines.emplace_back(LabelText(Label::Near), PlaceLine(near.targetLocator, near.targetLatitude, near.targetLongitude));
+  lines.emplace_back(settings::LabelText(settings::Label::Near), PlaceLine(near.targetLocator, near.targetLatitude, near.targetLongitude));
   AddEntryLines(lines, near.town);
-  lines.emplace_back(LabelText(Label::Distance), Fixed(near.distanceKm, 1) + " km");
-  lines.emplace_back(LabelText(Label::Bearing), Degrees(near.bearingDegrees));
+  lines.emplace_back(settings::LabelText(settings::Label::Distance), Fixed(near.distanceKm, 1) + " km");
+  lines.emplace_back(settings::LabelText(settings::Label::Bearing), Degrees(near.bearingDegrees));
   return Block(lines);
 }
 
@@ -175,12 +181,12 @@ std::string NearLine(const NearAnswer& near) {
 
 std::string PointText(const PointAnswer& point) {
   Lines lines;
-  lines.emplace_back(LabelText(Label::Locator), point.locator);
-  lines.emplace_back(LabelText(Label::Latitude), AngleLine(point.latitude, true));
-  lines.emplace_back(LabelText(Label::Longitude), AngleLine(point.longitude, false));
+  lines.emplace_back(settings::LabelText(settings::Label::Locator), point.locator);
+  lines.emplace_back(settings::LabelText(settings::Label::Latitude), AngleLine(point.latitude, true));
+  lines.emplace_back(settings::LabelText(settings::Label::Longitude), AngleLine(point.longitude, false));
   if (point.showCentre) {
-    lines.emplace_back(LabelText(Label::CentreLatitude), AngleLine(point.centreLatitude, true));
-    lines.emplace_back(LabelText(Label::CentreLongitude), AngleLine(point.centreLongitude, false));
+    lines.emplace_back(settings::LabelText(settings::Label::CentreLatitude), AngleLine(point.centreLatitude, true));
+    lines.emplace_back(settings::LabelText(settings::Label::CentreLongitude), AngleLine(point.centreLongitude, false));
   }
   return Block(lines);
 }
@@ -191,13 +197,13 @@ std::string PointLine(const PointAnswer& point) {
 
 std::string DistanceText(const DistanceAnswer& distance) {
   Lines lines;
-  lines.emplace_back(LabelText(Label::From),
+  lines.emplace_back(settings::LabelText(settings::Label::From),
                      PlaceLine(distance.from.locator, distance.from.latitude, distance.from.longitude));
-  lines.emplace_back(LabelText(Label::To), PlaceLine(distance.to.locator, distance.to.latitude, distance.to.longitude));
-  lines.emplace_back(LabelText(Label::Distance), KmAndMiles(distance.course.km));
-  lines.emplace_back(LabelText(Label::Bearing), Degrees(distance.course.bearingDegrees));
-  lines.emplace_back(LabelText(Label::ReverseBearing), Degrees(distance.reverseBearingDegrees));
-  lines.emplace_back(LabelText(Label::EarthRadius), Fixed(kEarthRadiusKm, 0) + " km");
+  lines.emplace_back(settings::LabelText(settings::Label::To), PlaceLine(distance.to.locator, distance.to.latitude, distance.to.longitude));
+  lines.emplace_back(settings::LabelText(settings::Label::Distance), KmAndMiles(distance.course.km));
+  lines.emplace_back(settings::LabelText(settings::Label::Bearing), Degrees(distance.course.bearingDegrees));
+  lines.emplace_back(settings::LabelText(settings::Label::ReverseBearing), Degrees(distance.reverseBearingDegrees));
+  lines.emplace_back(settings::LabelText(settings::Label::EarthRadius), Fixed(geo::kEarthRadiusKm, 0) + " km");
   return Block(lines);
 }
 

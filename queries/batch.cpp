@@ -1,10 +1,15 @@
 // Many queries of one kind, one a line of standard input, one answer a
 // line of output in the same order.
+#include "queries/batch.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "queries/query_parts.h"
+#include "queries/answer_records.h"
+#include "queries/answer_text.h"
+#include "queries/one_answer.h"
+#include "settings/query_texts.h"
 
 namespace queries {
 namespace {
@@ -28,29 +33,18 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
-const char* QueryWord(QueryKind kind) {
-  switch (kind) {
-    case QueryKind::Near:
-      return "--near";
-    case QueryKind::Locator:
-      return "--locator";
-    default:
-      return "--position";
-  }
-}
-
 // The arguments of one line, or an error for the line.
 std::vector<std::string> ArgumentsOf(const QueryWords& query, const std::string& line, std::string& error) {
   if (line.empty()) {
-    error = Phrase(Say::BatchLineEmpty);
+    error = settings::Phrase(settings::Say::BatchLineEmpty);
     return {};
   }
   if (query.kind == QueryKind::Find || query.kind == QueryKind::List) return {line};
   std::vector<std::string> fields = Fields(line);
   const size_t wanted = query.kind == QueryKind::Position ? 1 : 2;
   const bool fits = fields.size() == wanted || (query.kind == QueryKind::Near && fields.size() == 1);
-  if (!fits && query.kind == QueryKind::Distance) error = Phrase(Say::DistanceLine);
-  if (!fits && query.kind != QueryKind::Distance) error = Phrase(Say::NeedsArgument, QueryWord(query.kind), Needs(query.kind));
+  if (!fits && query.kind == QueryKind::Distance) error = settings::Phrase(settings::Say::DistanceLine);
+  if (!fits && query.kind != QueryKind::Distance) error = settings::Said({settings::Say::NeedsArgument, QueryWordOf(query.kind), {}});
   return fits ? fields : std::vector<std::string>{};
 }
 

@@ -1,15 +1,19 @@
 // --find: the menu's exact lookup first, then ever more forgiving readings
 // of what was typed; the first step that answers gives the answer.
+#include "queries/find_query.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "settings/messages.h"
-#include "queries/name_rule.h"
-#include "queries/query_parts.h"
-#include "forms/forms.h"
 #include "platform/cp437/cp437.h"
+#include "queries/entry_answer.h"
+#include "queries/name_rule.h"
+#include "queries/session.h"
+#include "settings/messages.h"
+#include "settings/query_texts.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -22,13 +26,13 @@ using Indices = std::vector<uint16_t>;
 
 // F1's key: only a to z upper-cased, filled to the 35 characters of the box.
 std::string MenuKey(const std::string& cp437Text) {
-  std::string key = forms::UpperCaseCopy(cp437Text);
+  std::string key = text::UpperCaseCopy(cp437Text);
   key.resize(towndb::kNameCapacity, ' ');
   return key;
 }
 
 Indices Exact(const std::string& cp437Name, search::NameProbes* probes = nullptr) {
-  if (cp437Name.size() > towndb::kNameCapacity || forms::TrimSpaces(cp437Name).empty()) return {};
+  if (cp437Name.size() > towndb::kNameCapacity || text::TrimSpaces(cp437Name).empty()) return {};
   const search::NameMatch match = search::FindName(Names(), MenuKey(cp437Name), probes);
   if (!match.found) return {};
   return search::IndicesSharingName(Names(), match.index, match.name);
@@ -62,7 +66,7 @@ std::vector<std::string> Sides(const std::string& folded) {
     } else {
       continue;
     }
-    const std::string side = forms::TrimSpaces(folded.substr(start, i - start));
+    const std::string side = text::TrimSpaces(folded.substr(start, i - start));
     if (!side.empty()) sides.push_back(side);
     start = i + width;
     if (width > 0) i += width - 1;
@@ -215,7 +219,7 @@ const char* MatchName(Match match) {
 SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   const std::string typed = cp437::FromUtf8(utf8Name);
   const std::string folded = FoldName(utf8Name);
-  if (forms::TrimSpaces(typed).empty() || folded.empty()) return SearchResult{Outcome::Malformed, Message(settings::MessageId::MissingTownName)};
+  if (text::TrimSpaces(typed).empty() || folded.empty()) return SearchResult{Outcome::Malformed, Message(settings::MessageId::MissingTownName)};
 
   Match match = Match::Exact;
   // What F1's bisection read is not read again for the others under the loose key.
@@ -228,7 +232,7 @@ SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer) {
   for (const Found& f : entries) answer.entries.push_back(f.entry);
   if (entries.size() > 1) {
     return SearchResult{Outcome::Several,
-                        Phrase(Say::Several, std::string(utf8Name), std::to_string(entries.size()))};
+                        settings::Phrase(settings::Say::Several, std::string(utf8Name), std::to_string(entries.size()))};
   }
 
   const Found& only = entries.front();

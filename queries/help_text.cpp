@@ -1,9 +1,8 @@
-// --help and --version, and what each query needs, in the session's
-// language.
+#include "queries/help_text.h"
+
 #include <string>
 
 #include "queries/build_info.h"
-#include "queries/query_parts.h"
 #include "settings/settings.h"
 
 namespace queries {
@@ -45,6 +44,9 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
 
 In place of its arguments, '-' has a query read them from standard input, one
 query a line (two locators a line for --distance), and print one answer a line.
+A word that takes a value may take it after '=' (--precision=8, --find=forlì);
+after --, every word is an argument (--find -- --odd). Words are never
+abbreviated.
 
 Names are in UTF-8, case does not matter. A LOCATOR has 4, 6, 8 or 10
 characters (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT and LON are decimal
@@ -100,7 +102,9 @@ ed esce:
 
 Al posto degli argomenti, '-' fa leggere a una richiesta lo standard input, una
 richiesta per riga (due locator per riga per --distance), e stampa una risposta
-per riga.
+per riga. Una parola che vuole un valore può averlo dopo '=' (--precision=8,
+--find=forlì); dopo --, ogni parola è un argomento (--find -- --strano). Le
+parole non si abbreviano mai.
 
 I nomi sono in UTF-8, maiuscole e minuscole non contano. Un LOCATOR ha 4, 6, 8
 o 10 caratteri (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT e LON sono gradi
@@ -155,7 +159,9 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
 
 À la place de ses arguments, '-' fait lire à une requête l'entrée standard, une
 requête par ligne (deux locators par ligne pour --distance), et imprime une
-réponse par ligne.
+réponse par ligne. Un mot qui prend une valeur peut la recevoir après '='
+(--precision=8, --find=forlì) ; après --, chaque mot est un argument
+(--find -- --bizarre). Les mots ne s'abrègent jamais.
 
 Les noms sont en UTF-8, la casse ne compte pas. Un LOCATOR a 4, 6, 8 ou 10
 caractères (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT et LON sont des degrés
@@ -193,28 +199,6 @@ std::string HelpText() { return InLanguage(kHelpItalian, kHelpFrench, kHelpEngli
 std::string VersionText() {
   return std::string("bruvex ") + BRUVEX_VERSION + "\n" + InLanguage("dati: ", "donn\xC3\xA9" "es : ", "data: ") +
          BRUVEX_DATA_EDITION + "\n" + InLanguage("build: ", "build : ", "build: ") + BRUVEX_BUILD_OPTIONS + "\n";
-}
-
-std::string Needs(QueryKind kind) {
-  switch (kind) {
-    case QueryKind::Find:
-      return InLanguage("un nome", "un nom", "a name");
-    case QueryKind::List:
-      return InLanguage("una parte di un nome", "une partie d'un nom", "a part of a name");
-    case QueryKind::Near:
-      return InLanguage("un locator, o una latitudine e una longitudine", "un locator, ou une latitude et une longitude",
-                        "a locator, or a latitude and a longitude");
-    case QueryKind::Locator:
-      return InLanguage("una latitudine e una longitudine", "une latitude et une longitude",
-                        "a latitude and a longitude");
-    case QueryKind::Position:
-      return InLanguage("un locator", "un locator", "a locator");
-    case QueryKind::Distance:
-      return InLanguage("due locator", "deux locators", "two locators");
-    default:
-      break;
-  }
-  return "";
 }
 
 }  // namespace queries

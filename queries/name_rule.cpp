@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace queries {
 namespace {
@@ -34,26 +35,15 @@ constexpr char kCapitalOUmlaut = '\x99';
 constexpr char kCapitalUUmlaut = '\x9A';
 constexpr char kSharpS = '\xE1';
 
+// A rejected sequence stands as U+FFFD for its first byte, and decoding
+// goes on at the next.
 std::vector<char32_t> CodePoints(std::string_view utf8) {
   std::vector<char32_t> points;
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    char32_t point = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    bool valid = length != 0 && i + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<uint8_t>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      point = (point << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      points.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    points.push_back(point);
-    i += length;
+    const text::Utf8Char c = text::DecodeUtf8(utf8, i);
+    points.push_back(c.codePoint);
+    i += c.status == text::Utf8Status::Valid ? c.length : 1;
   }
   return points;
 }

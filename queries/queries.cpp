@@ -10,166 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "queries/query_parts.h"
-#include "app/startup.h"
+#include "platform/dos/dos.h"
+#include "queries/answer_records.h"
+#include "queries/answer_text.h"
+#include "queries/batch.h"
+#include "queries/exit_codes.h"
+#include "queries/help_text.h"
+#include "queries/list_query.h"
+#include "queries/one_answer.h"
+#include "queries/query_words.h"
+#include "queries/session.h"
+#include "settings/query_texts.h"
+#include "towndb/towndb.h"
 
 namespace queries {
 namespace {
 
-constexpr int kMaxLatitude = 90;
-constexpr int kMaxLongitude = 180;
-
-OneAnswer Failed(Outcome outcome, std::string message) {
-  OneAnswer answer;
-  answer.outcome = outcome;
-  answer.message = std::move(message);
-  return answer;
-}
-
-struct Point {
-  double latitude;
-  double longitude;
-};
-
-std::optional<Point> ReadPoint(const std::string& latitude, const std::string& longitude, std::string& error) {
-  const std::optional<double> lat = ParseAngleSeconds(latitude, 'N', 'S', kMaxLatitude);
-  const std::optional<double> lon = ParseAngleSeconds(longitude, 'E', 'W', kMaxLongitude);
-  if (!lat) error = Phrase(Say::NotALatitude, latitude);
-  else if (!lon) error = Phrase(Say::NotALongitude, longitude);
-  if (!lat || !lon) return std::nullopt;
-  return Point{*lat, *lon};
-}
-
-PointAnswer CentreOf(const LocatorCell& cell) {
-  PointAnswer point;
-  point.locator = cell.text;
-  point.latitude = point.centreLatitude = cell.CentreLatitude();
-  point.longitude = point.centreLongitude = cell.CentreLongitude();
-  return point;
-}
-
-OneAnswer Answered(Record record, std::string text, std::string line) {
-  OneAnswer answer;
-  answer.outcome = Outcome::Found;
-  answer.records.push_back(std::move(record));
-  answer.text = std::move(text);
-  answer.line = std::move(line);
-  return answer;
-}
-
-OneAnswer AnswerLocator(const QueryWords& query, const std::vector<std::string>& arguments) {
-  std::string error;
-  std::optional<Point> point = ReadPoint(arguments[0], arguments[1], error);
-  if (!point) return Failed(Outcome::Malformed, error);
-  if (point->latitude >= kMaxLatitude * 3600.0) return Failed(Outcome::Malformed, Phrase(Say::NoLocatorAtPole));
-  // 180° east and 180° west are one meridian; the locator grid starts at the west one.
-  if (point->longitude >= kMaxLongitude * 3600.0) point->longitude -= 2 * kMaxLongitude * 3600.0;
-  PointAnswer answer = CentreOf(LocatorOfPoint(point->latitude, point->longitude, query.precision));
-  answer.latitude = point->latitude;
-  answer.longitude = point->longitude;
-  answer.showCentre = true;
-  return Answered(PointFields(answer), PointText(answer), PointLine(answer));
-}
-
-OneAnswer AnswerPosition(const std::vector<std::string>& arguments) {
-  const std::optional<LocatorCell> cell = ReadLongLocator(arguments[0]);
-  if (!cell) return Failed(Outcome::Malformed, Phrase(Say::NotALocator, arguments[0]));
-  const PointAnswer answer = CentreOf(*cell);
-  return Answered(PointFields(answer), PointText(answer), PointLine(answer));
-}
-
-OneAnswer AnswerDistance(const std::vector<std::string>& arguments) {
-  DistanceAnswer answer;
-  for (size_t i = 0; i < 2; ++i) {
-    const std::optional<LocatorCell> cell = ReadLongLocator(arguments[i]);
-    if (!cell) return Failed(Outcome::Malformed, Phrase(Say::NotALocator, arguments[i]));
-    (i == 0 ? answer.from : answer.to) = CentreOf(*cell);
-  }
-  const double lat1 = answer.from.latitude / 3600.0, lon1 = answer.from.longitude / 3600.0;
-  const double lat2 = answer.to.latitude / 3600.0, lon2 = answer.to.longitude / 3600.0;
-  answer.course = GreatCircle(lat1, lon1, lat2, lon2);
-  answer.reverseBearingDegrees = GreatCircle(lat2, lon2, lat1, lon1).bearingDegrees;
-  return Answered(DistanceFields(answer), DistanceText(answer), DistanceLine(answer));
-}
-
-std::string JoinedArguments(const std::vector<std::string>& arguments) {
-  std::string joined;
-  for (const std::string& word : arguments) joined += (joined.empty() ? "" : " ") + word;
-  return joined;
-}
-
-// A batch prints an answer's line or its records, a single query its text
-// or its records: only what will be printed is made.
-struct Wanted {
-  bool records, text, line;
-};
-Wanted WantedOf(const QueryWords& query) {
-  const bool records = query.format != Format::Text;
-  return {records, !records && !query.batch, query.batch};
-}
-
-OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& arguments) {
-  const Wanted wanted = WantedOf(query);
-  FindAnswer find;
-  const SearchResult result = FindByName(JoinedArguments(arguments), find);
-  OneAnswer answer = Failed(result.outcome, result.message);
-  if (result.outcome == Outcome::Several) {
-    answer.listed = true;
-    if (wanted.records) {
-      for (const EntryAnswer& entry : find.entries) answer.records.push_back(FindFields(find, entry));
-    }
-    if (wanted.text) answer.text = EntryListText(find.entries);
-    std::string names;
-    for (const EntryAnswer& entry : find.entries) names += (names.empty() ? "" : "; ") + EntryShortName(entry);
-    answer.line = names;
-  }
-  if (result.outcome != Outcome::Found) return answer;
-  const EntryAnswer& entry = find.entries.front();
-  if (wanted.records) answer.records.push_back(FindFields(find, entry));
-  if (wanted.text) answer.text = EntryText(entry);
-  if (wanted.line) answer.line = EntryListLine(entry);
-  if (!find.also.empty()) {
-    std::string names;
-    for (const EntryAnswer& other : find.also) names += (names.empty() ? "" : "; ") + EntryShortName(other);
-    answer.note = Phrase(Say::Also, names);
-    answer.line += "  (" + answer.note + ")";
-  }
-  return answer;
-}
-
-OneAnswer AnswerList(const std::vector<std::string>& arguments) {
-  std::vector<EntryAnswer> entries;
-  const SearchResult result = ListByFragment(JoinedArguments(arguments), entries);
-  OneAnswer answer = Failed(result.outcome, result.message);
-  answer.listed = true;
-  for (const EntryAnswer& entry : entries) answer.records.push_back(EntryFields(entry));
-  answer.text = EntryListText(entries);
-  if (result.outcome == Outcome::Found) answer.outcome = Outcome::Found;
-  return answer;
-}
-
-OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& arguments) {
-  NearAnswer near;
-  SearchResult result;
-  if (arguments.size() == 1) {
-    result = NearLocator(arguments[0], query.menuBox, near);
-  } else {
-    std::string error;
-    const std::optional<Point> point = ReadPoint(arguments[0], arguments[1], error);
-    result = point ? NearPoint(point->latitude, point->longitude, query.menuBox, near)
-                   : SearchResult{Outcome::Malformed, error};
-  }
-  if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
-  OneAnswer answer = Answered(NearFields(near), NearText(near), NearLine(near));
-  answer.message = result.message;
-  return answer;
-}
-
-// The words of the session's options: those of the menu but its help screen.
-std::vector<std::string> SessionOptions(const std::vector<std::string>& words) {
+// The session's options: those of the menu but its help screen.
+std::vector<std::string> SessionOptions(const QueryWords& query) {
   std::vector<std::string> options;
-  for (const std::string& word : words) {
-    if (word.starts_with("/") && word.find('?') == std::string::npos) options.push_back(word);
+  for (const std::string& word : query.optionWords) {
+    if (word.find('?') == std::string::npos) options.push_back(word);
   }
   return options;
 }
@@ -210,27 +71,27 @@ struct Session {
   std::optional<Answer> early;  // an answer given before any search
 };
 
-Session StartQuery(const std::vector<std::string>& words) {
+Session StartQuery(const settings::CommandLine& line) {
   Session session;
-  session.query = ReadQueryWords(words);
-  if (session.query.kind == QueryKind::None && session.query.error.empty()) {
+  session.query = ReadQueryWords(line);
+  const QueryWords& query = session.query;
+  if (query.kind == QueryKind::None && !query.fault) {
     session.early = Answer{};
     return session;
   }
-  StartMenuSession(SessionOptions(words));
-  // Once more, now that the language is known, for messages in it.
-  session.query = ReadQueryWords(words);
-  const QueryWords& query = session.query;
-  if (!query.error.empty()) {
-    session.early = Complaint(kMalformed, query.error);
+  StartSession(SessionOptions(query));
+  // What is wrong is said now that the language is known.
+  if (query.fault) {
+    session.early = Complaint(kMalformed, settings::Said(*query.fault));
   } else if (query.kind == QueryKind::Help) {
     session.early = Answer{kFound, HelpText(), ""};
   } else if (query.kind == QueryKind::Version) {
     session.early = Answer{kFound, VersionText(), ""};
   } else if (query.batch && query.kind == QueryKind::List) {
-    session.early = Complaint(kMalformed, Phrase(Say::UnexpectedWord, "-"));
-  } else if (!app::OwnTablesIntact()) {
-    session.early = Complaint(kDamagedTables, Phrase(Say::DamagedTables));
+    session.early = Complaint(kMalformed, settings::Phrase(settings::Say::UnexpectedWord, "-"));
+  } else if (!towndb::ProvinceTablesIntact()) {
+    // The queries' own tables: those of the provinces.
+    session.early = Complaint(kDamagedTables, settings::Phrase(settings::Say::DamagedTables));
   } else if (NeedsData(query.kind)) {
     // A missing data file is not "nothing found": the question was never asked.
     const std::string missing = OpenDataFiles();
@@ -256,7 +117,7 @@ struct Output {
   }
   void Flush() {
     if (failed || pending.empty()) return;
-    if (!WriteAll(descriptor, pending)) {
+    if (!dos::WriteAll(descriptor, pending)) {
       failed = true;
       error = errno;
     }
@@ -328,57 +189,10 @@ Answer StreamList(const QueryWords& query, Output& out) {
 
 }  // namespace
 
-int ExitCodeOf(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Found:
-      return kFound;
-    case Outcome::NotFound:
-      return kNothingFound;
-    case Outcome::Several:
-      return kSeveralCandidates;
-    case Outcome::Malformed:
-      break;
-  }
-  return kMalformed;
-}
-
-OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string>& arguments) {
-  switch (query.kind) {
-    case QueryKind::Locator:
-      return AnswerLocator(query, arguments);
-    case QueryKind::Position:
-      return AnswerPosition(arguments);
-    case QueryKind::Distance:
-      return AnswerDistance(arguments);
-    case QueryKind::Find:
-      return AnswerFind(query, arguments);
-    case QueryKind::List:
-      return AnswerList(arguments);
-    case QueryKind::Near:
-      return AnswerNear(query, arguments);
-    default:
-      break;
-  }
-  return Failed(Outcome::Malformed, "");
-}
-
-bool WriteAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(descriptor, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 Answer AnswerQuery(const std::vector<std::string>& words) { return AnswerQuery(words, ""); }
 
 Answer AnswerQuery(const std::vector<std::string>& words, std::string_view input) {
-  Session session = StartQuery(words);
+  Session session = StartQuery(settings::ReadCommandLine(words));
   if (session.early) {
     EndQuery(session.query);
     return *session.early;
@@ -404,9 +218,8 @@ Answer AnswerQuery(const std::vector<std::string>& words, std::string_view input
   return answer;
 }
 
-int RunQueryIfAsked(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  Session session = StartQuery(words);
+int RunQueryIfAsked(const settings::CommandLine& line) {
+  Session session = StartQuery(line);
   if (session.early && session.early->exitCode < 0) return -1;
   Output out{STDOUT_FILENO, {}};
   int exitCode = 0;
@@ -431,11 +244,11 @@ int RunQueryIfAsked(int argc, char** argv) {
   EndQuery(session.query);
   out.Flush();
   if (out.failed) {
-    err += "bruvex: " + Phrase(Say::WriteError, std::strerror(out.error)) + "\n";
+    err += "bruvex: " + settings::Phrase(settings::Say::WriteError, std::strerror(out.error)) + "\n";
     exitCode = kWriteError;
   }
   // Nowhere is left to tell of a failure to write the messages themselves.
-  (void)WriteAll(STDERR_FILENO, err);
+  (void)dos::WriteAll(STDERR_FILENO, err);
   return exitCode;
 }
 

@@ -6,15 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/command_line.h"
+
 namespace queries {
 
-// -1 when no word of the command line asks for a query (the menu runs);
-// otherwise answers it and returns the exit code: 0 answered, 1 nothing
-// found, 2 a malformed query or a data file that cannot be found, 3
-// several entries answer --find, 4 the answer could not be written, 5 the
+// -1 when no word of the command line asks for a query and its words are
+// sound (the menu runs); otherwise answers it, or says what is wrong with
+// the words, and returns the exit code: 0 answered, 1 nothing found, 2 a
+// malformed command line or a data file that cannot be found, 3 several
+// entries answer --find, 4 the answer could not be written, 5 the
 // program's own tables are damaged. A query of "-" reads its arguments
 // from standard input, one a line.
-int RunQueryIfAsked(int argc, char** argv);
+int RunQueryIfAsked(const settings::CommandLine& line);
 
 struct Answer {
   int exitCode = -1;

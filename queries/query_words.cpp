@@ -1,63 +1,37 @@
+#include "queries/query_words.h"
+
 #include <string>
 #include <string_view>
-
-#include "queries/query_parts.h"
 
 namespace queries {
 namespace {
 
+using settings::Owner;
+using settings::Say;
+using settings::Word;
+
+// What each query word asks, and how many arguments it takes.
 struct QueryName {
-  const char* word;
+  Word word;
   QueryKind kind;
-  size_t fewest;  // arguments
-  size_t most;    // 0: no limit (a name may be typed as several words)
-  Say needs;
+  size_t fewest;
+  size_t most;  // 0: no limit (a name may be typed as several words)
 };
 
 constexpr QueryName kQueries[] = {
-    {"--find", QueryKind::Find, 1, 0, Say::NeedsArgument},
-    {"--list", QueryKind::List, 1, 0, Say::NeedsArgument},
-    {"--near", QueryKind::Near, 1, 2, Say::NeedsArgument},
-    {"--locator", QueryKind::Locator, 2, 2, Say::NeedsArgument},
-    {"--position", QueryKind::Position, 1, 1, Say::NeedsArgument},
-    {"--distance", QueryKind::Distance, 2, 2, Say::NeedsArgument},
+    {Word::Find, QueryKind::Find, 1, 0},         {Word::List, QueryKind::List, 1, 0},
+    {Word::Near, QueryKind::Near, 1, 2},         {Word::Locator, QueryKind::Locator, 2, 2},
+    {Word::Position, QueryKind::Position, 1, 1}, {Word::Distance, QueryKind::Distance, 2, 2},
 };
 
-const QueryName* QueryNamed(std::string_view word) {
+const QueryName* QueryNamed(Word word) {
   for (const QueryName& query : kQueries) {
-    if (word == query.word) return &query;
+    if (query.word == word) return &query;
   }
   return nullptr;
 }
 
-// The words of the menu's front ends (platform/frontends/boot.h), and
-// those of them that take the next word as their argument.
-constexpr std::string_view kFrontEndWords[] = {"--headless", "--snap-each", "--snap-aspect", "--no-graphics",
-                                               "--terminal", "--window",    "--sixel",       "--no-sixel"};
-constexpr std::string_view kFrontEndWordsWithArgument[] = {"--keys", "--script"};
-// The menu's own words (app/options.cpp), which mean nothing to a query.
-constexpr std::string_view kMenuWords[] = {"--geography"};
-
-bool IsMenuWord(std::string_view word) {
-  for (std::string_view w : kMenuWords) {
-    if (word == w) return true;
-  }
-  return false;
-}
-
-bool IsFrontEndWord(std::string_view word) {
-  for (std::string_view w : kFrontEndWords) {
-    if (word == w) return true;
-  }
-  return false;
-}
-
-bool IsFrontEndWordWithArgument(std::string_view word) {
-  for (std::string_view w : kFrontEndWordsWithArgument) {
-    if (word == w) return true;
-  }
-  return false;
-}
+std::string TextOf(Word word) { return std::string(settings::EntryOf(word).text); }
 
 // "/?" among the options would end the program through the menu's help
 // screen, which no one sees when a query runs.
@@ -72,17 +46,24 @@ bool AsksMenuHelp(std::string_view optionWord) {
   return false;
 }
 
-bool IsHelpWord(std::string_view word) { return word == "--help" || word == "-h"; }
-
-// An argument: anything but a word of the command line's own ("-41.9" is
-// a latitude, "-" stands for standard input).
-bool IsValueWord(std::string_view word) {
-  return !word.starts_with("--") && !word.starts_with("/") && !IsHelpWord(word);
-}
+bool IsPrecision(const std::string& value) { return value == "4" || value == "6" || value == "8" || value == "10"; }
 
 }  // namespace
 
-QueryWords ReadQueryWords(const std::vector<std::string>& words) {
+std::string QueryWordOf(QueryKind kind) {
+  for (const QueryName& query : kQueries) {
+    if (query.kind == kind) return TextOf(query.word);
+  }
+  return "";
+}
+
+std::string JoinedArguments(const std::vector<std::string>& arguments) {
+  std::string joined;
+  for (const std::string& word : arguments) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+QueryWords ReadQueryWords(const settings::CommandLine& line) {
   QueryWords result;
   const QueryName* query = nullptr;
   bool help = false;
@@ -92,86 +73,99 @@ QueryWords ReadQueryWords(const std::vector<std::string>& words) {
   bool menuBoxGiven = false;
   bool precisionGiven = false;
   std::string frontEndWord;
-  std::string firstError;
-  auto fail = [&](const std::string& message) {
-    if (firstError.empty()) firstError = message;
+  auto fail = [&](Say what, const std::string& first = {}, const std::string& second = {}) {
+    if (!result.fault) result.fault = settings::Saying{what, first, second};
+  };
+  for (const std::string& word : line.menuWords) {
+    if (word == "--") break;
+    if (!word.starts_with("/")) continue;
+    result.optionWords.push_back(word);
+    menuHelp = menuHelp || AsksMenuHelp(word);
+  }
+  bool queryAsked = false;
+  for (const settings::GivenWord& given : line.words) queryAsked = queryAsked || QueryNamed(given.word) != nullptr;
+  // The line's own fault counts where it came; a front end's word that
+  // lacks its argument is one the query does not take anyway.
+  auto lineFaultAt = [&](size_t at) {
+    if (line.fault == settings::LineFault::None || line.faultAt != at) return;
+    const settings::WordEntry* entry = settings::FindWord(line.faultWord);
+    const bool notTheQuerys = entry != nullptr && (entry->owner == Owner::FrontEnd || entry->owner == Owner::Menu);
+    if (queryAsked && notTheQuerys && line.fault == settings::LineFault::MissingArgument) return;
+    if (const std::optional<settings::Saying> saying = settings::SayingOfFault(line)) fail(saying->what, saying->first);
   };
 
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word.starts_with("/")) {
-      result.optionWords.push_back(word);
-      if (AsksMenuHelp(word)) menuHelp = true;
-    } else if (IsHelpWord(word)) {
-      help = true;
-    } else if (word == "--version") {
-      version = true;
-    } else if (word == "--json" || word == "--csv") {
-      const Format format = word == "--json" ? Format::Json : Format::Csv;
-      if (formatGiven && format != result.format) fail(Phrase(Say::OneFormat));
-      result.format = format;
-      formatGiven = true;
-    } else if (word == "--menu-box") {
-      result.menuBox = true;
-      menuBoxGiven = true;
-    } else if (word == "--precision") {
-      precisionGiven = true;
-      const std::string value = i + 1 < words.size() ? words[++i] : "";
-      if (value == "4" || value == "6" || value == "8" || value == "10") {
-        result.precision = std::stoi(value);
-      } else {
-        fail(Phrase(Say::PrecisionValue));
+  for (size_t at = 0; at < line.words.size(); ++at) {
+    lineFaultAt(at);
+    const settings::GivenWord& given = line.words[at];
+    const settings::WordEntry& entry = settings::EntryOf(given.word);
+    switch (given.word) {
+      case Word::Help:
+        help = true;
+        break;
+      case Word::Version:
+        version = true;
+        break;
+      case Word::Json:
+      case Word::Csv: {
+        const Format format = given.word == Word::Json ? Format::Json : Format::Csv;
+        if (formatGiven && format != result.format) fail(Say::OneFormat);
+        result.format = format;
+        formatGiven = true;
+        break;
       }
-    } else if (const QueryName* named = QueryNamed(word)) {
-      if (query != nullptr) fail(Phrase(Say::OneQuery, query->word, word));
-      query = named;
-      result.arguments.clear();
-      while (i + 1 < words.size() && IsValueWord(words[i + 1])) result.arguments.push_back(words[++i]);
-    } else if (IsFrontEndWord(word) || IsFrontEndWordWithArgument(word) || IsMenuWord(word)) {
-      if (frontEndWord.empty()) frontEndWord = word;
-      if (IsFrontEndWordWithArgument(word)) ++i;
-    } else if (word.starts_with("-") && word.size() > 1) {
-      fail(Phrase(Say::UnknownWord, word));
-    } else if (query == nullptr) {
-      // A word for the menu, which passes over it with a notice.
-      result.optionWords.push_back(word);
-    } else {
-      // The query's own words may stand between its word and its arguments.
-      result.arguments.push_back(word);
+      case Word::MenuBox:
+        result.menuBox = true;
+        menuBoxGiven = true;
+        break;
+      case Word::Precision:
+        precisionGiven = true;
+        if (IsPrecision(given.argument)) result.precision = std::stoi(given.argument);
+        else fail(Say::PrecisionValue);
+        break;
+      default:
+        if (const QueryName* named = QueryNamed(given.word)) {
+          if (query != nullptr) fail(Say::OneQuery, TextOf(query->word), TextOf(named->word));
+          query = named;
+        } else if ((entry.owner == Owner::FrontEnd || entry.owner == Owner::Menu) && frontEndWord.empty()) {
+          frontEndWord = entry.text;
+        }
+        break;
     }
   }
+  lineFaultAt(line.words.size());
 
   // Without a query, "/?" is the menu's own help screen.
   if (help || (menuHelp && query != nullptr)) {
     result.kind = QueryKind::Help;
+    result.fault.reset();
     return result;
   }
   if (version) {
     result.kind = QueryKind::Version;
+    result.fault.reset();
     return result;
   }
   if (query == nullptr) {
-    if (firstError.empty() && formatGiven) firstError = Phrase(Say::FormatWithoutQuery, "--json / --csv");
-    if (firstError.empty() && menuBoxGiven) firstError = Phrase(Say::MenuBoxAlone);
-    if (firstError.empty() && precisionGiven) firstError = Phrase(Say::PrecisionAlone);
-    result.error = firstError;
-    return result;  // else the menu's command line; its own words are for the menu to judge
+    if (formatGiven) fail(Say::FormatWithoutQuery, "--json / --csv");
+    if (menuBoxGiven) fail(Say::MenuBoxAlone);
+    if (precisionGiven) fail(Say::PrecisionAlone);
+    return result;  // else the menu's command line, its own words for the menu to judge
   }
   result.kind = query->kind;
-  if (!frontEndWord.empty()) fail(Phrase(Say::UnexpectedWord, frontEndWord));
-  if (menuBoxGiven && query->kind != QueryKind::Near) fail(Phrase(Say::MenuBoxAlone));
-  if (precisionGiven && query->kind != QueryKind::Locator) fail(Phrase(Say::PrecisionAlone));
+  if (!frontEndWord.empty()) fail(Say::UnexpectedWord, frontEndWord);
+  if (menuBoxGiven && query->kind != QueryKind::Near) fail(Say::MenuBoxAlone);
+  if (precisionGiven && query->kind != QueryKind::Locator) fail(Say::PrecisionAlone);
+  result.arguments = line.values;
   const size_t count = result.arguments.size();
   bool dash = false;
   for (const std::string& argument : result.arguments) dash = dash || argument == "-";
   if (dash && count == 1) {
     result.batch = true;
   } else if (dash) {
-    fail(Phrase(Say::BatchAlone, query->word));
+    fail(Say::BatchAlone, TextOf(query->word));
   } else if (count < query->fewest || (query->most != 0 && count > query->most)) {
-    fail(Phrase(query->needs, query->word, Needs(query->kind)));
+    fail(Say::NeedsArgument, TextOf(query->word));
   }
-  result.error = firstError;
   return result;
 }
 

@@ -2,10 +2,11 @@
 
 #include <string_view>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/command_line.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 
 namespace settings {
 namespace {
@@ -76,12 +77,21 @@ void ParseOptions() {
   Current().AdapterName = "auto";
   Notices().clear();
   Current().GeographyLayer = false;
+  bool afterEnd = false;
   for (const std::string& word : dos::CommandLineWords()) {
-    if (word == "--geography") {
+    if (afterEnd) {
+      Notices().push_back("bruvex: ignoring '" + word + "': the menu takes no words after --");
+      continue;
+    }
+    if (word == "--") {
+      afterEnd = true;
+      continue;
+    }
+    if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->word == Word::Geography) {
       Current().GeographyLayer = true;
       continue;
     }
-    if (word.starts_with("--")) continue;  // the program's queries, read elsewhere
+    if (word.starts_with("--")) continue;  // the program's other words, read by the command line's table
     if (!word.starts_with("/")) {
       Notices().push_back("bruvex: ignoring '" + word + "': options begin with /");
       continue;

@@ -21,4 +21,6 @@ Language CurrentLanguage() {
   }
 }
 
+char ThousandsSeparator() { return Current().CountryCode == 1 ? ',' : '.'; }
+
 }  // namespace settings

@@ -21,5 +21,6 @@ Settings& Current();
 
 enum class Language : uint8_t { Italian, French, English };
 Language CurrentLanguage();  // from CountryCode
+char ThousandsSeparator();   // ',' for CountryCode 1, '.' for every other
 
 }  // namespace settings

@@ -6,6 +6,13 @@
 #
 #   tools/make-pictures.sh [BUILD_DIR]      (default: build-pictures)
 #   tools/make-pictures.sh --list           the files it writes, one a line
+#   tools/make-pictures.sh --headless BUILD_DIR OUT_DIR
+#                                           only those of the headless front end
+#                                           and tools/pictures, from a built
+#                                           BUILD_DIR, into OUT_DIR (the same
+#                                           paths under it); the test
+#                                           docs_pictures compares them with
+#                                           the committed ones
 #
 # JOBS=N limits the build to N jobs (default: every core).
 #
@@ -18,10 +25,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-# Every file the script writes, relative to the source tree. The run fails
-# when one of them is not written or a picture of docs/ is written that is
-# not here; tests/tools/pictures_test.py checks docs/ against this list.
-outputs=(
+# Every file the script writes, relative to the source tree: those the
+# headless front end and tools/pictures make, the same from the same
+# sources, then those of real X programs. The run fails when one of them is
+# not written or a picture of docs/ is written that is not here;
+# tests/tools/pictures_test.py checks docs/ against this list.
+headless_outputs=(
   docs/guide-menu-it.png docs/guide-menu-fr.png docs/guide-menu-en.png
   docs/guide-nearest.png docs/guide-listing.png docs/guide-map.png docs/guide-dotmap.png
   docs/map-cga-jn61fv.png
@@ -31,22 +40,28 @@ outputs=(
   docs/guide-dotmap-geography.png
   packaging/bruvex.png
   docs/text-screen.png docs/graphics-test.png
-  docs/window-menu.png docs/terminal-map.png docs/terminal-map-geography.png
 )
+x_outputs=(docs/window-menu.png docs/terminal-map.png docs/terminal-map-geography.png)
+outputs=("${headless_outputs[@]}" "${x_outputs[@]}")
+usage="usage: tools/make-pictures.sh [BUILD_DIR | --list | --headless BUILD_DIR OUT_DIR]"
+headless_only=
 case ${1:-} in
   --list) printf '%s\n' "${outputs[@]}"; exit 0 ;;
-  -*) echo "usage: tools/make-pictures.sh [BUILD_DIR | --list]" >&2; exit 2 ;;
+  --headless)
+    [ $# -eq 3 ] && [ -x "$2/bruvex" ] || { echo "$usage (BUILD_DIR holds a built bruvex)" >&2; exit 2; }
+    headless_only=1; build=$(cd "$2" && pwd); mkdir -p "$3/docs" "$3/packaging"; out=$(cd "$3" && pwd) ;;
+  -*) echo "$usage" >&2; exit 2 ;;
+  *) build=${1:-build-pictures}; case $build in /*) ;; *) build=$root/$build ;; esac; out=$root ;;
 esac
+docs=$out/docs
 
-build=${1:-build-pictures}
-case $build in /*) ;; *) build=$root/$build ;; esac
-docs=$root/docs
-for tool in Xvfb xterm xdotool import; do
-  command -v "$tool" >/dev/null || { echo "make-pictures: $tool is needed (tools/install-deps.sh)" >&2; exit 1; }
-done
-
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"${JOBS:-$(nproc)}" --target bruvex bruvex-window demo_pictures
+if [ -z "$headless_only" ]; then
+  for tool in Xvfb xterm xdotool import; do
+    command -v "$tool" >/dev/null || { echo "make-pictures: $tool is needed (tools/install-deps.sh)" >&2; exit 1; }
+  done
+  cmake -S "$root" -B "$build" >/dev/null
+  cmake --build "$build" -j"${JOBS:-$(nproc)}" --target bruvex bruvex-window demo_pictures
+fi
 started=$(mktemp)
 trap 'rm -f "$started"' EXIT
 sleep 1  # the files written from now on are newer than $started
@@ -93,7 +108,7 @@ shoot /V/EN/NM --geography 'F7 snap:'"$docs"'/guide-dotmap-geography.png Esc Esc
 
 # The icon: Italy cut out of the dot map and shrunk to 48 by 48 pixels, a
 # pixel lit when any dot falls in it (Python's standard library only).
-python3 - "$docs/guide-dotmap.png" "$root/packaging/bruvex.png" <<'PY'
+python3 - "$docs/guide-dotmap.png" "$out/packaging/bruvex.png" <<'PY'
 import struct, sys, zlib
 
 def read_png(path):
@@ -145,6 +160,12 @@ PY
 # The kernel's test drawing (fonts, lines, circles and colours) and a text
 # screen of the font and the colours.
 "$build/tools/pictures/demo_pictures" "$docs"
+if [ -n "$headless_only" ]; then
+  for file in "${headless_outputs[@]}"; do
+    [ "$out/$file" -nt "$started" ] || { echo "make-pictures: $file was not written" >&2; exit 1; }
+  done
+  exit 0
+fi
 
 # The window and xterm on a virtual display large enough for the window's
 # 1280 x 800 (two times 640 x 400). Only what is started here is stopped.

@@ -7,8 +7,8 @@ namespace {
 // Both files stay open from start-up to shutdown; every failed read ends
 // the program inside the DOS service.
 struct DataFiles {
-  dos::RecordFile* names = nullptr;
-  dos::RecordFile* points = nullptr;
+  dos::RecordSource* names = nullptr;
+  dos::RecordSource* points = nullptr;
   std::string namesPath;
   std::string pointsPath;
   uint32_t nameCount = 0;
@@ -38,7 +38,7 @@ void OpenPointsFile(const std::string& path) {
 
 void CloseNamesFile() {
   DataFiles& f = Files();
-  dos::RecordFile* file = f.names;
+  dos::RecordSource* file = f.names;
   f.names = nullptr;
   f.nameCount = 0;
   dos::CloseRecordFile(file);
@@ -46,7 +46,7 @@ void CloseNamesFile() {
 
 void ClosePointsFile() {
   DataFiles& f = Files();
-  dos::RecordFile* file = f.points;
+  dos::RecordSource* file = f.points;
   f.points = nullptr;
   f.pointCount = 0;
   dos::CloseRecordFile(file);

@@ -1,20 +1,11 @@
-#include <cstring>
-
-#include "platform/checksum/crc32.h"
+#include "towndb/province_checksum.h"
 #include "towndb/towndb.h"
 
 namespace towndb {
 namespace {
 
-// Fixed when the tables were written; see ProvinceTablesIntact.
-constexpr uint32_t kProvinceTablesCrc = 0x667F5C09;
-
 bool IsProvince(ProvinceNumber province) { return province >= 1 && province <= kProvinceCount; }
 bool IsRegion(RegionNumber region) { return region >= 1 && region <= kRegionCount; }
-
-uint32_t Crc32(uint32_t crc, const void* data, size_t size) {
-  return checksum::Crc32(crc, static_cast<const uint8_t*>(data), size);
-}
 
 }  // namespace
 
@@ -46,20 +37,7 @@ uint32_t ProvinceTablesChecksum() {
   // constant tables into the constant it is compared with.
   const ProvinceRow* volatile provinces = ProvinceTable;
   const char* const* volatile regions = RegionTable;
-  const uint8_t separator = 0;
-  uint32_t crc = 0;
-  for (size_t i = 0; i < kProvinceCount; ++i) {
-    const ProvinceRow& row = provinces[i];
-    crc = Crc32(crc, row.code, std::strlen(row.code));
-    crc = Crc32(crc, row.name, std::strlen(row.name));
-    crc = Crc32(crc, &separator, 1);
-    crc = Crc32(crc, &row.region, 1);
-  }
-  for (size_t i = 0; i < kRegionCount; ++i) {
-    crc = Crc32(crc, regions[i], std::strlen(regions[i]));
-    crc = Crc32(crc, &separator, 1);
-  }
-  return crc;
+  return ChecksumOfTables(provinces, kProvinceCount, regions, kRegionCount);
 }
 
 bool ProvinceTablesIntact() { return ProvinceTablesChecksum() == kProvinceTablesCrc; }

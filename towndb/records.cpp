@@ -18,6 +18,22 @@ constexpr NameKeys kNameKeys;
 
 }  // namespace
 
+EntryValue ValueOf(EntryKind kind, uint16_t storedValue) {
+  switch (kind) {
+    case 1:
+    case 2:
+    case 9:
+      return EntryValue{ValueKind::Population, static_cast<uint32_t>(storedValue) * 50u};
+    case 3:
+      return EntryValue{ValueKind::Area, storedValue};
+    case 4:
+    case 5:
+      return EntryValue{ValueKind::Altitude, storedValue};
+    default:
+      return EntryValue{};
+  }
+}
+
 void UnscrambleNameBlock(uint8_t* records, uint32_t count) {
   for (uint32_t r = 0; r < count; ++r) {
     uint8_t* record = records + static_cast<size_t>(r) * kNameRecordSize;

@@ -34,6 +34,16 @@ struct PointRecord {
   uint16_t value = 0;
 };
 
+// The value an entry shows: the population of a town (kinds 1, 2 and 9;
+// the points file holds it in units of fifty dwellers), the area of a lake
+// or island (3), the altitude of a peak or pass (4, 5); none for the others.
+enum class ValueKind : uint8_t { None, Population, Area, Altitude };
+struct EntryValue {
+  ValueKind kind = ValueKind::None;
+  uint32_t amount = 0;
+};
+EntryValue ValueOf(EntryKind kind, uint16_t storedValue);
+
 NameRecord UnscrambleNameRecord(const uint8_t raw[kNameRecordSize]);
 // Unscrambles count stored name records lying one after another, in place.
 void UnscrambleNameBlock(uint8_t* records, uint32_t count);
@@ -89,8 +99,11 @@ struct ProvinceRow {
   const char* name;  // at most 21 characters
   RegionNumber region;
 };
+// Written at build time from data/provinces.csv and data/regions.csv, with
+// the checksum they had then (province_checksum.h).
 extern const ProvinceRow ProvinceTable[kProvinceCount];
 extern const char* const RegionTable[kRegionCount];
+extern const uint32_t kProvinceTablesCrc;
 
 std::string ProvinceName(ProvinceNumber province);
 std::string ProvinceCode(ProvinceNumber province);
@@ -98,9 +111,9 @@ RegionNumber RegionOfProvince(ProvinceNumber province);
 std::string RegionName(RegionNumber region);
 std::string ProvinceLine(ProvinceNumber province);
 
-// CRC-32 of the two tables as they are in memory now, and whether it is
-// still the value fixed when the tables were written (start-up checks the
-// program's own data with it).
+// The checksum of the two tables as they are in memory now, and whether it
+// is still the one they were written with (start-up checks the program's
+// own data with it).
 uint32_t ProvinceTablesChecksum();
 bool ProvinceTablesIntact();
 

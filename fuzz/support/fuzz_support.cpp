@@ -33,6 +33,16 @@ void FuzzFrontEnd::Script(std::deque<pc::KeyStroke> keys, pc::KeyStroke fallback
   fallbackLeft_ = fallbackBudget;
 }
 
+namespace {
+
+[[noreturn]] void EndRun(int code) { throw ProgramEnded{code}; }
+
+// The program's end is the end of one input's run; the lines for standard
+// error of millions of runs are not written.
+[[maybe_unused]] const bool kRunsEndHere = (dos::SetExitPolicy({EndRun, false}), true);
+
+}  // namespace
+
 FuzzFrontEnd& FrontEnd() {
   static FuzzFrontEnd* frontEnd = [] {
     auto* f = new FuzzFrontEnd;
@@ -57,12 +67,7 @@ std::vector<int>& OpenFds() {
 std::string MemoryFile(std::string_view name, const uint8_t* data, size_t size) {
   int fd = ::memfd_create(std::string(name).c_str(), MFD_CLOEXEC);
   if (fd < 0) return "/nonexistent";
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  (void)dos::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(data), size));
   OpenFds().push_back(fd);
   return "/proc/self/fd/" + std::to_string(fd);
 }

@@ -1,6 +1,6 @@
 // What every fuzz target shares: the end of the program turned into a C++
-// exception the target catches (so one process runs many inputs), and a
-// front end that feeds keys and never blocks.
+// exception the target catches (dos::SetExitPolicy; so one process runs
+// many inputs), and a front end that feeds keys and never blocks.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,8 @@
 
 namespace fuzzsupport {
 
-// Thrown by dos::Exit in the fuzz build: the program ended with this code.
+// Thrown at the end of dos::Exit in the fuzzers: the program ended with
+// this code.
 struct ProgramEnded {
   int code;
 };

@@ -1,5 +1,3 @@
-// Defines the DOS record-file services for the targets linked with it, so
-// the platform's own unit stays out of those programs.
 #include "fuzz/support/memory_data_files.h"
 
 #include <unistd.h>
@@ -31,7 +29,45 @@ Image& ImageFor(uint16_t recordSize) {
   return recordSize == towndb::kNameRecordSize ? names : points;
 }
 
+// A data file of the image's records, repeated up to its count.
+class ImageRecords final : public dos::RecordSource {
+ public:
+  ImageRecords(const Image& image, std::string path, uint16_t recordSize)
+      : image_(image), path_(std::move(path)), recordSize_(recordSize) {}
+  const std::string& Path() const override { return path_; }
+  uint32_t Count() const override { return image_.count; }
+  void Seek(uint32_t index) override { position_ = index; }
+  void Read(void* out) override {
+    if (position_ >= image_.count) dos::FatalIoError(path_, dos::kReadPastEndError);
+    const size_t record = position_ % image_.given;
+    std::memcpy(out, image_.data + record * recordSize_, recordSize_);
+    ++position_;
+  }
+  uint32_t ReadMany(void* out, uint32_t maxRecords) override {
+    uint32_t done = 0;
+    for (; done < maxRecords && position_ < image_.count; ++done) {
+      Read(static_cast<uint8_t*>(out) + static_cast<size_t>(done) * recordSize_);
+    }
+    return done;
+  }
+  bool AtEnd() const override { return position_ >= image_.count; }
+  int Close() override { return 0; }
+
+ private:
+  Image image_;
+  std::string path_;
+  uint16_t recordSize_;
+  uint32_t position_ = 0;
+};
+
+dos::RecordSource* OpenImage(const std::string& path, uint16_t recordSize) {
+  const Image& image = ImageFor(recordSize);
+  if (!image.set) dos::FatalIoError(path, ENOENT);
+  return new ImageRecords(image, path, recordSize);
+}
+
 void SetImage(uint16_t recordSize, const uint8_t* data, size_t size, uint32_t count) {
+  dos::SetRecordSourceOpener(OpenImage);
   Image& image = ImageFor(recordSize);
   image.data = data;
   image.given = static_cast<uint32_t>(size / recordSize);
@@ -119,41 +155,3 @@ void UseSmallData() {
 }
 
 }  // namespace fuzzsupport
-
-namespace dos {
-
-struct RecordFile {
-  fuzzsupport::Image image;
-  std::string path;
-  uint16_t recordSize = 1;
-  uint32_t position = 0;
-};
-
-RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize) {
-  const fuzzsupport::Image& image = fuzzsupport::ImageFor(recordSize);
-  if (!image.set) FatalIoError(path, ENOENT);
-  return new RecordFile{image, path, recordSize, 0};
-}
-
-uint32_t RecordCount(const RecordFile* file) { return file->image.count; }
-void SeekRecord(RecordFile* file, uint32_t index) { file->position = index; }
-
-void ReadRecord(RecordFile* file, void* out) {
-  if (file->position >= file->image.count) FatalIoError(file->path, kReadPastEndError);
-  const size_t record = file->position % file->image.given;
-  std::memcpy(out, file->image.data + record * file->recordSize, file->recordSize);
-  ++file->position;
-}
-
-uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords) {
-  uint32_t done = 0;
-  for (; done < maxRecords && file->position < file->image.count; ++done) {
-    ReadRecord(file, static_cast<uint8_t*>(out) + static_cast<size_t>(done) * file->recordSize);
-  }
-  return done;
-}
-
-bool AtEnd(const RecordFile* file) { return file->position >= file->image.count; }
-void CloseRecordFile(RecordFile* file) { delete file; }
-
-}  // namespace dos

@@ -1,9 +1,10 @@
-// The two data files held in memory in place of the DOS record files, for
-// the fuzz targets that read them many times a second: the records of an
-// image repeated up to the count asked for, so that a short input stands
-// for a file of any number of records. The program's search path still
-// finds them: empty stand-ins of the same names lie in a scratch directory
-// made the current one.
+// The two data files held in memory, for the fuzz targets that read them
+// many times a second: the records of an image repeated up to the count
+// asked for, so that a short input stands for a file of any number of
+// records. Once an image is set, the data files open from the images
+// (dos::SetRecordSourceOpener). The program's search path still finds them:
+// empty stand-ins of the same names lie in a scratch directory made the
+// current one.
 #pragma once
 
 #include <cstddef>

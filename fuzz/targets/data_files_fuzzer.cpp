@@ -15,16 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "queries/query_parts.h"
 #include "app/startup.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/memory_data_files.h"
 #include "geo/coordinates.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
+#include "queries/find_query.h"
+#include "queries/list_query.h"
+#include "queries/near_query.h"
+#include "queries/session.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace {
 
@@ -91,7 +95,7 @@ bool QuerySearches(const Choices& c) {
   return Guarded([&] {
     if (!Scanned()) return;
     if (c.namesInMemory) queries::HoldNamesInMemory();
-    const std::string name = forms::TrimSpaces(c.name);
+    const std::string name = text::TrimSpaces(c.name);
     queries::FindAnswer found;
     queries::FindByName(name, found);
     std::vector<queries::EntryAnswer> listed;
@@ -100,7 +104,7 @@ bool QuerySearches(const Choices& c) {
     queries::NearLocator(geo::StoredToLocator(c.latitude, c.longitude).Text(), c.queryMenuBox, near);
     // Stored points begin at 35N 5E.
     queries::NearAnswer point;
-    queries::NearPoint(c.latitude + 35.0 * 3600, c.longitude + 5.0 * 3600, c.pointMenuBox, point);
+    queries::NearPoint(c.latitude + geo::kStoredLatitudeOrigin, c.longitude + geo::kStoredLongitudeOrigin, c.pointMenuBox, point);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "forms/form_image.h"
 #include "forms/forms.h"
 #include "fuzz/support/fuzz_support.h"
+#include "menu/menu.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   forms::SetFormBackground(choices >> 4);
   fuzzsupport::FrontEnd().Script(keys, fuzzsupport::kEsc, 2);
   try {
-    forms::RunForm();
+    forms::RunForm(menu::MenuTable());
   } catch (const fuzzsupport::OutOfInput&) {
   } catch (const fuzzsupport::ProgramEnded&) {
   }

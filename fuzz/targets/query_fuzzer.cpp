@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "queries/queries.h"
-#include "queries/query_parts.h"
 #include "fuzz/support/fuzz_support.h"
+#include "queries/answer_records.h"
+#include "queries/answer_text.h"
+#include "queries/queries.h"
+#include "text/utf8.h"
 #include "tools/data/data_writer.h"
 #include "towndb/towndb.h"
 
@@ -70,14 +72,10 @@ void MakeData() {
 bool ValidUtf8WithoutControls(const std::string& text, bool newlines) {
   size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    if (length == 1 && lead < 0x20 && !(newlines && lead == '\n')) return false;
-    i += length;
+    const text::Utf8Char c = text::DecodeUtf8(text, i);
+    if (c.status != text::Utf8Status::Valid) return false;
+    if (c.codePoint < 0x20 && !(newlines && c.codePoint == '\n')) return false;
+    i += c.length;
   }
   return true;
 }

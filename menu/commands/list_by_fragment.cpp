@@ -2,12 +2,13 @@
 #include <string>
 #include <string_view>
 
-#include "settings/messages.h"
 #include "forms/forms.h"
 #include "geo/integer_text.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
 #include "platform/textscreen/text_screen.h"
-#include "menu/commands/commands.h"
+#include "settings/messages.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -40,7 +41,7 @@ void WriteListLine(const Page& page) {
   const towndb::NameRecord& record = page.slots[page.count];
   std::string line;
   // Trimmed first, then cut: a space that falls on the 29th character stays.
-  line += forms::TrimSpaces(record.Name()).substr(0, kListedNameLength);
+  line += text::TrimSpaces(record.Name()).substr(0, kListedNameLength);
   line += " (";
   line += towndb::ProvinceCode(record.province);
   line += ")";
@@ -81,7 +82,7 @@ void ChooseFromPage(Page& page) {
 }  // namespace
 
 void ListByFragment() {
-  std::string fragment = forms::TrimSpaces(forms::UpperCaseCopy(forms::ReadField(panel::TownNameField)));
+  std::string fragment = text::TrimSpaces(text::UpperCaseCopy(forms::ReadField(panel::TownNameField)));
   if (fragment.size() > towndb::kNameCapacity) fragment.resize(towndb::kNameCapacity);
   panel::ClearPanel();
   forms::WriteField(panel::TownNameField, fragment);

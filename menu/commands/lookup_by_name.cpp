@@ -2,17 +2,18 @@
 #include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
 #include "settings/messages.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
 namespace commands {
 
 void LookupByName() {
-  std::string key = forms::UpperCaseCopy(forms::ReadField(panel::TownNameField));
+  std::string key = text::UpperCaseCopy(forms::ReadField(panel::TownNameField));
   key.resize(towndb::kNameCapacity, ' ');
   panel::ClearPanel();
   forms::WriteField(panel::TownNameField, key);
-  if (forms::TrimSpaces(key).empty()) {
+  if (text::TrimSpaces(key).empty()) {
     forms::WriteField(panel::MessageField, settings::MessageText(settings::MessageId::MissingTownName));
     return;
   }

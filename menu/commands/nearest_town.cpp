@@ -7,16 +7,11 @@
 #include "menu/panel/panel.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
 namespace commands {
-namespace {
-
-// F3 and F4 look within two subsquares on each side of the point's own.
-constexpr uint8_t kCommandRadius = 2;
-
-}  // namespace
 
 void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
   const search::PointMatch match = search::FindNearestInBox(latitude, longitude, radius);
@@ -33,7 +28,7 @@ void FindNearestTown(uint16_t latitude, uint16_t longitude, uint8_t radius) {
 void NearestFromLocator() {
   const std::string typed = forms::ReadField(panel::LocatorField);
   panel::ClearPanel();
-  const std::string locator = forms::UpperCaseCopy(typed);
+  const std::string locator = text::UpperCaseCopy(typed);
   forms::WriteField(panel::LocatorField, locator);
   if (!geo::IsValidLocator(locator)) {
     forms::WriteField(panel::MessageField, settings::MessageText(settings::MessageId::WrongLocator));
@@ -41,7 +36,7 @@ void NearestFromLocator() {
   }
   const geo::LocatorCentre centre = geo::LocatorToCoordinates(geo::MakeLocator(locator));
   panel::WriteDmsFields(centre.latitude, centre.longitude);
-  FindNearestTown(centre.storedLatitude, centre.storedLongitude, kCommandRadius);
+  FindNearestTown(centre.storedLatitude, centre.storedLongitude, search::kMenuBoxRadius);
 }
 
 void NearestFromCoordinates() {
@@ -61,7 +56,7 @@ void NearestFromCoordinates() {
                         .Text());
   const geo::StoredPoint target = geo::DmsToStored(typed.latDegrees, typed.latMinutes, typed.latSeconds,
                                                    typed.lonDegrees, typed.lonMinutes, typed.lonSeconds);
-  FindNearestTown(target.latitude, target.longitude, kCommandRadius);
+  FindNearestTown(target.latitude, target.longitude, search::kMenuBoxRadius);
 }
 
 }  // namespace commands

@@ -1,8 +1,10 @@
 #include "menu/panel/panel.h"
 
+#include "geo/integer_text.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
-#include "geo/integer_text.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 
 namespace panel {
 namespace {
@@ -16,16 +18,28 @@ std::string PadLeft(std::string text, size_t width) {
   return text;
 }
 
+// The panel's label of a value.
+settings::MessageId LabelOf(towndb::ValueKind kind) {
+  switch (kind) {
+    case towndb::ValueKind::Area:
+      return settings::MessageId::AreaLabel;
+    case towndb::ValueKind::Altitude:
+      return settings::MessageId::AltitudeLabel;
+    default:
+      return settings::MessageId::PopulationLabel;
+  }
+}
+
 }  // namespace
 
 void WriteDmsFields(const geo::Dms& latitude, const geo::Dms& longitude) {
   forms::WriteField(LonDegField, PadLeft(std::to_string(longitude.degrees), 3));
-  forms::WriteField(LonMinField, TwoDigits(longitude.minutes));
-  forms::WriteField(LonSecField, TwoDigits(longitude.seconds));
+  forms::WriteField(LonMinField, text::TwoDigits(longitude.minutes));
+  forms::WriteField(LonSecField, text::TwoDigits(longitude.seconds));
   forms::WriteField(EastWestField, settings::MessageText(longitude.sign == '+' ? settings::MessageId::East : settings::MessageId::West));
   forms::WriteField(LatDegField, PadLeft(std::to_string(latitude.degrees), 2));
-  forms::WriteField(LatMinField, TwoDigits(latitude.minutes));
-  forms::WriteField(LatSecField, TwoDigits(latitude.seconds));
+  forms::WriteField(LatMinField, text::TwoDigits(latitude.minutes));
+  forms::WriteField(LatSecField, text::TwoDigits(latitude.seconds));
   forms::WriteField(NorthSouthField, settings::MessageText(latitude.sign == '+' ? settings::MessageId::North : settings::MessageId::South));
 }
 
@@ -34,7 +48,7 @@ DmsFields ReadDmsFields() {
   bool ok = true;
   for (int i = 0; i < 6; ++i) {
     int32_t value = 0;
-    if (geo::ParseInteger(forms::TrimSpaces(forms::ReadField(kDmsInputFields[i])), value)) {
+    if (geo::ParseInteger(text::TrimSpaces(forms::ReadField(kDmsInputFields[i])), value)) {
       bytes[i] = static_cast<uint8_t>(value);
     } else {
       ok = false;
@@ -43,28 +57,11 @@ DmsFields ReadDmsFields() {
   return DmsFields{ok, bytes[3], bytes[4], bytes[5], bytes[0], bytes[1], bytes[2]};
 }
 
-ShownValue ValueOf(towndb::EntryKind kind, uint16_t value) {
-  switch (kind) {
-    case 1:
-    case 2:
-    case 9:
-      // The points file holds populations in units of fifty dwellers.
-      return ShownValue{true, settings::MessageId::PopulationLabel, static_cast<uint32_t>(value) * 50u};
-    case 3:
-      return ShownValue{true, settings::MessageId::AreaLabel, value};
-    case 4:
-    case 5:
-      return ShownValue{true, settings::MessageId::AltitudeLabel, value};
-    default:
-      return ShownValue{};
-  }
-}
-
 void ShowValue(towndb::EntryKind kind, uint16_t value) {
-  const ShownValue shown = ValueOf(kind, value);
-  if (!shown.shown) return;
-  forms::WriteField(ValueLabelField, settings::MessageText(shown.labelMessage));
-  forms::WriteField(ValueField, FormatThousands(shown.amount));
+  const towndb::EntryValue shown = towndb::ValueOf(kind, value);
+  if (shown.kind == towndb::ValueKind::None) return;
+  forms::WriteField(ValueLabelField, settings::MessageText(LabelOf(shown.kind)));
+  forms::WriteField(ValueField, text::FormatThousands(shown.amount, settings::ThousandsSeparator()));
 }
 
 void ShowEntrySetLetter() { forms::WriteField(EntrySetField, settings::MessageText(settings::Current().EntrySet == 1 ? settings::MessageId::SecondEntrySetLetter

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/messages.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
+#include "settings/messages.h"
 #include "towndb/towndb.h"
 
 namespace panel {
@@ -32,14 +32,6 @@ constexpr forms::FieldNumber AdapterField = 53;
 void ShowEntry(const towndb::NameRecord& name, const towndb::PointRecord& point, towndb::EntryKind kind);
 void ShowValue(towndb::EntryKind kind, uint16_t value);
 
-// What ShowValue shows for a kind: the message of the label and the
-// amount; nothing for the kinds without a value.
-struct ShownValue {
-  bool shown = false;
-  settings::MessageId labelMessage{};
-  uint32_t amount = 0;
-};
-ShownValue ValueOf(towndb::EntryKind kind, uint16_t value);
 void WriteDmsFields(const geo::Dms& latitude, const geo::Dms& longitude);
 
 struct DmsFields {
@@ -48,9 +40,6 @@ struct DmsFields {
   uint8_t lonDegrees, lonMinutes, lonSeconds;
 };
 DmsFields ReadDmsFields();
-
-std::string FormatThousands(uint32_t value);  // exactly 10 characters
-std::string TwoDigits(unsigned value);        // exactly 2 characters
 
 // Writes the letter of the current entry set into field 51.
 void ShowEntrySetLetter();

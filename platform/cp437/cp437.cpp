@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/utf8.h"
+
 namespace cp437 {
 namespace {
 
@@ -72,29 +74,10 @@ int FromUnicode(char32_t codePoint) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint) {
-  if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = 0xFFFD;
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
 std::string ToUtf8(std::string_view cp437Text) {
   std::string out;
   out.reserve(cp437Text.size());
-  for (char c : cp437Text) AppendUtf8(out, ToUnicode(static_cast<uint8_t>(c)));
+  for (char c : cp437Text) text::AppendUtf8(out, ToUnicode(static_cast<uint8_t>(c)));
   return out;
 }
 
@@ -106,45 +89,12 @@ std::string Convert(std::string_view utf8Text, char replacement) {
   out.reserve(utf8Text.size());
   size_t i = 0;
   while (i < utf8Text.size()) {
-    const auto lead = static_cast<uint8_t>(utf8Text[i]);
-    size_t length = 0;
-    char32_t codePoint = 0;
-    if (lead < 0x80) {
-      length = 1;
-      codePoint = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      codePoint = lead & 0x07;
-    }
-    bool valid = length > 0 && i + length <= utf8Text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<uint8_t>(utf8Text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-      } else {
-        codePoint = (codePoint << 6) | (next & 0x3F);
-      }
-    }
-    // Overlong forms and surrogates are not characters.
-    if (valid && ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) ||
-                  (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)) {
-      valid = false;
-    }
-    if (!valid) {
-      if (replacement != 0) out += replacement;
-      ++i;
-      continue;
-    }
-    const int byte = FromUnicode(codePoint);
+    const text::Utf8Char c = text::DecodeUtf8(utf8Text, i);
+    // A rejected sequence gives up one byte and decoding goes on at the next.
+    const int byte = c.status == text::Utf8Status::Valid ? FromUnicode(c.codePoint) : -1;
     if (byte >= 0) out += static_cast<char>(byte);
     else if (replacement != 0) out += replacement;
-    i += length;
+    i += c.status == text::Utf8Status::Valid ? c.length : 1;
   }
   return out;
 }

@@ -20,7 +20,5 @@ std::string FromUtf8(std::string_view utf8Text);
 // Text as typed at a keyboard: a character without a code page 437 byte
 // types nothing (every front end drops it alike), as does a broken sequence.
 std::string TypedFromUtf8(std::string_view utf8Text);
-// Appends the UTF-8 form of one code point.
-void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace cp437

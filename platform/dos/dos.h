@@ -59,6 +59,12 @@ void ReportFailedFile(std::string_view line, int exitCode);
 using WriteCall = std::ptrdiff_t (*)(int fd, const void* data, std::size_t size);
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason, WriteCall write = nullptr);
 
+// Writes all of text to the descriptor, going on after an interrupted
+// write; false with errno set when a write fails (EIO for one that wrote
+// nothing). It allocates nothing, so a signal handler may call it. write is
+// a stand-in for the write system call, as for ReplaceFile.
+bool WriteAll(int fd, std::string_view text, WriteCall write = nullptr);
+
 // Writes all of text to the descriptor, reporting a failure as above
 // (what names it in the report). False when it failed.
 bool WriteAllOrReport(int fd, std::string_view text, std::string_view what);
@@ -67,10 +73,24 @@ bool WriteAllOrReport(int fd, std::string_view text, std::string_view what);
 uint32_t ClockSeed();
 
 // Exit handlers run in reverse order of installation, then the front end
-// gives the display back, then a pending I/O error report is written.
+// gives the display back, then a pending I/O error report is written, and
+// the run ends as the exit policy says.
 using ExitHandler = void (*)();
 void InstallExitHandler(ExitHandler handler);
 [[noreturn]] void Exit(int code);
+
+// How a run ends once Exit has done its work: the process ends (the
+// default), or a harness that runs the program many times in one process
+// (a fuzzer) ends the run its own way and goes on with the next.
+struct ExitPolicy {
+  // Called with the exit code after the exit state is put back as at the
+  // start; it must not return (it unwinds to the harness). Null: the
+  // process ends with that code.
+  void (*endRun)(int code) = nullptr;
+  // False: the lines for standard error are dropped, not held or written.
+  bool writeReports = true;
+};
+void SetExitPolicy(const ExitPolicy& policy);
 
 // Ends the program with a one-line report naming the file and the error
 // (the system's text for it unless a reason is given); the exit code is
@@ -95,22 +115,41 @@ std::string ExecutableDirectory();
 // /opt/bruvex/bin is /opt/bruvex/share/bruvex); empty when it is unknown.
 std::string PathBesideProgram(std::string_view relative);
 
-// A file opened read-only with a fixed record size. Every failure ends the
-// program through FatalIoError; so does a file that is not a regular file
-// (the open itself never waits on one).
-struct RecordFile;
-RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize);
-uint32_t RecordCount(const RecordFile* file);  // whole records; a partial tail is ignored
-void SeekRecord(RecordFile* file, uint32_t index);
-// Reads the record at the current position into out (recordSize bytes) and
-// advances. Reads right after a seek are single positioned reads; a run of
-// sequential reads goes through a buffer.
-void ReadRecord(RecordFile* file, void* out);
-// Reads up to maxRecords records from the current position into out, in one
-// copy or one read, and advances; returns how many (0 at the end).
-uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords);
-bool AtEnd(const RecordFile* file);  // the position is past the last record
-void CloseRecordFile(RecordFile* file);
+// The records of a data file opened read-only with a fixed record size,
+// wherever they come from: the file on disk, or records a harness holds in
+// memory. Every failure ends the program through FatalIoError.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  virtual const std::string& Path() const = 0;  // as opened, for reports
+  virtual uint32_t Count() const = 0;           // whole records; a partial tail is ignored
+  virtual void Seek(uint32_t index) = 0;
+  // The record at the current position into out (recordSize bytes), and on.
+  virtual void Read(void* out) = 0;
+  // Up to maxRecords records from the current position into out, and on;
+  // how many (0 at the end).
+  virtual uint32_t ReadMany(void* out, uint32_t maxRecords) = 0;
+  virtual bool AtEnd() const = 0;  // the position is past the last record
+  // 0, or the error number of a failed close.
+  virtual int Close() = 0;
+};
+
+// Where OpenRecordFile's records come from: a harness's opener, or (null,
+// the default) the file on disk. The disk's: only a regular file opens,
+// and the open itself never waits on another; reads right after a seek
+// are single positioned reads, and a run of sequential reads goes through
+// a buffer.
+using RecordSourceOpener = RecordSource* (*)(const std::string& path, uint16_t recordSize);
+void SetRecordSourceOpener(RecordSourceOpener opener);
+
+RecordSource* OpenRecordFile(const std::string& path, uint16_t recordSize);
+uint32_t RecordCount(const RecordSource* file);
+void SeekRecord(RecordSource* file, uint32_t index);
+void ReadRecord(RecordSource* file, void* out);
+uint32_t ReadRecords(RecordSource* file, void* out, uint32_t maxRecords);
+bool AtEnd(const RecordSource* file);
+// Closes and frees; a failed close ends the program through FatalIoError.
+void CloseRecordFile(RecordSource* file);
 
 // A read-only file whose failures come back to the caller instead of ending
 // the program, for data the program can do without. Only a regular file

@@ -19,6 +19,7 @@ struct ExitState {
   bool exiting = false;
   int writeError = 0;  // the first failed write to standard output or a file
   std::vector<std::string> failedOutputs;  // reported once each
+  ExitPolicy policy;
 };
 
 ExitState& S() {
@@ -29,18 +30,14 @@ ExitState& S() {
 void WriteLineNow(std::string_view line) {
   std::string text(line);
   text.push_back('\n');
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+  // Nowhere is left to report a failure to write a report.
+  (void)WriteAll(STDERR_FILENO, text);
 }
 
 }  // namespace
 
 void WriteStandardError(std::string_view line) {
+  if (!S().policy.writeReports) return;
   if (host::Current() != nullptr && !S().exiting) {
     S().heldLines.emplace_back(line);
   } else {
@@ -66,17 +63,9 @@ void ReportFailedFile(std::string_view line, int exitCode) {
 }
 
 bool WriteAllOrReport(int fd, std::string_view text, std::string_view what) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ReportWriteFailure(what, n < 0 ? errno : EIO);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  if (WriteAll(fd, text)) return true;
+  ReportWriteFailure(what, errno);
+  return false;
 }
 
 void InstallExitHandler(ExitHandler handler) { S().handlers.push_back(handler); }
@@ -96,8 +85,17 @@ void Exit(int code) {
     s.heldLines.clear();
   }
   if (std::fflush(nullptr) != 0 && s.writeError == 0) ReportWriteFailure("standard output", errno);
-  std::exit(s.writeError != 0 ? s.writeError : code);
+  const int status = s.writeError != 0 ? s.writeError : code;
+  if (s.policy.endRun == nullptr) std::exit(status);
+  // The next run of the harness starts as the program does.
+  const ExitPolicy policy = s.policy;
+  s = ExitState{};
+  s.policy = policy;
+  policy.endRun(status);
+  std::abort();  // an end of run that returns
 }
+
+void SetExitPolicy(const ExitPolicy& policy) { S().policy = policy; }
 
 void FatalIoError(std::string_view path, int errorNumber, std::string_view givenReason) {
   std::string reason = !givenReason.empty()                ? std::string(givenReason)

@@ -16,7 +16,19 @@ namespace dos {
 constexpr size_t kBufferBytes = 16384;
 constexpr uint32_t kFirstRefillBytes = 4096;
 
-struct RecordFile {
+namespace {
+
+class DiskRecordFile final : public RecordSource {
+ public:
+  const std::string& Path() const override { return path; }
+  uint32_t Count() const override { return count; }
+  void Seek(uint32_t index) override;
+  void Read(void* out) override;
+  uint32_t ReadMany(void* out, uint32_t maxRecords) override;
+  bool AtEnd() const override { return position >= count; }
+  int Close() override;
+  bool Buffered() const;  // the record at the position is in the buffer
+
   int fd = -1;
   std::string path;
   uint16_t recordSize = 1;
@@ -30,10 +42,8 @@ struct RecordFile {
   uint32_t bufferCount = 0;
 };
 
-namespace {
-
 // Reads exactly size bytes at offset; a short read is a read past the end.
-void ReadAt(RecordFile* file, void* out, size_t size, off_t offset) {
+void ReadAt(DiskRecordFile* file, void* out, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::pread(file->fd, static_cast<uint8_t*>(out) + done, size - done, offset + static_cast<off_t>(done));
@@ -44,7 +54,7 @@ void ReadAt(RecordFile* file, void* out, size_t size, off_t offset) {
   }
 }
 
-void FillBuffer(RecordFile* file) {
+void FillBuffer(DiskRecordFile* file) {
   // A run that has just begun may be a bisection's second probe: its first
   // refill is one page, and each next one twice the last, up to the buffer.
   uint32_t wanted = std::min<uint32_t>(static_cast<uint32_t>(file->bufferBytes / file->recordSize),
@@ -56,9 +66,7 @@ void FillBuffer(RecordFile* file) {
   file->bufferCount = wanted;
 }
 
-}  // namespace
-
-RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize) {
+RecordSource* OpenDiskRecordFile(const std::string& path, uint16_t recordSize) {
   // Non-blocking, so that a FIFO put in place of the file after the search
   // cannot hold the open; what is opened must then prove a regular file.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -67,7 +75,7 @@ RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize) {
   if (::fstat(fd, &info) != 0) FatalIoError(path, errno);
   if (S_ISDIR(info.st_mode)) FatalIoError(path, EISDIR);
   if (!S_ISREG(info.st_mode)) FatalIoError(path, EINVAL, "not a regular file");
-  auto* file = new RecordFile;
+  auto* file = new DiskRecordFile;
   file->fd = fd;
   file->path = path;
   file->recordSize = recordSize == 0 ? 1 : recordSize;
@@ -79,62 +87,79 @@ RecordFile* OpenRecordFile(const std::string& path, uint16_t recordSize) {
   return file;
 }
 
-uint32_t RecordCount(const RecordFile* file) { return file->count; }
-
-void SeekRecord(RecordFile* file, uint32_t index) {
-  file->position = index;
-  file->sought = true;
+void DiskRecordFile::Seek(uint32_t index) {
+  position = index;
+  sought = true;
   // Nothing read before a seek is used after it: every search reads its
   // records from the file, so a file that changed is seen as it now is.
-  file->bufferCount = 0;
+  bufferCount = 0;
 }
 
-void ReadRecord(RecordFile* file, void* out) {
-  if (file->position >= file->count) FatalIoError(file->path, kReadPastEndError);
-  bool buffered = file->position >= file->bufferFirst && file->position - file->bufferFirst < file->bufferCount;
-  if (!buffered) {
-    if (file->sought) {
-      ReadAt(file, out, file->recordSize, static_cast<off_t>(file->position) * file->recordSize);
-      ++file->position;
-      file->sought = false;
+bool DiskRecordFile::Buffered() const { return position >= bufferFirst && position - bufferFirst < bufferCount; }
+
+void DiskRecordFile::Read(void* out) {
+  if (position >= count) FatalIoError(path, kReadPastEndError);
+  if (!Buffered()) {
+    if (sought) {
+      ReadAt(this, out, recordSize, static_cast<off_t>(position) * recordSize);
+      ++position;
+      sought = false;
       return;
     }
-    FillBuffer(file);
+    FillBuffer(this);
   }
-  std::memcpy(out, file->buffer.get() + static_cast<size_t>(file->position - file->bufferFirst) * file->recordSize,
-              file->recordSize);
-  ++file->position;
-  file->sought = false;
+  std::memcpy(out, buffer.get() + static_cast<size_t>(position - bufferFirst) * recordSize, recordSize);
+  ++position;
+  sought = false;
 }
 
-uint32_t ReadRecords(RecordFile* file, void* out, uint32_t maxRecords) {
-  const uint32_t left = file->position < file->count ? file->count - file->position : 0;
+uint32_t DiskRecordFile::ReadMany(void* out, uint32_t maxRecords) {
+  const uint32_t left = position < count ? count - position : 0;
   uint32_t wanted = std::min(maxRecords, left);
   if (wanted == 0) return 0;
-  const bool buffered = file->position >= file->bufferFirst && file->position - file->bufferFirst < file->bufferCount;
-  if (buffered) {
-    wanted = std::min(wanted, file->bufferFirst + file->bufferCount - file->position);
-    std::memcpy(out, file->buffer.get() + static_cast<size_t>(file->position - file->bufferFirst) * file->recordSize,
-                static_cast<size_t>(wanted) * file->recordSize);
+  if (Buffered()) {
+    wanted = std::min(wanted, bufferFirst + bufferCount - position);
+    std::memcpy(out, buffer.get() + static_cast<size_t>(position - bufferFirst) * recordSize,
+                static_cast<size_t>(wanted) * recordSize);
   } else {
-    ReadAt(file, out, static_cast<size_t>(wanted) * file->recordSize,
-           static_cast<off_t>(file->position) * file->recordSize);
+    ReadAt(this, out, static_cast<size_t>(wanted) * recordSize, static_cast<off_t>(position) * recordSize);
   }
-  file->position += wanted;
-  file->sought = false;
+  position += wanted;
+  sought = false;
   return wanted;
 }
 
-bool AtEnd(const RecordFile* file) { return file->position >= file->count; }
+int DiskRecordFile::Close() {
+  const int descriptor = fd;
+  fd = -1;
+  return descriptor >= 0 && ::close(descriptor) != 0 ? errno : 0;
+}
 
-void CloseRecordFile(RecordFile* file) {
+RecordSourceOpener& Opener() {
+  static RecordSourceOpener opener = nullptr;
+  return opener;
+}
+
+}  // namespace
+
+void SetRecordSourceOpener(RecordSourceOpener opener) { Opener() = opener; }
+
+RecordSource* OpenRecordFile(const std::string& path, uint16_t recordSize) {
+  return Opener() != nullptr ? Opener()(path, recordSize) : OpenDiskRecordFile(path, recordSize);
+}
+
+uint32_t RecordCount(const RecordSource* file) { return file->Count(); }
+void SeekRecord(RecordSource* file, uint32_t index) { file->Seek(index); }
+void ReadRecord(RecordSource* file, void* out) { file->Read(out); }
+uint32_t ReadRecords(RecordSource* file, void* out, uint32_t maxRecords) { return file->ReadMany(out, maxRecords); }
+bool AtEnd(const RecordSource* file) { return file->AtEnd(); }
+
+void CloseRecordFile(RecordSource* file) {
   if (file == nullptr) return;
-  if (file->fd >= 0 && ::close(file->fd) != 0) {
-    std::string path = file->path;
-    delete file;
-    FatalIoError(path, errno);
-  }
+  const std::string path = file->Path();
+  const int error = file->Close();
   delete file;
+  if (error != 0) FatalIoError(path, error);
 }
 
 }  // namespace dos

@@ -78,18 +78,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& r
     reason = std::strerror(errno);
     return false;
   }
-  int error = 0;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const std::ptrdiff_t n = write != nullptr ? write(fd, bytes.data() + done, bytes.size() - done)
-                                              : ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  int error = WriteAll(fd, bytes, write) ? 0 : errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {

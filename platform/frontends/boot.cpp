@@ -22,8 +22,6 @@
 namespace frontends {
 namespace {
 
-enum class Choice { Default, Terminal, Window, Headless };
-
 [[noreturn]] void Usage(const std::string& message) {
   std::fprintf(stderr, "bruvex: %s\n", message.c_str());
   std::exit(2);
@@ -86,61 +84,32 @@ bool HasDisplay() {
 
 }  // namespace
 
-void Boot(int argc, char** argv) {
-  Choice choice = Choice::Default;
+void Boot(const BootChoice& given, const std::vector<std::string>& dosWords) {
+  BootChoice::FrontEnd choice = given.frontEnd;
   headless::HeadlessOptions headless;
-  terminal::TerminalOptions terminal;
-  bool haveScript = false;
-  std::vector<std::string> rest;
-
-  for (int i = 1; i < argc; ++i) {
-    std::string word = argv[i];
-    auto argument = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) Usage(word + " needs " + what);
-      return argv[++i];
-    };
-    if (word == "--headless") {
-      choice = Choice::Headless;
-    } else if (word == "--keys") {
-      headless.script += argument("a script of keys") + "\n";
-      haveScript = true;
-    } else if (word == "--script") {
-      std::string path = argument("a file name");
-      std::string text;
-      std::string error;
-      if (!ReadScriptFile(path, text, error)) Usage(error);
-      headless.script += text + "\n";
-      haveScript = true;
-    } else if (word == "--snap-each") {
-      headless.snapshotEachWait = true;
-    } else if (word == "--snap-aspect") {
-      headless.snapAspect = true;
-    } else if (word == "--no-graphics") {
-      headless.graphics = false;
-    } else if (word == "--terminal") {
-      choice = Choice::Terminal;
-    } else if (word == "--window") {
-      choice = Choice::Window;
-    } else if (word == "--sixel") {
-      terminal.sixel = terminal::TerminalOptions::Sixel::On;
-    } else if (word == "--no-sixel") {
-      terminal.sixel = terminal::TerminalOptions::Sixel::Off;
-    } else {
-      rest.push_back(word);
-    }
+  headless.snapshotEachWait = given.snapshotEachWait;
+  headless.graphics = given.graphics;
+  headless.snapAspect = given.snapAspect;
+  const terminal::TerminalOptions& terminal = given.terminal;
+  for (const BootChoice::Script& script : given.scripts) {
+    std::string text;
+    std::string error;
+    if (!script.isFile) text = script.text;
+    else if (!ReadScriptFile(script.text, text, error)) Usage(error);
+    headless.script += text + "\n";
   }
-  if (haveScript && choice == Choice::Default) choice = Choice::Headless;
+  if (!given.scripts.empty() && choice == BootChoice::FrontEnd::Default) choice = BootChoice::FrontEnd::Headless;
 
   pc::ResetMachine();
   host::FrontEnd* chosen = nullptr;
   switch (choice) {
-    case Choice::Headless: {
+    case BootChoice::FrontEnd::Headless: {
       std::string error;
       chosen = headless::MakeHeadlessFrontEnd(headless, error);
       if (chosen == nullptr) Usage("script: " + error);
       break;
     }
-    case Choice::Terminal:
+    case BootChoice::FrontEnd::Terminal:
       if (const std::string refusal = CursorAddressingRefusal(); !refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
         std::exit(2);
@@ -148,7 +117,7 @@ void Boot(int argc, char** argv) {
       chosen = terminal::MakeTerminalFrontEnd(terminal);
       if (chosen == nullptr) Usage("--terminal needs standard input and output on a terminal");
       break;
-    case Choice::Window: {
+    case BootChoice::FrontEnd::Window: {
       if (!window::WindowFrontEndBuilt()) Usage("this bruvex was built without the window front end");
       // Without a display the window library would try other video back ends
       // and may wait for ever.
@@ -158,7 +127,7 @@ void Boot(int argc, char** argv) {
       if (chosen == nullptr) Usage(error);
       break;
     }
-    case Choice::Default: {
+    case BootChoice::FrontEnd::Default: {
       const bool onTerminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
       if (onTerminal) {
         // Start-up and /? still come out as plain lines; the menu gives
@@ -181,7 +150,7 @@ void Boot(int argc, char** argv) {
   }
   if (!chosen->Start()) Usage("the front end could not start");
   host::Install(chosen);
-  dos::SetCommandLine(rest);
+  dos::SetCommandLine(dosWords);
 }
 
 }  // namespace frontends

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "text/utf8.h"
+
 namespace e2e {
 namespace {
 
@@ -62,11 +64,7 @@ std::string Columns(const std::string& row, int from, int count) {
   std::string out;
   int column = 0;
   for (size_t i = 0; i < row.size();) {
-    size_t length = 1;
-    unsigned char c = static_cast<unsigned char>(row[i]);
-    if (c >= 0xF0) length = 4;
-    else if (c >= 0xE0) length = 3;
-    else if (c >= 0xC0) length = 2;
+    const size_t length = text::DecodeUtf8(row, i).length;
     ++column;
     if (column >= from && column < from + count) out += row.substr(i, length);
     i += length;

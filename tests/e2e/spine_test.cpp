@@ -216,3 +216,49 @@ TEST(FrontEndTest, AMalformedScriptNamesTheWordAndEndsWithCodeTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The words of the command line as the whole program reads them.
+e2e::Run RunWords(std::vector<std::string> words) {
+  e2e::Options options;
+  options.arguments = std::move(words);
+  options.environment = {"LC_ALL=C"};
+  return e2e::RunBruvex(options);
+}
+
+TEST(CommandLineTest, WordsTakeTheirValueAfterAnEqualsSignOrTheNextWord) {
+  const e2e::Run spaced = RunWords({"/EN", "--keys", "\"roma\" F1 snap Esc"});
+  const e2e::Run joined = RunWords({"/EN", "--keys=\"roma\" F1 snap Esc"});
+  ASSERT_EQ(joined.exitCode, 0) << joined.errors;
+  EXPECT_EQ(joined.output, spaced.output);
+  EXPECT_NE(joined.output.find("ROMA"), std::string::npos) << "F1 found ROMA";
+  EXPECT_NE(joined.output.find("Lazio"), std::string::npos);
+}
+
+TEST(CommandLineTest, FaultsOfTheWordsEndWithCodeTwoInTheSessionsLanguage) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* error;
+  } cases[] = {
+      {{"--keys"}, "bruvex: --keys needs a script of keys\n"},
+      {{"/IT", "--script"}, "bruvex: --script richiede un nome di file\n"},
+      {{"--headless=yes", "/FR"}, "bruvex: --headless ne prend pas de valeur\n"},
+      {{"--key", "F1"}, "bruvex: unknown word '--key' (bruvex --help lists the queries)\n"},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run run = RunWords(c.words);
+    EXPECT_EQ(run.exitCode, 2) << c.error;
+    EXPECT_EQ(run.errors, c.error);
+    EXPECT_EQ(run.output, "") << "nothing starts";
+  }
+}
+
+TEST(CommandLineTest, TheMenuPassesOverTheWordsAfterTheEndOfTheWords) {
+  const e2e::Run run = RunWords({"/EN", "--keys", "Esc", "--", "/IT"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.errors.find("bruvex: ignoring '/IT': the menu takes no words after --"), std::string::npos)
+      << run.errors;
+}
+
+}  // namespace

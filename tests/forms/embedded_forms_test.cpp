@@ -6,6 +6,7 @@
 #include "forms/form_keys.h"
 #include "forms/forms.h"
 #include "tests/forms/form_test_support.h"
+#include "text/strings.h"
 #include "tools/forms/form_source.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_P(EmbeddedForms, InitialTexts) {
   EXPECT_EQ(forms::ReadField(35), "'");
   EXPECT_EQ(forms::ReadField(37), "\"");
   for (forms::FieldNumber f : {13, 16, 19, 22, 24, 26, 32, 34, 36, 39, 43, 53}) {
-    EXPECT_EQ(forms::TrimSpaces(forms::ReadField(f)), "") << int(f);
+    EXPECT_EQ(text::TrimSpaces(forms::ReadField(f)), "") << int(f);
   }
   EXPECT_NE(forms::ReadField(2).find("BRUVEX v1.5"), std::string::npos);
 }

@@ -9,6 +9,7 @@
 #include "forms/form_keys.h"
 #include "forms/forms.h"
 #include "tests/forms/form_test_support.h"
+#include "text/strings.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_F(FormRuntime, ClearInputFieldsLeavesDisplayFields) {
   forms::ClearInputFields();
   EXPECT_EQ(forms::ReadField(13), std::string(35, ' '));
   EXPECT_EQ(forms::ReadField(36), "  ");
-  EXPECT_EQ(forms::TrimSpaces(forms::ReadField(19)), "ROMA (RM) LAZIO");
+  EXPECT_EQ(text::TrimSpaces(forms::ReadField(19)), "ROMA (RM) LAZIO");
   EXPECT_EQ(forms::ReadField(23), "\xF8");
 }
 
@@ -282,11 +283,9 @@ TEST_F(FormRuntime, DrawFormPaintsEveryFieldOnTheBackground) {
   forms::LoadForm("small", plain.data());
   textscreen::SetTextAttribute(0x0E);
   textscreen::WriteText("left over");
-  forms::CommandCode = 9;
   forms::SetFieldColour(3, 0x4E);
   forms::SetFormBackground(2);
   forms::DrawForm();
-  EXPECT_EQ(forms::CommandCode, 0);
   EXPECT_EQ(ScreenRow(1), "top line" + std::string(72, ' '));
   EXPECT_EQ(Cell(1, 1).attribute, 0x1F);
   EXPECT_EQ(ScreenRow(2).substr(0, 25), "    abc            xyz   ");
@@ -296,35 +295,6 @@ TEST_F(FormRuntime, DrawFormPaintsEveryFieldOnTheBackground) {
   EXPECT_EQ(Cell(1, 25).attribute, 0x2E);
   EXPECT_EQ(ScreenRow(25), std::string(80, ' '));
   EXPECT_EQ(textscreen::TextAttribute(), 0x70) << "the last field's colour stays current";
-}
-
-TEST(StringHelpers, UpperCaseCopy) {
-  struct Case {
-    std::string in, out;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"roma", "ROMA"},
-      {"Forl\x8D-Cesena", "FORL\x8D-CESENA"},
-      {"a\x82z", "A\x82Z"},
-      {"az{`@[AZ09", "AZ{`@[AZ09"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(forms::UpperCaseCopy(c.in), c.out) << c.in;
-}
-
-TEST(StringHelpers, TrimSpaces) {
-  struct Case {
-    std::string in, out;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"     ", ""},
-      {"  San  Marino  ", "San  Marino"},
-      {"x", "x"},
-      {"\tx \t", "\tx \t"},
-      {" \xFFx\xFF ", "\xFFx\xFF"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(forms::TrimSpaces(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -5,13 +5,20 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "menu/menu.h"
 #include "platform/host/host.h"
 #include "platform/mousedriver/mouse_driver.h"
 #include "tests/forms/form_test_support.h"
+#include "text/strings.h"
 
 namespace {
 
 using namespace formtest;
+
+// What the last run of the input loop answered, with the menu's keys.
+forms::FormAnswer lastAnswer;
+void RunMenuForm() { lastAnswer = forms::RunForm(menu::MenuTable()); }
+int Code() { return static_cast<int>(lastAnswer.command); }
 
 class InputLoop : public ::testing::Test {
  protected:
@@ -24,7 +31,7 @@ class InputLoop : public ::testing::Test {
 
   static void Run(std::initializer_list<Key> keys) {
     for (Key key : keys) Push(key);
-    forms::RunForm();
+    RunMenuForm();
   }
   static std::pair<int, int> Cursor() { return {textscreen::CursorColumn(), textscreen::CursorRow()}; }
 };
@@ -39,7 +46,7 @@ constexpr Place kInputFields[] = {{13, 28, 12}, {16, 28, 13}, {22, 28, 15}, {24,
 
 TEST_F(InputLoop, StartsOnTheTownNameField) {
   Run({kEsc});
-  EXPECT_EQ(forms::CommandCode, 3);
+  EXPECT_EQ(Code(), 3);
   EXPECT_EQ(Cursor(), std::make_pair(28, 12));
 }
 
@@ -75,7 +82,7 @@ TEST_F(InputLoop, NavigationKeys) {
     SCOPED_TRACE(c.name);
     for (Key key : c.keys) Push(key);
     Run({kEsc});
-    EXPECT_EQ(forms::CommandCode, 3);
+    EXPECT_EQ(Code(), 3);
     EXPECT_EQ(Cursor(), std::make_pair(c.column, c.row));
   }
 }
@@ -105,7 +112,7 @@ TEST_F(InputLoop, CommandKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << int(c.key.character) << "/" << int(c.key.scanCode));
     Run({c.key});
-    EXPECT_EQ(forms::CommandCode, c.code);
+    EXPECT_EQ(Code(), c.code);
     EXPECT_TRUE(pc::Machine().keyBuffer.empty());
   }
 }
@@ -119,14 +126,14 @@ TEST_F(InputLoop, CommandKeysDoNotMoveTheCursor) {
 
 TEST_F(InputLoop, KeysOfTheEnhancedKeyboardOnlyNeverArrive) {
   Run({{0, 0x85}, {0, 0x86}, {0, 0x87}, {0, 0x88}, kF1});
-  EXPECT_EQ(forms::CommandCode, 4);
+  EXPECT_EQ(Code(), 4);
 }
 
 TEST_F(InputLoop, IgnoredKeysLeaveEverythingAsItWas) {
   forms::WriteField(13, "ROMA");
   Run({{1, 0x1E}, {0x1F, 0}, {0, 0x3A}, {0, 0x01}, kEsc});
-  EXPECT_EQ(forms::CommandCode, 3);
-  EXPECT_EQ(forms::TrimSpaces(forms::ReadField(13)), "ROMA");
+  EXPECT_EQ(Code(), 3);
+  EXPECT_EQ(text::TrimSpaces(forms::ReadField(13)), "ROMA");
 }
 
 TEST_F(InputLoop, TypingOverwritesAndShowsTheCharacter) {
@@ -292,10 +299,10 @@ TEST_F(InputLoopWithMouse, ClickEndsTheRunAfterTheButtonIsReleased) {
   host::Install(&frontEnd);
   devices::SetMousePosition(45 * 8 + 3, 20 * 8 + 7);
   pc::Machine().mouse.buttons = 1;
-  forms::RunForm();
-  EXPECT_EQ(forms::CommandCode, 33);
-  EXPECT_EQ(forms::ClickColumn, 45);
-  EXPECT_EQ(forms::ClickRow, 20);
+  RunMenuForm();
+  EXPECT_EQ(Code(), 33);
+  EXPECT_EQ(lastAnswer.clickColumn, 45);
+  EXPECT_EQ(lastAnswer.clickRow, 20);
   EXPECT_EQ(pc::Machine().mouse.buttons, 0) << "the run waited for the release";
 }
 
@@ -305,8 +312,8 @@ TEST_F(InputLoopWithMouse, KeyPressedWithTheClickIsDropped) {
   devices::SetMousePosition(10 * 8, 18 * 8);
   pc::Machine().mouse.buttons = 1;
   PushText("Q");
-  forms::RunForm();
-  EXPECT_EQ(forms::CommandCode, 33);
+  RunMenuForm();
+  EXPECT_EQ(Code(), 33);
   EXPECT_EQ(forms::ReadField(13)[0], ' ');
   EXPECT_TRUE(pc::Machine().keyBuffer.empty());
 }
@@ -314,7 +321,7 @@ TEST_F(InputLoopWithMouse, KeyPressedWithTheClickIsDropped) {
 TEST_F(InputLoopWithMouse, RightButtonIsNotAClick) {
   pc::Machine().mouse.buttons = 2;
   Run({{'Q', 0}, kEsc});
-  EXPECT_EQ(forms::CommandCode, 3);
+  EXPECT_EQ(Code(), 3);
   EXPECT_EQ(forms::ReadField(13)[0], 'Q');
 }
 
@@ -322,7 +329,7 @@ TEST_F(InputLoop, WithoutAMouseTheButtonIsNeverAsked) {
   pc::Machine().mouse.buttons = 1;
   const uint64_t calls = mousedriver::CallCount();
   Run({kEsc});
-  EXPECT_EQ(forms::CommandCode, 3);
+  EXPECT_EQ(Code(), 3);
   EXPECT_EQ(mousedriver::CallCount(), calls);
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/checksum/crc32.h"
 #include "tests/towndb/fixture_files.h"
 #include "tools/data/geography_writer.h"
 #include "geography/geography.h"
@@ -42,7 +43,7 @@ void PutLongAt(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void MendIndexCheck(std::vector<uint8_t>& b) {
-  PutLongAt(b, 16, format::Crc32(b.data() + 24, LongAt(b, 20)));
+  PutLongAt(b, 16, checksum::Crc32(0, b.data() + 24, LongAt(b, 20)));
 }
 
 // The head of a sparse file of 3 GiB: one level of one tile whose
@@ -164,7 +165,7 @@ TEST_F(GeographyFaults, IndexFieldsOutOfTheirRangesAreRefusedEvenWhenTheCheckHol
     std::vector<uint8_t> bytes = GoodImage();
     const uint32_t indexSize = bytes[20] | bytes[21] << 8 | bytes[22] << 16 | uint32_t(bytes[23]) << 24;
     for (int i = 0; i < c.bytes; ++i) bytes[24 + c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
-    const uint32_t crc = format::Crc32(bytes.data() + 24, indexSize);
+    const uint32_t crc = checksum::Crc32(0, bytes.data() + 24, indexSize);
     for (int i = 0; i < 4; ++i) bytes[16 + i] = static_cast<uint8_t>(crc >> (8 * i));
     EXPECT_EQ(OpenBytes(bytes), Availability::Damaged) << c.what;
     EXPECT_FALSE(geography::GeographyFault().empty()) << c.what;
@@ -255,7 +256,7 @@ TEST_F(GeographyFaults, AFileOfTheFirstVersionIsStillRead) {
   ASSERT_EQ(withRiver[tile->offset], kSea);
   withRiver[tile->offset] = static_cast<uint8_t>(format::LineKind::MajorRiver);
   const size_t entry = 24 + 2 * 16 + size_t(tile - geography::GeographyIndex().levels[0].tiles.data()) * 12;
-  PutLongAt(withRiver, entry + 8, format::Crc32(withRiver.data() + tile->offset, tile->length));
+  PutLongAt(withRiver, entry + 8, checksum::Crc32(0, withRiver.data() + tile->offset, tile->length));
   MendIndexCheck(withRiver);
   ASSERT_EQ(OpenBytes(withRiver), Availability::Ready);
   EXPECT_FALSE(geography::ReadGeography(kEverything, 1, lines));

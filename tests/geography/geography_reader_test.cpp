@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/checksum/crc32.h"
 #include "tools/data/geography_writer.h"
 #include "geography/geography.h"
 #include "geography/geography_format.h"
@@ -270,8 +271,8 @@ TEST(GeographyFile, TileBlocksThatBreakTheirRulesAreRefused) {
 
 TEST(GeographyFile, TheCrcIsThatOfZipAndPng) {
   const char* text = "123456789";
-  EXPECT_EQ(format::Crc32(reinterpret_cast<const uint8_t*>(text), 9), 0xCBF43926u);
-  EXPECT_EQ(format::Crc32(nullptr, 0), 0u);
+  EXPECT_EQ(checksum::Crc32(0, reinterpret_cast<const uint8_t*>(text), 9), 0xCBF43926u);
+  EXPECT_EQ(checksum::Crc32(0, nullptr, 0), 0u);
 }
 
 }  // namespace

@@ -4,15 +4,16 @@
 
 #include <set>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
 #include "forms/forms.h"
-#include "menu/panel/panel.h"
 #include "map/map_geometry.h"
 #include "map/map_view.h"
+#include "menu/panel/panel.h"
 #include "platform/graphics/graph.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
+#include "text/strings.h"
 
 namespace maptest {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(MapTest, DotMapShowsTheFailureScreenWithoutGraphics) {
   textOnly.Play({Key(' ')});
   map::ShowMap(map::kDotMap);
   host::Install(&frontEnd_);
-  EXPECT_EQ(forms::TrimSpaces(searchtest::ScreenText(4, 1, 80)), settings::MessageText(settings::MessageId::GraphicsStartFailed));
+  EXPECT_EQ(text::TrimSpaces(searchtest::ScreenText(4, 1, 80)), settings::MessageText(settings::MessageId::GraphicsStartFailed));
   EXPECT_EQ(textOnly.Pending(), 0u);
 }
 

@@ -4,14 +4,15 @@
 
 #include <memory>
 
+#include "forms/forms.h"
+#include "map/map_view.h"
+#include "menu/panel/panel.h"
+#include "platform/graphics/graph.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
-#include "forms/forms.h"
-#include "menu/panel/panel.h"
-#include "map/map_view.h"
-#include "platform/graphics/graph.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
+#include "text/strings.h"
 
 namespace maptest {
 namespace {
@@ -433,7 +434,7 @@ TEST_F(MapTest, WrongLocatorsAreRefusedWithoutGraphics) {
     EXPECT_EQ(frontEnd_.Pending(), 2u) << typed;
     EXPECT_EQ(searchtest::Trimmed(panel::MessageField), "Missing or wrong locator!") << typed;
     EXPECT_EQ(searchtest::Trimmed(panel::TownNameField), "") << typed;  // the panel is cleared
-    EXPECT_EQ(searchtest::Trimmed(panel::LocatorField), forms::UpperCaseCopy(typed)) << typed;
+    EXPECT_EQ(searchtest::Trimmed(panel::LocatorField), text::UpperCaseCopy(typed)) << typed;
   }
 }
 
@@ -447,7 +448,7 @@ TEST_F(MapTest, GraphicsFailureScreenThenTheFormIsUntouched) {
   host::Install(&frontEnd_);
   EXPECT_TRUE(pc::Machine().keyBuffer.empty());  // both codes of the key were read
   EXPECT_FALSE(pc::Machine().graphics.active);
-  const auto row = [](int r) { return forms::TrimSpaces(searchtest::ScreenText(r, 1, 80)); };
+  const auto row = [](int r) { return text::TrimSpaces(searchtest::ScreenText(r, 1, 80)); };
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(row(2), graphics::GraphErrorMsg(graphics::kGrNotDetected));
   EXPECT_EQ(row(3), "");

@@ -2,14 +2,15 @@
 // end; the state of the open map is read at each capture.
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
-#include "menu/panel/panel.h"
 #include "map/map_view.h"
+#include "menu/panel/panel.h"
+#include "settings/settings.h"
 #include "tests/map/map_test_support.h"
 #include "tests/towndb/search/search_test_support.h"
+#include "text/numbers.h"
 
 namespace maptest {
 namespace {
@@ -30,6 +31,71 @@ std::vector<Event> Join(std::initializer_list<std::vector<Event>> parts) {
   std::vector<Event> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
+}
+
+// Every key of the map's table, one at a time from the map as it opens
+// (three subsquares, nothing switched on). The second code of a two-part
+// key is a scan code and never a character: Alt+} arrives as character 0
+// and scan code 0x1B, which is Esc's character, and must not close the map.
+TEST_F(MapTest, EachKeyOfTheMapsTableDoesItsOneThing) {
+  struct Case {
+    const char* why;
+    Event key;
+    bool leaves;
+    bool redraws;
+    int d;
+    bool labels, dots, geography;
+    uint16_t minPopStep;
+    int32_t lonLow, latLow;
+  };
+  const Case cases[] = {
+      {"z zooms in", Key('z'), false, true, 1, false, false, false, 0, 26700, 24750},
+      {"Z zooms in", Key('Z'), false, true, 1, false, false, false, 0, 26700, 24750},
+      {"x zooms out", Key('x'), false, true, 5, false, false, false, 0, 26100, 24450},
+      {"l labels", Key('l'), false, true, 3, true, false, false, 0, 26400, 24600},
+      {"+ raises the least population", Key('+'), false, true, 3, false, false, false, 50, 26400, 24600},
+      {"- at 0 stays 0", Key('-'), false, true, 3, false, false, false, 0, 26400, 24600},
+      {"d dots", Key('d'), false, true, 3, false, true, false, 0, 26400, 24600},
+      {"P dots", Key('P'), false, true, 3, false, true, false, 0, 26400, 24600},
+      {"g geography", Key('g'), false, true, 3, false, false, true, 0, 26400, 24600},
+      {"left arrow pans west", LeftArrow(), false, true, 3, false, false, false, 0, 25500, 24600},
+      {"right arrow pans east", RightArrow(), false, true, 3, false, false, false, 0, 27300, 24600},
+      {"up arrow pans north", UpArrow(), false, true, 3, false, false, false, 0, 26400, 25050},
+      {"down arrow pans south", DownArrow(), false, true, 3, false, false, false, 0, 26400, 24150},
+      {"the keypad's left arrow", Key(0, 0x4B), false, true, 3, false, false, false, 0, 25500, 24600},
+      {"a two-part key of scan code 0x1B (Alt+}) is no Esc", Key(0, 0x1B), false, true, 3, false, false, false, 0,
+       26400, 24600},
+      {"nor is one of scan code 0x01", Key(0, 0x01), false, true, 3, false, false, false, 0, 26400, 24600},
+      {"a two-part key of no command", Key(0, 0x1A), false, true, 3, false, false, false, 0, 26400, 24600},
+      {"another key is swallowed", Key('a'), false, false, 3, false, false, false, 0, 26400, 24600},
+      {"Esc leaves", EscKey(), true, false, 3, false, false, false, 0, 0, 0},
+  };
+  searchtest::FixtureFiles files(Towns());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    settings::Current().GeographyLayer = false;
+    frontEnd_.shots.clear();
+    ShowMapAt("JN61FV", {Capture(), c.key, Capture(), EscKey()});
+    if (c.leaves) {
+      ASSERT_EQ(frontEnd_.shots.size(), 1u) << "the map closed at the key";
+      EXPECT_EQ(frontEnd_.Pending(), 2u);
+      frontEnd_.Play({});
+      continue;
+    }
+    ASSERT_EQ(frontEnd_.shots.size(), 2u);
+    const Shot& before = frontEnd_.shots[0];
+    const Shot& after = frontEnd_.shots[1];
+    EXPECT_EQ(after.version != before.version, c.redraws);
+    EXPECT_EQ(D(after), c.d);
+    EXPECT_EQ(after.state.locatorLabels, c.labels);
+    EXPECT_EQ(after.state.dotsMode, c.dots);
+    EXPECT_EQ(settings::Current().GeographyLayer, c.geography);
+    EXPECT_EQ(after.state.minPopStep, c.minPopStep);
+    EXPECT_EQ(after.state.window.lonLow, c.lonLow);
+    EXPECT_EQ(after.state.window.latLow, c.latLow);
+    EXPECT_EQ(frontEnd_.Pending(), 0u);
+  }
+  settings::Current().GeographyLayer = false;
 }
 
 TEST_F(MapTest, ZoomKeysStepByTwoBetweenOneAndFifteen) {
@@ -231,11 +297,11 @@ TEST_F(MapMouseTest, BothButtonsIdentifyTheNearestTownAndCloseTheMap) {
   EXPECT_EQ(searchtest::Field(panel::LocatorField), geo::StoredToLocator(lat, lon).Text());
   const geo::StoredDms dms = geo::StoredToDms(lat, lon);
   EXPECT_EQ(searchtest::Trimmed(panel::LatDegField), std::to_string(dms.latDegrees));
-  EXPECT_EQ(searchtest::Field(panel::LatMinField), panel::TwoDigits(dms.latMinutes));
-  EXPECT_EQ(searchtest::Field(panel::LatSecField), panel::TwoDigits(dms.latSeconds));
+  EXPECT_EQ(searchtest::Field(panel::LatMinField), text::TwoDigits(dms.latMinutes));
+  EXPECT_EQ(searchtest::Field(panel::LatSecField), text::TwoDigits(dms.latSeconds));
   EXPECT_EQ(searchtest::Trimmed(panel::LonDegField), std::to_string(dms.lonDegrees));
-  EXPECT_EQ(searchtest::Field(panel::LonMinField), panel::TwoDigits(dms.lonMinutes));
-  EXPECT_EQ(searchtest::Field(panel::LonSecField), panel::TwoDigits(dms.lonSeconds));
+  EXPECT_EQ(searchtest::Field(panel::LonMinField), text::TwoDigits(dms.lonMinutes));
+  EXPECT_EQ(searchtest::Field(panel::LonSecField), text::TwoDigits(dms.lonSeconds));
   EXPECT_EQ(searchtest::Trimmed(panel::NorthSouthField), "North");
   EXPECT_EQ(searchtest::Trimmed(panel::EastWestField), "East");
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/forms.h"
 #include "platform/cp437/cp437.h"
 #include "tests/queries/query_test_support.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -22,7 +22,7 @@ std::vector<std::string> AllNames() {
   towndb::OpenNamesFile(directory + "/bruvex.xxx");
   std::vector<std::string> names;
   for (const towndb::NameRecord& record : search::ReadAllNames()) {
-    names.push_back(cp437::ToUtf8(forms::TrimSpaces(record.Name())));
+    names.push_back(cp437::ToUtf8(text::TrimSpaces(record.Name())));
   }
   towndb::CloseNamesFile();
   return names;

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "queries/angle_print.h"
+#include "queries/answer_records.h"
 #include "queries/queries.h"
-#include "queries/query_parts.h"
+#include "queries/query_words.h"
 #include "tests/queries/query_test_support.h"
 
 namespace {
@@ -32,9 +34,9 @@ class QueryWordsTable : public ::testing::TestWithParam<WordsCase> {};
 
 TEST_P(QueryWordsTable, KindAndError) {
   const WordsCase& c = GetParam();
-  const queries::QueryWords query = queries::ReadQueryWords(c.words);
+  const queries::QueryWords query = queries::ReadQueryWords(settings::ReadCommandLine(c.words));
   EXPECT_EQ(query.kind, c.kind);
-  EXPECT_EQ(!query.error.empty(), c.malformed) << query.error;
+  EXPECT_EQ(query.fault.has_value(), c.malformed) << (query.fault ? settings::Said(*query.fault) : "");
 }
 
 using queries::QueryKind;
@@ -59,56 +61,37 @@ INSTANTIATE_TEST_SUITE_P(
                       WordsCase{{"--find", "roma", "--list", "roma"}, QueryKind::List, true},
                       WordsCase{{"--find", "roma", "--json", "--csv"}, QueryKind::Find, true},
                       WordsCase{{"--find", "roma", "--headless"}, QueryKind::Find, true},
-                      WordsCase{{"--json"}, QueryKind::None, true}));
+                      WordsCase{{"--json"}, QueryKind::None, true},
+                      // --word=value and the end of the words.
+                      WordsCase{{"--find=roma"}, QueryKind::Find, false},
+                      WordsCase{{"--locator=41.9", "12.5", "--precision=8"}, QueryKind::Locator, false},
+                      WordsCase{{"--find", "--", "--odd"}, QueryKind::Find, false},
+                      WordsCase{{"--find", "roma", "--csv=1"}, QueryKind::Find, true},
+                      WordsCase{{"--find", "roma", "--keys"}, QueryKind::Find, true},
+                      WordsCase{{"--keys"}, QueryKind::None, true},
+                      WordsCase{{"--fnd", "--help"}, QueryKind::Help, false}));
+
+TEST(QueryWords, LongWordsTakeTheirValueAfterAnEqualsSign) {
+  EXPECT_EQ(Ask({"--find=forlì", "--json"}).out, Ask({"--find", "forlì", "--json"}).out);
+  EXPECT_EQ(Ask({"--locator=41.8958", "12.4833", "--precision=10"}).out,
+            Ask({"--locator", "41.8958", "12.4833", "--precision", "10"}).out);
+  const queries::Answer odd = Ask({"--find", "--", "--odd"});
+  EXPECT_EQ(odd.exitCode, 1) << "a name, not a word of the program: " << odd.err;
+  EXPECT_EQ(Ask({"--near", "--", "41.9", "12.5"}).out, Ask({"--near", "41.9", "12.5"}).out);
+  const queries::Answer value = Ask({"--find", "roma", "--json=yes", "/FR"});
+  EXPECT_EQ(value.exitCode, 2);
+  EXPECT_EQ(value.err, "bruvex: --json ne prend pas de valeur\n");
+}
 
 TEST(QueryWords, OptionWordsGoToTheMenuOptionsAndNamesAreJoined) {
-  const queries::QueryWords query = queries::ReadQueryWords({"/FR", "--list", "san", "gio", "/nm", "--csv"});
+  const queries::QueryWords query =
+      queries::ReadQueryWords(settings::ReadCommandLine({"/FR", "--list", "san", "gio", "/nm", "--csv"}));
   EXPECT_EQ(query.optionWords, (std::vector<std::string>{"/FR", "/nm"}));
   EXPECT_EQ(query.arguments, (std::vector<std::string>{"san", "gio"}));
   EXPECT_EQ(query.format, queries::Format::Csv);
 }
 
-// ---- Angles ---------------------------------------------------------------------
-
-struct AngleCase {
-  const char* text;
-  bool latitude;
-  int seconds;  // expected arc-seconds
-  bool valid;
-};
-
-class AngleTable : public ::testing::TestWithParam<AngleCase> {};
-
-TEST_P(AngleTable, ParsedToArcSeconds) {
-  const AngleCase& c = GetParam();
-  const std::optional<geo::ArcSeconds> angle =
-      c.latitude ? queries::ParseAngle(c.text, 'N', 'S', 90) : queries::ParseAngle(c.text, 'E', 'W', 180);
-  ASSERT_EQ(angle.has_value(), c.valid) << c.text;
-  if (c.valid) {
-    EXPECT_EQ(*angle, c.seconds) << c.text;
-  }
-}
-
 constexpr int kRomeLatitude = 41 * 3600 + 53 * 60 + 45;
-INSTANTIATE_TEST_SUITE_P(
-    Angles, AngleTable,
-    ::testing::Values(AngleCase{"41d53m45s", true, kRomeLatitude, true}, AngleCase{"41:53:45", true, kRomeLatitude, true},
-                      AngleCase{"41°53'45\"", true, kRomeLatitude, true},
-                      AngleCase{"41.895833", true, kRomeLatitude, true},  // rounded to the nearest second
-                      AngleCase{"41d53m45sN", true, kRomeLatitude, true},
-                      AngleCase{"41:53:45S", true, -kRomeLatitude, true},
-                      AngleCase{"-41d53m45s", true, -kRomeLatitude, true},
-                      AngleCase{"S41.895833", true, -kRomeLatitude, true}, AngleCase{"45s", true, -45 * 3600, true},
-                      AngleCase{"41d53m", true, 41 * 3600 + 53 * 60, true}, AngleCase{"41:53", true, 41 * 3600 + 53 * 60, true},
-                      AngleCase{"12.5", false, 45000, true}, AngleCase{"12.5W", false, -45000, true},
-                      AngleCase{"12d29m59.6s", false, 45000, true}, AngleCase{"180", false, 648000, true},
-                      AngleCase{"0", true, 0, true},
-                      AngleCase{"91", true, 0, false}, AngleCase{"181", false, 0, false},
-                      AngleCase{"41d60m", true, 0, false}, AngleCase{"41:53:60", true, 0, false},
-                      AngleCase{"-41S", true, 0, false}, AngleCase{"12.5N", false, 0, false},
-                      AngleCase{"41.5d30m", true, 0, false}, AngleCase{"", true, 0, false},
-                      AngleCase{"abc", true, 0, false}, AngleCase{"41..5", true, 0, false},
-                      AngleCase{"41d53m45s7", true, 0, false}, AngleCase{".5", true, 0, false}));
 
 TEST(AngleText, DegreesMinutesSecondsAndDecimal) {
   EXPECT_EQ(queries::DmsText(kRomeLatitude, 'N', 'S'), "41°53'45\"N");
@@ -232,11 +215,7 @@ TEST(MissingData, IsReportedAsAnUnansweredQuery) {
 }
 
 TEST(RunQueryIfAsked, LeavesTheMenuItsCommandLine) {
-  char program[] = "bruvex";
-  char option[] = "/IT";
-  char headless[] = "--headless";
-  char* argv[] = {program, option, headless, nullptr};
-  EXPECT_EQ(queries::RunQueryIfAsked(3, argv), -1);
+  EXPECT_EQ(queries::RunQueryIfAsked(settings::ReadCommandLine({"/IT", "--headless"})), -1);
 }
 
 // ---- Distance --------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace querytest {
 
@@ -93,7 +94,7 @@ struct JsonReader {
       } else if (e == 'r') {
         out += '\r';
       } else if (e == 'u' && at + 4 <= text.size()) {
-        cp437::AppendUtf8(out, static_cast<char32_t>(std::strtoul(text.substr(at, 4).c_str(), nullptr, 16)));
+        text::AppendUtf8(out, static_cast<char32_t>(std::strtoul(text.substr(at, 4).c_str(), nullptr, 16)));
         at += 4;
       } else {
         return false;

@@ -1,9 +1,10 @@
-#include "settings/messages.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "forms/embedded_forms.h"
+#include "forms/forms.h"
+#include "settings/messages.h"
 #include "settings/settings.h"
 
 namespace {
@@ -19,57 +20,59 @@ class Messages : public ::testing::Test {
   }
 };
 
-// Lengths in characters of code page 437, Italian / French / English.
-struct Lengths {
+// Where each message is shown: a field of the menu form (its length in the
+// form of that language), or a line of the 80-column screen.
+constexpr forms::FieldNumber kScreenLine = 0;
+struct Place {
   settings::MessageId id;
-  size_t italian, french, english;
+  forms::FieldNumber field;
 };
-constexpr Lengths kLengths[] = {
-    {Id::North, 4, 4, 5},
-    {Id::South, 3, 3, 5},
-    {Id::East, 3, 3, 4},
-    {Id::West, 5, 5, 4},
-    {Id::WrongLocator, 26, 37, 25},
-    {Id::WrongCoordinates, 23, 30, 25},
-    {Id::MissingTownName, 25, 28, 18},
-    {Id::TownNotFound, 19, 17, 15},
-    {Id::CorruptedDataFiles, 16, 25, 21},
-    {Id::MapKeys, 74, 80, 77},
-    {Id::WriteTownNumber, 37, 51, 43},
-    {Id::OrEnterToContinue, 39, 40, 30},
-    {Id::TownNumberPrompt, 18, 21, 12},
-    {Id::GraphicsStartFailed, 51, 23, 32},
-    {Id::GraphicsNeedAnAdapter, 56, 52, 53},
-    {Id::OrVgaAndAllFiles, 62, 54, 54},
-    {Id::InOneDirectory, 46, 57, 34},
-    {Id::TryTheAdapterOption, 47, 27, 41},
-    {Id::AdapterLetters, 49, 61, 58},
-    {Id::HitAKey, 31, 37, 21},
-    {Id::FirstEntrySetLetter, 1, 1, 1},
-    {Id::SecondEntrySetLetter, 1, 1, 1},
-    {Id::Parameters, 22, 11, 11},
-    {Id::CgaOption, 24, 23, 17},
-    {Id::HerculesOption, 29, 28, 22},
-    {Id::EgaOption, 24, 23, 17},
-    {Id::VgaOption, 24, 23, 17},
-    {Id::ItalianOption, 23, 24, 24},
-    {Id::FrenchOption, 23, 24, 23},
-    {Id::EnglishOption, 22, 23, 24},
-    {Id::TextColourOption, 24, 28, 22},
-    {Id::BackgroundColourOption, 25, 30, 28},
-    {Id::NoMouseOption, 24, 20, 23},
-    {Id::AreaLabel, 25, 25, 25},
-    {Id::AltitudeLabel, 25, 25, 25},
-    {Id::PopulationLabel, 25, 25, 25},
-    {Id::NoGeographyFile, 18, 18, 17},
-    {Id::GeographyFileDamaged, 21, 21, 22},
+constexpr Place kPlaces[] = {
+    {Id::North, 38}, {Id::South, 38}, {Id::East, 28}, {Id::West, 28},
+    {Id::WrongLocator, 39}, {Id::WrongCoordinates, 39}, {Id::MissingTownName, 39}, {Id::TownNotFound, 39},
+    {Id::CorruptedDataFiles, 39}, {Id::MapKeys, kScreenLine}, {Id::WriteTownNumber, kScreenLine},
+    {Id::OrEnterToContinue, kScreenLine}, {Id::TownNumberPrompt, kScreenLine}, {Id::GraphicsStartFailed, kScreenLine},
+    {Id::GraphicsNeedAnAdapter, kScreenLine}, {Id::OrVgaAndAllFiles, kScreenLine}, {Id::InOneDirectory, kScreenLine},
+    {Id::TryTheAdapterOption, kScreenLine}, {Id::AdapterLetters, kScreenLine}, {Id::HitAKey, kScreenLine},
+    {Id::FirstEntrySetLetter, 51}, {Id::SecondEntrySetLetter, 51}, {Id::Title, kScreenLine},
+    {Id::Parameters, kScreenLine}, {Id::CgaOption, kScreenLine}, {Id::HerculesOption, kScreenLine},
+    {Id::EgaOption, kScreenLine}, {Id::VgaOption, kScreenLine}, {Id::ItalianOption, kScreenLine},
+    {Id::FrenchOption, kScreenLine}, {Id::EnglishOption, kScreenLine}, {Id::TextColourOption, kScreenLine},
+    {Id::BackgroundColourOption, kScreenLine}, {Id::NoMouseOption, kScreenLine}, {Id::AreaLabel, 42},
+    {Id::AltitudeLabel, 42}, {Id::PopulationLabel, 42}, {Id::NoGeographyFile, kScreenLine},
+    {Id::GeographyFileDamaged, kScreenLine},
 };
 
-TEST_F(Messages, EveryTextHasItsLengthInEveryLanguage) {
-  for (const Lengths& l : kLengths) {
-    EXPECT_EQ(Text(39, l.id).size(), l.italian) << "message " << int(l.id);
-    EXPECT_EQ(Text(33, l.id).size(), l.french) << "message " << int(l.id);
-    EXPECT_EQ(Text(1, l.id).size(), l.english) << "message " << int(l.id);
+size_t RoomOf(forms::FieldNumber field) { return field == kScreenLine ? 80 : forms::ReadField(field).size(); }
+
+TEST_F(Messages, EveryTextFitsWhereItIsShown) {
+  for (uint16_t country : {39, 33, 1}) {
+    settings::Current().CountryCode = country;
+    forms::LoadMenuForm();
+    ASSERT_TRUE(forms::FormLoaded);
+    for (const Place& place : kPlaces) {
+      const std::string text = settings::MessageText(place.id);
+      EXPECT_FALSE(text.empty()) << "message " << int(place.id);
+      // The catalogue's French message 5 is longer than the message field:
+      // the menu shows its first 30 characters.
+      if (country == 33 && place.id == Id::WrongLocator) {
+        EXPECT_EQ(text.size(), 37u);
+        EXPECT_EQ(RoomOf(place.field), 30u);
+        continue;
+      }
+      EXPECT_LE(text.size(), RoomOf(place.field)) << "message " << int(place.id) << " in " << country;
+    }
+  }
+}
+
+TEST_F(Messages, ValueLabelsFillTheirFieldAndEndInItsLastColumn) {
+  for (uint16_t country : {39, 33, 1}) {
+    for (Id id : {Id::AreaLabel, Id::AltitudeLabel, Id::PopulationLabel}) {
+      const std::string label = Text(country, id);
+      EXPECT_EQ(label.size(), 25u) << label;
+      EXPECT_EQ(label.front(), '\xB3') << label;
+      EXPECT_EQ(label.back(), ':') << label;
+    }
   }
 }
 
@@ -143,8 +146,8 @@ TEST_F(Messages, IdsOutsideTheCatalogueAreEmpty) {
 TEST_F(Messages, OnlyTheNamedMessagesHaveAText) {
   for (int number = 0; number < 256; ++number) {
     const Id id = static_cast<Id>(number);
-    bool named = id == Id::Title;
-    for (const Lengths& l : kLengths) named = named || l.id == id;
+    bool named = false;
+    for (const Place& place : kPlaces) named = named || place.id == id;
     EXPECT_EQ(Text(1, id).empty(), !named) << number;
   }
 }

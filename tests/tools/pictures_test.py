@@ -1,16 +1,19 @@
 """The pictures of docs/: each one made by tools/make-pictures.sh and shown
-by a page, and each picture a page shows there and installed with it.
+by a page, each picture a page shows there, and those of the headless front
+end and tools/pictures made again from the build byte for byte the same.
 
-    pictures_test.py SOURCE_DIR
+    pictures_test.py SOURCE_DIR BUILD_DIR
 """
 
 import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 
-ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
+ROOT = os.path.abspath(sys.argv.pop(1))
+BUILD = os.path.abspath(sys.argv.pop(1))
 DOCS = os.path.join(ROOT, "docs")
 IMAGE_LINK = re.compile(r"!\[[^\]]*\]\(([^)\s]+)\)")
 
@@ -45,16 +48,6 @@ def made_by_script():
     return listing.split()
 
 
-def installed_docs():
-    """The files of docs/ that packaging.cmake installs beside README.md."""
-    with open(os.path.join(ROOT, "packaging", "packaging.cmake"), encoding="utf-8") as text:
-        rules = text.read()
-    loop = re.search(r"foreach\(file ([^)]*)\)\s*if\(EXISTS \$\{CMAKE_SOURCE_DIR\}/docs/", rules)
-    if loop is None:
-        raise AssertionError("packaging.cmake: no loop installing the files of docs/")
-    return {"docs/" + name for name in loop.group(1).split()}
-
-
 class DocsPictures(unittest.TestCase):
     def test_every_picture_in_docs_is_shown_by_a_page(self):
         shown = shown_pictures()
@@ -67,13 +60,23 @@ class DocsPictures(unittest.TestCase):
     def test_everything_the_script_makes_is_there(self):
         self.assertEqual([p for p in made_by_script() if not os.path.isfile(os.path.join(ROOT, p))], [])
 
-    def test_every_picture_shown_exists_and_is_installed(self):
-        installed = installed_docs()
+    def test_every_picture_shown_exists(self):
         for picture, shown_by in sorted(shown_pictures().items()):
             with self.subTest(picture=picture, pages=shown_by):
                 self.assertTrue(os.path.isfile(os.path.join(ROOT, picture)), "no such file")
-                if picture.startswith("docs/"):
-                    self.assertTrue(picture in installed, "not installed by packaging/packaging.cmake")
+
+    def test_the_headless_pictures_are_those_the_build_makes(self):
+        with tempfile.TemporaryDirectory() as out:
+            made = subprocess.run(["bash", os.path.join(ROOT, "tools", "make-pictures.sh"), "--headless", BUILD, out],
+                                  capture_output=True, text=True)
+            self.assertEqual(made.returncode, 0, made.stderr)
+            written = [os.path.relpath(os.path.join(d, f), out) for d, _, fs in os.walk(out) for f in fs]
+            self.assertGreater(len(written), 10)
+            for picture in sorted(written):
+                with self.subTest(picture=picture):
+                    with open(os.path.join(out, picture), "rb") as new, open(os.path.join(ROOT, picture), "rb") as old:
+                        self.assertTrue(new.read() == old.read(),
+                                        "differs from what the build makes: tools/make-pictures.sh makes it again")
 
 
 if __name__ == "__main__":

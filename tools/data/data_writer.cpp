@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 #include "tools/data/csv_table.h"
 #include "towndb/scramble_keys.h"
 #include "towndb/towndb.h"
@@ -33,38 +34,6 @@ bool ParseUnsigned(std::string_view text, uint64_t& value) {
   if (text.empty()) return false;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
-}
-
-// Decodes one UTF-8 sequence at text[i]; false for a malformed one.
-bool DecodeUtf8(std::string_view text, size_t& i, char32_t& codePoint) {
-  auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  uint8_t first = byte(i);
-  size_t extra = 0;
-  char32_t value = 0;
-  if (first < 0x80) {
-    value = first;
-  } else if ((first & 0xE0) == 0xC0) {
-    extra = 1;
-    value = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    extra = 2;
-    value = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    extra = 3;
-    value = first & 0x07;
-  } else {
-    return false;
-  }
-  if (i + extra >= text.size()) return false;
-  for (size_t k = 1; k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return false;
-    value = (value << 6) | (byte(i + k) & 0x3F);
-  }
-  static constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-  i += extra + 1;
-  codePoint = value;
-  return true;
 }
 
 std::string Hex(char32_t codePoint) {
@@ -150,11 +119,13 @@ bool ConvertName(std::string_view utf8, std::string& cp437Name, std::string& fau
   cp437Name.clear();
   size_t i = 0;
   while (i < utf8.size()) {
-    char32_t codePoint = 0;
-    if (!DecodeUtf8(utf8, i, codePoint)) {
+    const text::Utf8Char c = text::DecodeUtf8(utf8, i);
+    if (c.status != text::Utf8Status::Valid) {
       fault = "name is not valid UTF-8";
       return false;
     }
+    i += c.length;
+    const char32_t codePoint = c.codePoint;
     if (codePoint >= 'a' && codePoint <= 'z') {
       fault = "name has the lower-case letter '" + std::string(1, static_cast<char>(codePoint)) + "'";
       return false;

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "geo/coordinates.h"
+
 namespace datawriter {
 
 constexpr size_t kMinEntries = 2;
 constexpr size_t kMaxEntries = 32768;  // record indices are 16-bit
-constexpr int32_t kStoredLatitudeOrigin = 35 * 3600;
-constexpr int32_t kStoredLongitudeOrigin = 5 * 3600;
+using geo::kStoredLatitudeOrigin;
+using geo::kStoredLongitudeOrigin;
 
 // One validated row: the name in code page 437, the position in stored
 // form and the value as the point record holds it.

@@ -56,7 +56,7 @@ struct Nearest {
 // Distance to the nearest shore segment, with a second of longitude
 // counting cos(latitude) of one.
 Nearest NearestShore(const geography::Lines& lines, double lat, double lon) {
-  const double scale = std::cos((35 + lat / 3600) * kPi / 180);
+  const double scale = std::cos((geo::kStoredLatitudeOrigin / 3600.0 + lat / 3600) * kPi / 180);
   Nearest best;
   for (const geography::Polyline& line : lines.polylines) {
     if (!geography::format::IsShore(line.kind)) continue;
@@ -147,7 +147,8 @@ int CheckWater(const char* geographyPath, const char* levelsPath) {
           if (away > 2 * index.levels[level].tolerance + 2) {
             ++differAway;
             std::printf("level %zu: %.4f N %.4f E (%d, %d) %s, the mask says %s; nearest shore %.0f s\n", level,
-                        35 + lat / 3600.0, 5 + lon / 3600.0, lat, lon, wet ? "water" : "land",
+                        geo::kStoredLatitudeOrigin / 3600.0 + lat / 3600.0,
+                        geo::kStoredLongitudeOrigin / 3600.0 + lon / 3600.0, lat, lon, wet ? "water" : "land",
                         geography::format::IsWaterLevel(found->second) ? "water" : "land", away);
           }
         }
@@ -223,7 +224,8 @@ int CheckPixels(const char* geographyPath, const char* shoresPath, char** locato
       std::vector<std::pair<double, double>> pixels;
       bool near = false;
       for (const geowriter::SourcePoint& p : line.points) {
-        const double lat = (p.latitude - 35) * 3600, lon = (p.longitude - 5) * 3600;
+        const double lat = (p.latitude - geo::kStoredLatitudeOrigin / 3600.0) * 3600;
+        const double lon = (p.longitude - geo::kStoredLongitudeOrigin / 3600.0) * 3600;
         near = near || (lat > w.latLow - 300 && lat < w.latHigh + 300 && lon > w.lonLow - 600 && lon < w.lonHigh + 600);
         pixels.emplace_back(f.left + (lon - w.lonLow) * xScale, base - (lat - w.latLow) * yScale);
       }

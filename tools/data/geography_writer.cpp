@@ -6,8 +6,11 @@
 #include <sstream>
 #include <utility>
 
+#include "geo/coordinates.h"
+#include "geo/line_clip.h"
 #include "geography/geography_format.h"
 #include "geography/water.h"
+#include "platform/checksum/crc32.h"
 
 namespace geowriter {
 
@@ -24,34 +27,18 @@ struct Stored {
   double lon;
 };
 
-Stored ToSeconds(const SourcePoint& p) { return {(p.latitude - 35.0) * 3600.0, (p.longitude - 5.0) * 3600.0}; }
+Stored ToSeconds(const SourcePoint& p) {
+  return {(p.latitude - geo::kStoredLatitudeOrigin / 3600.0) * 3600.0, (p.longitude - geo::kStoredLongitudeOrigin / 3600.0) * 3600.0};
+}
 
 GeoPoint Rounded(const Stored& s) {
   return {static_cast<int32_t>(std::lround(s.lat)), static_cast<int32_t>(std::lround(s.lon))};
 }
 
-// Liang-Barsky: the part of a -> b inside [0, 65535] on both axes.
+// The part of a -> b inside [0, 65535] on both axes.
 bool ClipToRange(Stored& a, Stored& b) {
   const double limit = format::kLargestStored;
-  double t0 = 0, t1 = 1;
-  const double dLat = b.lat - a.lat, dLon = b.lon - a.lon;
-  const double p[4] = {-dLon, dLon, -dLat, dLat};
-  const double q[4] = {a.lon, limit - a.lon, a.lat, limit - a.lat};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  const Stored start{a.lat + t0 * dLat, a.lon + t0 * dLon};
-  const Stored end{a.lat + t1 * dLat, a.lon + t1 * dLon};
-  a = start;
-  b = end;
-  return true;
+  return geo::ClipSegment({0, 0, limit, limit}, a.lon, a.lat, b.lon, b.lat);
 }
 
 void AddPoint(std::vector<GeoPoint>& line, GeoPoint p) {
@@ -246,7 +233,7 @@ std::vector<GeoPoint> Simplify(const std::vector<GeoPoint>& points, double toler
     pending.pop_back();
     if (last <= first + 1) continue;
     const double middleLatitude = (points[first].latitude + points[last].latitude) / 2.0;
-    const double lonScale = std::cos((35.0 + middleLatitude / 3600.0) * kPi / 180.0);
+    const double lonScale = std::cos((geo::kStoredLatitudeOrigin / 3600.0 + middleLatitude / 3600.0) * kPi / 180.0);
     double farthest = -1;
     size_t at = first;
     for (size_t i = first + 1; i < last; ++i) {
@@ -405,12 +392,12 @@ std::vector<uint8_t> BuildGeographyImage(const std::vector<StoredLine>& lines, c
       const std::vector<uint8_t>& block = blocks[tile];
       PutLong(image, directory, static_cast<uint32_t>(blockOffset));
       PutLong(image, directory + 4, static_cast<uint32_t>(block.size()));
-      PutLong(image, directory + 8, format::Crc32(block.data(), block.size()));
+      PutLong(image, directory + 8, checksum::Crc32(0, block.data(), block.size()));
       if (entrySize > format::kCornerAt) image[directory + format::kCornerAt] = corners[l][t];
       blockOffset += block.size();
     }
   }
-  PutLong(image, format::kIndexCrcAt, format::Crc32(image.data() + format::kHeaderSize, indexSize));
+  PutLong(image, format::kIndexCrcAt, checksum::Crc32(0, image.data() + format::kHeaderSize, indexSize));
   for (const std::vector<uint8_t>& block : blocks) image.insert(image.end(), block.begin(), block.end());
   PutLong(image, format::kFileSizeAt, static_cast<uint32_t>(image.size()));
   if (stats != nullptr) *stats = levelStats;

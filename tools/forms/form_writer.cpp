@@ -10,6 +10,7 @@
 
 #include "forms/form_image.h"
 #include "forms/form_keys.h"
+#include "platform/checksum/crc32.h"
 #include "tools/forms/form_source.h"
 
 namespace {
@@ -73,12 +74,12 @@ int main(int argc, char** argv) {
 
     // A seed fixed per form keeps the generated source the same from one
     // build to the next.
-    const uint32_t seed = forms::ImageChecksum(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    const uint32_t seed = checksum::Crc32(0, reinterpret_cast<const uint8_t*>(name.data()), name.size());
     forms::ToggleScrambleOf(*form, static_cast<uint8_t>(startKey), seed);
 
     const size_t size = forms::FormImageSize(form->header.fieldCount);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(form.get());
-    checksum = forms::ImageChecksum(bytes, size, checksum);
+    checksum = checksum::Crc32(checksum, bytes, size);
     out += "\nconst uint8_t Image" + std::to_string(i - 1) + "[" + std::to_string(size) + "] = {";
     AppendBytes(out, bytes, size);
     out += "};\n";

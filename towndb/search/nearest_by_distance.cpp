@@ -3,6 +3,7 @@
 #include <limits>
 #include <numbers>
 
+#include "geo/coordinates.h"
 #include "geo/great_circle.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
@@ -10,9 +11,6 @@
 namespace search {
 namespace {
 
-// Stored latitudes and longitudes count from 35N and 5E.
-constexpr double kStoredLatitudeOrigin = 35 * 3600.0;
-constexpr double kStoredLongitudeOrigin = 5 * 3600.0;
 constexpr int64_t kStoredLimit = 65536;
 // The first band reaches this far north and south of the point; each next
 // one doubles it.
@@ -33,11 +31,10 @@ struct Target {
 };
 
 double Haversine(const Target& target, const towndb::PointRecord& point) {
-  const double latitude = Radians((point.latitude + kStoredLatitudeOrigin) / 3600.0);
-  const double longitude = Radians((point.longitude + kStoredLongitudeOrigin) / 3600.0);
-  const double north = std::sin((latitude - target.latitudeRadians) / 2);
-  const double east = std::sin((longitude - Radians(target.longitudeDegrees)) / 2);
-  return north * north + target.cosLatitude * std::cos(latitude) * east * east;
+  const double latitude = Radians((point.latitude + geo::kStoredLatitudeOrigin) / 3600.0);
+  const double longitude = Radians((point.longitude + geo::kStoredLongitudeOrigin) / 3600.0);
+  return geo::Haversine(latitude - target.latitudeRadians, longitude - Radians(target.longitudeDegrees),
+                        target.cosLatitude, std::cos(latitude));
 }
 
 struct Best {
@@ -59,7 +56,7 @@ uint32_t ReadBand(uint32_t index, int64_t to, const Target& target, Best& best) 
     if (point.latitude >= to) break;
     // Nothing farther north or south than the best distance can be nearer.
     const double northKm =
-        KmOfLatitudeSeconds(std::fabs(point.latitude + kStoredLatitudeOrigin - target.latitudeDegrees * 3600.0));
+        KmOfLatitudeSeconds(std::fabs(point.latitude + geo::kStoredLatitudeOrigin - target.latitudeDegrees * 3600.0));
     if (IsNearestKind(point.kind) && (!best.found || northKm <= best.km)) {
       const double haversine = Haversine(target, point);
       if (!best.found || haversine < best.haversine || (haversine == best.haversine && index < best.index)) {
@@ -67,8 +64,8 @@ uint32_t ReadBand(uint32_t index, int64_t to, const Target& target, Best& best) 
         best.point = point;
         best.haversine = haversine;
         best.km = geo::GreatCircle(target.latitudeDegrees, target.longitudeDegrees,
-                                   (point.latitude + kStoredLatitudeOrigin) / 3600.0,
-                                   (point.longitude + kStoredLongitudeOrigin) / 3600.0)
+                                   (point.latitude + geo::kStoredLatitudeOrigin) / 3600.0,
+                                   (point.longitude + geo::kStoredLongitudeOrigin) / 3600.0)
                       .km;
         best.index = index;
       }
@@ -95,7 +92,7 @@ DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeco
   Target target{latitudeSeconds / 3600.0, longitudeSeconds / 3600.0, 0, 0};
   target.latitudeRadians = Radians(target.latitudeDegrees);
   target.cosLatitude = std::cos(target.latitudeRadians);
-  const double stored = std::clamp(latitudeSeconds - kStoredLatitudeOrigin, -1.0, static_cast<double>(kStoredLimit));
+  const double stored = std::clamp(latitudeSeconds - geo::kStoredLatitudeOrigin, -1.0, static_cast<double>(kStoredLimit));
 
   // The covered band of stored latitudes, [south, north).
   auto bound = [&](int64_t offset) {

@@ -34,7 +34,7 @@ SearchWindow WindowAround(uint16_t latitude, uint16_t longitude, uint8_t radius)
 }  // namespace
 
 float LongitudeScale(uint16_t storedLatitude) {
-  const double degrees = storedLatitude / 3600.0 + 35.0;
+  const double degrees = storedLatitude / 3600.0 + geo::kStoredLatitudeOrigin / 3600.0;
   const float kmPerLongitudeDegree =
       static_cast<float>(std::cos(degrees / 180.0 * std::numbers::pi) * kGreatCircleKm / 360.0);
   return static_cast<float>(kmPerLongitudeDegree / kKmPerLatitudeDegree);

@@ -89,6 +89,8 @@ struct PointMatch {
 };
 // F3 and F4's search: the candidate nearest to the stored point within
 // radius subsquares on each side of the point's own, by the flat measure.
+// F3 and F4 search 5 x 5 subsquares.
+constexpr uint8_t kMenuBoxRadius = 2;
 PointMatch FindNearestInBox(uint16_t latitude, uint16_t longitude, uint8_t radius);
 
 struct DistanceMatch {

@@ -1,5 +1,6 @@
 // The key of an exonym: its letters without marks, upper-cased, one space
 // between words.
+#include "text/utf8.h"
 #include "towndb/today/today.h"
 
 namespace today {
@@ -15,17 +16,9 @@ static_assert(sizeof kLatin1 == 65 && sizeof kLatinExtendedA == 129);
 
 // Decodes one UTF-8 sequence; U+FFFD for a malformed one (which breaks a word).
 char32_t NextCodePoint(std::string_view text, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t first = byte(i++);
-  if (first < 0x80) return first;
-  size_t extra = (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : 0;
-  if (extra == 0 || i + extra > text.size()) return 0xFFFD;
-  char32_t value = first & (0x3F >> extra);
-  for (size_t k = 0; k < extra; ++k) {
-    if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
-    value = (value << 6) | (byte(i++) & 0x3F);
-  }
-  return value;
+  const text::Utf8Char c = text::DecodeUtf8(text, i);
+  i += c.status == text::Utf8Status::Truncated ? 1 : c.length;
+  return c.codePoint;
 }
 
 // The letters a code point stands for in a key, upper case; empty for a

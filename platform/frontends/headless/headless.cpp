@@ -9,6 +9,7 @@
 #include "platform/frontends/snapshot/png_snapshot.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace headless {
 namespace {
@@ -144,7 +145,7 @@ std::string TextScreenDump(bool withAttributes) {
   std::string out;
   for (const auto& row : m.text) {
     std::string line;
-    for (const pc::TextCell& cell : row) cp437::AppendUtf8(line, cp437::ToUnicode(cell.character));
+    for (const pc::TextCell& cell : row) text::AppendUtf8(line, cp437::ToUnicode(cell.character));
     out += line + "\n";
   }
   if (withAttributes) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/pc/keyboard_layout.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/cp437/cp437.h"
 
@@ -36,10 +37,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"pgdn", pc::character::CursorBlock, pc::scan::PageDown},
     {"ins", pc::character::CursorBlock, pc::scan::Insert},
     {"del", pc::character::CursorBlock, pc::scan::Delete},
-    {"f11", pc::character::None, pc::scan::F11},
-    {"f12", pc::character::None, pc::scan::F12},
-    {"s-f11", pc::character::None, pc::scan::ShiftF11},
-    {"s-f12", pc::character::None, pc::scan::ShiftF12},
 };
 
 std::string Lower(std::string_view word) {
@@ -69,18 +66,6 @@ bool ParseButtons(std::string_view name, uint8_t& buttons) {
   return true;
 }
 
-uint8_t ScanCodeOfCharacter(uint8_t c) {
-  static constexpr char kRows[][14] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  static constexpr uint8_t kFirst[] = {pc::scan::Digit1, pc::scan::LetterQ, pc::scan::LetterA, pc::scan::Backslash};
-  char lower = static_cast<char>(std::tolower(c));
-  for (int row = 0; row < 4; ++row) {
-    for (int i = 0; kRows[row][i] != '\0'; ++i) {
-      if (kRows[row][i] == lower) return static_cast<uint8_t>(kFirst[row] + i);
-    }
-  }
-  return c == ' ' ? pc::scan::Space : 0;
-}
-
 void AddKey(std::vector<ScriptStep>& steps, uint8_t character, uint8_t scanCode) {
   ScriptStep step;
   step.kind = ScriptStep::Kind::Key;
@@ -91,7 +76,7 @@ void AddKey(std::vector<ScriptStep>& steps, uint8_t character, uint8_t scanCode)
 void AddText(std::vector<ScriptStep>& steps, const std::string& utf8) {
   for (char c : cp437::TypedFromUtf8(utf8)) {
     uint8_t byte = static_cast<uint8_t>(c);
-    AddKey(steps, byte, byte < 0x80 ? ScanCodeOfCharacter(byte) : 0);
+    AddKey(steps, byte, pc::ScanCodeOfCharacter(byte));
   }
 }
 
@@ -100,8 +85,8 @@ bool AddFunctionKey(std::vector<ScriptStep>& steps, const std::string& word) {
   std::string_view digits = std::string_view(word).substr(shifted ? 3 : 1);
   if (word.size() < 2 || (!shifted && word[0] != 'f')) return false;
   int32_t n = 0;
-  if (!ParseNumber(digits, n) || n < 1 || n > 10) return false;
-  AddKey(steps, pc::character::None, static_cast<uint8_t>((shifted ? pc::scan::ShiftF1 : pc::scan::F1) + n - 1));
+  if (!ParseNumber(digits, n) || n < 1 || n > 12) return false;
+  AddKey(steps, pc::character::None, pc::FunctionKeyScanCode(n, shifted ? pc::KeyShift::Shift : pc::KeyShift::None));
   return true;
 }
 

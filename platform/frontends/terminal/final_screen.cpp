@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace terminal {
 namespace {
@@ -30,7 +31,7 @@ std::string FinalScreenText(const pc::VirtualPc& machine) {
     const int length = RowLength(cells);
     for (int column = 0; column < length; ++column) {
       const uint8_t character = cells[column].character;
-      cp437::AppendUtf8(out, IsBlank(character) ? U' ' : cp437::ToUnicode(character));
+      text::AppendUtf8(out, IsBlank(character) ? U' ' : cp437::ToUnicode(character));
     }
     out += '\n';
   }

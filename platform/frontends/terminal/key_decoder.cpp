@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "platform/pc/keyboard_layout.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace terminal {
 namespace {
@@ -43,42 +45,14 @@ pc::KeyStroke Cursor(CursorKey key, int modifiers) {
 
 // F1..F12 as index 0..11.
 pc::KeyStroke Function(int index, int modifiers) {
-  // Plain, shift, ctrl, alt.
-  constexpr std::array<uint8_t, 4> kBase = {pc::scan::F1, pc::scan::ShiftF1, pc::scan::CtrlF1, pc::scan::AltF1};
-  constexpr std::array<uint8_t, 4> kF11Base = {pc::scan::F11, pc::scan::ShiftF11, pc::scan::CtrlF11, pc::scan::AltF11};
-  size_t column = 0;
-  if (modifiers & (kAlt | kMeta)) {
-    column = 3;
-  } else if (modifiers & kCtrl) {
-    column = 2;
-  } else if (modifiers & kShift) {
-    column = 1;
-  }
-  if (index < 10) return {pc::character::None, static_cast<uint8_t>(kBase[column] + index)};
-  return {pc::character::None, static_cast<uint8_t>(kF11Base[column] + (index - 10))};
+  const pc::KeyShift shift = modifiers & (kAlt | kMeta) ? pc::KeyShift::Alt
+                             : modifiers & kCtrl       ? pc::KeyShift::Control
+                             : modifiers & kShift      ? pc::KeyShift::Shift
+                                                       : pc::KeyShift::None;
+  return {pc::character::None, pc::FunctionKeyScanCode(index + 1, shift)};
 }
 
-// Scan code of a printable ASCII character on a US keyboard; 0 if none.
-uint8_t ScanCodeOf(uint8_t c) {
-  struct Row {
-    const char* plain;
-    const char* shifted;
-    uint8_t first;
-  };
-  static constexpr Row kRows[] = {
-      {"1234567890-=", "!@#$%^&*()_+", pc::scan::Digit1},
-      {"qwertyuiop[]", "QWERTYUIOP{}", pc::scan::LetterQ},
-      {"asdfghjkl;'`", "ASDFGHJKL:\"~", pc::scan::LetterA},
-      {"\\zxcvbnm,./", "|ZXCVBNM<>?", pc::scan::Backslash},
-  };
-  if (c == ' ') return pc::scan::Space;
-  for (const Row& row : kRows) {
-    for (int i = 0; row.plain[i] != 0; ++i) {
-      if (row.plain[i] == c || row.shifted[i] == c) return static_cast<uint8_t>(row.first + i);
-    }
-  }
-  return 0;
-}
+uint8_t ScanCodeOf(uint8_t c) { return pc::ScanCodeOfCharacter(c); }
 
 // Alt with a character key, as Esc followed by the character arrives.
 bool AltKey(uint8_t c, pc::KeyStroke& key) {
@@ -273,15 +247,6 @@ bool LetterKey(char final, int modifiers, pc::KeyStroke& key) {
   }
 }
 
-bool IsUtf8Continuation(uint8_t c) { return (c & 0xC0) == 0x80; }
-
-size_t Utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<InputEvent>& events) {
@@ -314,26 +279,15 @@ void KeyDecoder::Drain(bool timedOut, std::vector<InputEvent>& events) {
 KeyDecoder::Parse KeyDecoder::ParseOne(bool timedOut, std::vector<InputEvent>& events) {
   const auto first = static_cast<uint8_t>(pending_[0]);
   if (first >= 0x80) {
-    const size_t length = Utf8Length(first);
-    size_t have = 1;
-    while (have < length && have < pending_.size() &&
-           IsUtf8Continuation(static_cast<uint8_t>(pending_[have]))) {
-      ++have;
-    }
-    if (length != 0 && have == length) {
+    const text::Utf8Char c = text::DecodeUtf8(pending_, 0);
+    if (c.status == text::Utf8Status::Truncated && !timedOut) return Parse::Incomplete;
+    if (c.status == text::Utf8Status::Valid) {
       // Characters without a code page 437 byte are dropped.
-      const std::string converted = cp437::TypedFromUtf8(std::string_view(pending_.data(), length));
-      if (converted.size() == 1) {
-        EmitKey({static_cast<uint8_t>(converted[0]), 0}, events);
-      }
-      pending_.erase(0, length);
-      return Parse::Done;
+      const int byte = cp437::FromUnicode(c.codePoint);
+      if (byte >= 0) EmitKey({static_cast<uint8_t>(byte), 0}, events);
     }
-    if (length == 0 || have < pending_.size() || timedOut) {
-      pending_.erase(0, have);  // broken or cut short
-      return Parse::Done;
-    }
-    return Parse::Incomplete;
+    pending_.erase(0, c.length);  // broken or cut short: dropped
+    return Parse::Done;
   }
   if (first != pc::character::Esc) {
     EmitKey(PlainKey(first), events);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace terminal {
 namespace {
@@ -175,7 +176,7 @@ void ScreenRenderer::Render(const ScreenView& view, std::string& out) {
       MoveTo(column, row, out);
       SetAttribute(cell.attribute, view.blinkEnabled, out);
       const uint8_t character = cell.character == 0 ? ' ' : cell.character;
-      cp437::AppendUtf8(out, cp437::ToUnicode(character));
+      text::AppendUtf8(out, cp437::ToUnicode(character));
       shown_[row][column] = cell;
       // After the last column the terminal's cursor position depends on
       // its wrap state: find it again with an absolute move.
@@ -222,8 +223,7 @@ void ScreenRenderer::RenderNotice(std::string_view utf8Lines, std::string& out) 
     size_t end = utf8Lines.find('\n', start);
     if (end == std::string_view::npos) end = utf8Lines.size();
     const std::string_view line = utf8Lines.substr(start, end - start);
-    int width = 0;
-    for (char c : line) width += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+    const int width = static_cast<int>(text::Utf8Columns(line));
     const int column = terminalColumns_ > width ? (terminalColumns_ - width) / 2 : 0;
     out += "\x1b[";
     AppendNumber(row + 1, out);

@@ -68,15 +68,8 @@ terminal::KeyDecoder::Flavour FlavourFromEnvironment() {
              : terminal::KeyDecoder::Flavour::Xterm;
 }
 
-void WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    done += static_cast<size_t>(written);
-  }
-}
+// A terminal that went away takes what was left to write with it.
+void WriteAll(int fd, std::string_view bytes) { (void)dos::WriteAll(fd, bytes); }
 
 class TerminalFrontEnd final : public host::FrontEnd {
  public:

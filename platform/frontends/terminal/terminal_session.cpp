@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dos/dos.h"
+
 namespace terminal {
 namespace {
 
@@ -65,15 +67,9 @@ bool EndsTheProcess(int signal) {
   }
 }
 
-void WriteAll(const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<size_t>(written);
-  }
-}
+// Called from the signal handlers too; a terminal that went away takes what
+// was left to write with it.
+void WriteAll(const char* bytes, size_t length) { (void)dos::WriteAll(STDOUT_FILENO, std::string_view(bytes, length)); }
 
 void Wake(char what) {
   if (wakeWriteFd >= 0) {

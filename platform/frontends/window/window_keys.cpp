@@ -1,5 +1,6 @@
 #include "platform/frontends/window/window_keys.h"
 
+#include "platform/pc/keyboard_layout.h"
 #include "platform/pc/scan_codes.h"
 
 namespace window {
@@ -79,17 +80,13 @@ constexpr SDL_Scancode kKeypadCursorKeys[] = {
 pc::KeyStroke Stroke(uint8_t character, uint8_t scanCode) { return pc::KeyStroke{character, scanCode}; }
 
 std::optional<pc::KeyStroke> FunctionKey(SDL_Keycode key, bool shift, bool control, bool alt) {
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    uint8_t n = static_cast<uint8_t>(key - SDLK_F1);
-    uint8_t base = alt ? pc::scan::AltF1 : control ? pc::scan::CtrlF1 : shift ? pc::scan::ShiftF1 : pc::scan::F1;
-    return Stroke(pc::character::None, static_cast<uint8_t>(base + n));
-  }
-  if (key == SDLK_F11 || key == SDLK_F12) {
-    uint8_t n = key == SDLK_F11 ? 0 : 1;
-    uint8_t base = alt ? pc::scan::AltF11 : control ? pc::scan::CtrlF11 : shift ? pc::scan::ShiftF11 : pc::scan::F11;
-    return Stroke(pc::character::None, static_cast<uint8_t>(base + n));
-  }
-  return std::nullopt;
+  int number = 0;
+  if (key >= SDLK_F1 && key <= SDLK_F10) number = static_cast<int>(key - SDLK_F1) + 1;
+  if (key == SDLK_F11 || key == SDLK_F12) number = key == SDLK_F11 ? 11 : 12;
+  if (number == 0) return std::nullopt;
+  const pc::KeyShift form = alt ? pc::KeyShift::Alt : control ? pc::KeyShift::Control : shift ? pc::KeyShift::Shift
+                                                                                              : pc::KeyShift::None;
+  return Stroke(pc::character::None, pc::FunctionKeyScanCode(number, form));
 }
 
 }  // namespace

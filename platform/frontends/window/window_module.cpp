@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/frontends/window/window_keys.h"
 #include "platform/frontends/window/window_layout.h"
 #include "platform/frontends/window/window_module.h"
 #include "platform/pc/scan_codes.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -256,16 +258,15 @@ int Translate(const SDL_Event& event, BruvexWindowEvent* out, int room) {
     }
     case SDL_TEXTINPUT: {
       int count = 0;
-      const auto* p = reinterpret_cast<const unsigned char*>(event.text.text);
-      while (*p != 0 && count < room) {
-        uint32_t cp = *p;
-        const int extra = cp < 0x80 ? 0 : cp < 0xE0 ? 1 : cp < 0xF0 ? 2 : 3;
-        cp &= extra == 0 ? 0x7F : extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07;
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
+      const std::string_view typed(event.text.text);
+      for (size_t i = 0; i < typed.size() && count < room;) {
+        const text::Utf8Char c = text::DecodeUtf8(typed, i);
+        // A broken sequence types nothing.
+        i += c.status == text::Utf8Status::Valid ? c.length : 1;
+        if (c.status != text::Utf8Status::Valid) continue;
         BruvexWindowEvent text{};
         text.kind = kBruvexWindowText;
-        text.codePoint = cp;
+        text.codePoint = c.codePoint;
         text.scanCode = s.lastScanCode;
         out[count++] = text;
       }

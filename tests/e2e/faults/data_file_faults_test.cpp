@@ -1,18 +1,20 @@
 // Data files that are cut short before the program starts, or that shrink
 // while it runs; both read through the searches in this process.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "forms/forms.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
 #include "platform/pc/virtual_pc.h"
 #include "tests/e2e/faults/fault_support.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace faults {
 namespace {
@@ -42,7 +44,7 @@ class OpenedFiles {
   ScratchDirectory directory_;
 };
 
-std::string Trimmed(forms::FieldNumber field) { return forms::TrimSpaces(forms::ReadField(field)); }
+std::string Trimmed(forms::FieldNumber field) { return text::TrimSpaces(forms::ReadField(field)); }
 
 void Lookup(const std::string& name) {
   forms::WriteField(panel::MessageField, "");

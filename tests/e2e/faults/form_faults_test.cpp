@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "forms/forms.h"
+#include "menu/menu.h"
 #include "platform/pc/virtual_pc.h"
 #include "tests/e2e/faults/fault_support.h"
 
@@ -33,9 +34,9 @@ TEST_P(OverlongField, EditingLeavesTheNextFieldRecordAlone) {
 
   for (const pc::KeyStroke& key : GetParam().keys) pc::PushKey(key);
   pc::PushKey(kEsc);
-  forms::RunForm();
+  const forms::FormAnswer answer = forms::RunForm(menu::MenuTable());
 
-  EXPECT_EQ(forms::CommandCode, 3) << "Esc ends the run";
+  EXPECT_EQ(answer.command, forms::MenuCommand::Quit) << "Esc ends the run";
   EXPECT_EQ(std::memcmp(&forms::TheForm.fields[13], &nextBefore, sizeof nextBefore), 0)
       << "the record after the field was written into";
   EXPECT_EQ(forms::ReadField(13).size(), 80u) << "a field's text is at most 80 characters";

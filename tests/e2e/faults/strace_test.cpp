@@ -48,7 +48,7 @@ class UnderStrace : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-    if (!fs::exists(Binary())) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(fs::exists(Binary())) << "the program is not built: " << Binary();
   }
 
   // Runs a script through every command that reads the data, with a text

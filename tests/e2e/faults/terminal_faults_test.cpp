@@ -2,6 +2,7 @@
 // wrong around it: the terminal hangs up, a termination signal arrives in
 // the map, the window is resized during the listing, a data file shrinks.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include <thread>
 
 #include "tests/e2e/faults/fault_support.h"
-
 #include "tests/support/shell.h"
 #include "tests/support/tmux_pane.h"
 
@@ -33,7 +33,7 @@ class TerminalFaults : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(Binary())) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(fs::exists(Binary())) << "the program is not built: " << Binary();
     // The program runs on copies of the real data, which a test may cut.
     fs::copy_file(fs::path(BuiltDataDirectory()) / "bruvex.xxx", work_.Path() / "bruvex.xxx");
     fs::copy_file(fs::path(BuiltDataDirectory()) / "bruvex.yyy", work_.Path() / "bruvex.yyy");

@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
 #include "forms/forms.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/settings.h"
 #include "tests/towndb/search/search_test_support.h"
-#include "towndb/search/searches.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 #include "towndb/scramble_keys.h"
+#include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace searchtest {
 namespace {
@@ -67,7 +69,7 @@ std::string NumberedName(size_t i) {
 std::string ListedEntry(int number, const std::string& name, const std::string& code) {
   char prefix[4];
   std::snprintf(prefix, sizeof prefix, "%2d ", number);
-  return prefix + forms::TrimSpaces(name).substr(0, 29) + " (" + code + ")";
+  return prefix + text::TrimSpaces(name).substr(0, 29) + " (" + code + ")";
 }
 
 void ExpectWholeScreenWindow() {
@@ -107,9 +109,9 @@ TEST_F(ListByFragmentTest, ListsEveryMatchInOrderTwoToALineThenPrompts) {
   EXPECT_EQ(ScreenText(kTop + 1, kSecondColumn, kRight), " 4 SANTA MARIA DELLE GRAZIE A MO (BZ) ");
   EXPECT_EQ(ScreenText(kTop + 2, kSecondColumn, kRight), std::string(38, ' ')) << "odd entry alone on its line";
   // The prompt starts on a fresh line after the single fifth entry.
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop + 3, kLeft, kRight)), "Write the number of the town of your choice");
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop + 4, kLeft, kRight)), "or hit Enter alone to continue");
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop + 5, kLeft, kRight)), "Town number:");
+  EXPECT_EQ(text::TrimSpaces(ScreenText(kTop + 3, kLeft, kRight)), "Write the number of the town of your choice");
+  EXPECT_EQ(text::TrimSpaces(ScreenText(kTop + 4, kLeft, kRight)), "or hit Enter alone to continue");
+  EXPECT_EQ(text::TrimSpaces(ScreenText(kTop + 5, kLeft, kRight)), "Town number:");
   // No choice: the fragment stays in a cleared panel.
   EXPECT_EQ(Field(TownNameField), Name35("SAN"));
   EXPECT_EQ(Trimmed(LocatorField), "");
@@ -129,7 +131,7 @@ TEST_F(ListByFragmentTest, LeftoverBytesPastTheNameLengthNeverMatch) {
   Type(TownNameField, "sant");
   PushLine("");
   RunCommand(commands::ListByFragment);
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop, kLeft, kSecondColumn - 1)), forms::TrimSpaces(ListedEntry(1, "SANTO", "TO")));
+  EXPECT_EQ(text::TrimSpaces(ScreenText(kTop, kLeft, kSecondColumn - 1)), text::TrimSpaces(ListedEntry(1, "SANTO", "TO")));
   EXPECT_EQ(ScreenText(kTop, kSecondColumn, kRight), std::string(38, ' ')) << "SAN with leftover TA not listed";
 }
 
@@ -156,7 +158,7 @@ TEST_F(ListByFragmentTest, MatchesAcrossBlockEdgesAreListedInOrder) {
     const std::string expected = ListedEntry(static_cast<int>(i) + 1, matches[i], "TO");
     EXPECT_EQ(ScreenText(row, column, column + static_cast<int>(expected.size()) - 1), expected) << i + 1;
   }
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop + 7, kLeft, kRight)), "Write the number of the town of your choice");
+  EXPECT_EQ(text::TrimSpaces(ScreenText(kTop + 7, kLeft, kRight)), "Write the number of the town of your choice");
 }
 
 struct ListedName {
@@ -274,8 +276,8 @@ TEST_F(ListByFragmentTest, FortyOneMatchesGiveASecondPageNumberedFromOne) {
   ASSERT_GT(prompt, 0);
   EXPECT_EQ(ScreenText(prompt - 3, kLeft, kLeft + 15), ListedEntry(1, NumberedName(40), "TO"));
   EXPECT_EQ(ScreenText(prompt - 3, kLeft + 16, kRight), std::string(kRight - kLeft - 15, ' '));
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(prompt - 4, kLeft, kRight)), "");
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(prompt - 5, kLeft, kRight)), "Town number:") << "first page's prompt";
+  EXPECT_EQ(text::TrimSpaces(ScreenText(prompt - 4, kLeft, kRight)), "");
+  EXPECT_EQ(text::TrimSpaces(ScreenText(prompt - 5, kLeft, kRight)), "Town number:") << "first page's prompt";
   ExpectWholeScreenWindow();
 }
 
@@ -299,7 +301,7 @@ TEST_P(PagedChoiceTest, ChoiceEndsTheListingAndEnterPagesOn) {
   const int chosen = GetParam().chosen;
   EXPECT_EQ(Field(TownNameField), Name35(chosen < 0 ? "SAN X" : NumberedName(static_cast<size_t>(chosen))));
   if (chosen >= 0) {
-    EXPECT_EQ(Field(ValueField), panel::FormatThousands(static_cast<uint32_t>(chosen) * 50));
+    EXPECT_EQ(Field(ValueField), text::FormatThousands(static_cast<uint32_t>(chosen) * 50, settings::ThousandsSeparator()));
   }
   ExpectWholeScreenWindow();
 }
@@ -361,9 +363,9 @@ TEST_P(ListLanguageTest, PromptsAndMessagesFollowTheCountryCode) {
   Type(TownNameField, "roma");
   PushLine("1");
   RunCommand(commands::ListByFragment);
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop + 1, kLeft, kRight)), GetParam().line1);
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop + 2, kLeft, kRight)), GetParam().line2);
-  EXPECT_EQ(forms::TrimSpaces(ScreenText(kTop + 3, kLeft, kRight)), std::string(GetParam().line3) + "1");
+  EXPECT_EQ(text::TrimSpaces(ScreenText(kTop + 1, kLeft, kRight)), GetParam().line1);
+  EXPECT_EQ(text::TrimSpaces(ScreenText(kTop + 2, kLeft, kRight)), GetParam().line2);
+  EXPECT_EQ(text::TrimSpaces(ScreenText(kTop + 3, kLeft, kRight)), std::string(GetParam().line3) + "1");
   EXPECT_EQ(Trimmed(ProvinceLineField), "Roma (RM) Lazio");
   // 12 units of fifty: 600, no separator either way.
   EXPECT_EQ(Field(ValueField), "       600");

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
+#include "settings/settings.h"
 #include "tests/towndb/search/search_test_support.h"
+#include "text/numbers.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace searchtest {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(LookupByNameTest, EveryNameIsFoundInFilesOfEverySize) {
       Type(TownNameField, name);
       RunCommand(commands::LookupByName);
       EXPECT_EQ(Trimmed(MessageField), "") << count << " records, " << name;
-      EXPECT_EQ(Field(ValueField), panel::FormatThousands(static_cast<uint32_t>(i + 1) * 50)) << count << ", " << name;
+      EXPECT_EQ(Field(ValueField), text::FormatThousands(static_cast<uint32_t>(i + 1) * 50, settings::ThousandsSeparator())) << count << ", " << name;
     }
     // "N" sorts before every name, "Z" after all, N000A between N000 and N001.
     std::vector<std::string> missing = {"N", "Z"};

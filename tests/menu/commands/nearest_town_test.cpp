@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
 #include "forms/forms.h"
+#include "menu/commands/commands.h"
 #include "menu/panel/panel.h"
+#include "settings/settings.h"
 #include "tests/towndb/search/search_test_support.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
-#include "menu/commands/commands.h"
 
 namespace searchtest {
 namespace {
@@ -240,7 +242,7 @@ TEST_P(CoordinatesTest, TypedCoordinatesGiveTheirLocatorAndTheNearestTown) {
   EXPECT_EQ(Field(TownNameField), Marked("VICINO"));
   EXPECT_EQ(Trimmed(ProvinceLineField), "Latina (LT) Lazio");
   EXPECT_EQ(Field(ValueField), "     1,000");
-  EXPECT_EQ(Trimmed(LatMinField), forms::TrimSpaces(t.latMin)) << "the typed coordinates stay";
+  EXPECT_EQ(Trimmed(LatMinField), text::TrimSpaces(t.latMin)) << "the typed coordinates stay";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -381,7 +383,7 @@ TEST_F(NearestRealDataTest, AgreesWithABruteForcePassOnRandomTargets) {
     ASSERT_EQ(Field(TownNameField), Marked(name.Name())) << lat << ", " << lon << " r " << int(r);
     ASSERT_EQ(Trimmed(ProvinceLineField), towndb::ProvinceLine(name.province));
     const uint32_t shown = expected->kind == 3 ? expected->value : expected->value * 50u;
-    ASSERT_EQ(Field(ValueField), panel::FormatThousands(shown));
+    ASSERT_EQ(Field(ValueField), text::FormatThousands(shown, settings::ThousandsSeparator()));
   }
   EXPECT_GT(hits, 1500) << "most targets near an entry find a town";
 }

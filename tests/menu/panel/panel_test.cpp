@@ -1,13 +1,13 @@
-#include "menu/panel/panel.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "settings/messages.h"
-#include "settings/settings.h"
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
+#include "menu/panel/panel.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+#include "text/strings.h"
 
 namespace {
 
@@ -167,10 +167,10 @@ TEST_F(Panel, ShowEntryFillsThePanel) {
   EXPECT_EQ(forms::ReadField(ValueLabelField), settings::MessageText(settings::MessageId::PopulationLabel));
   EXPECT_EQ(forms::ReadField(ValueField), " 2,561,700");
   std::string provinceLine = towndb::ProvinceLine(58);
-  ASSERT_FALSE(forms::TrimSpaces(provinceLine).empty());
-  EXPECT_EQ(forms::TrimSpaces(forms::ReadField(ProvinceLineField)), forms::TrimSpaces(provinceLine.substr(0, 50)));
+  ASSERT_FALSE(text::TrimSpaces(provinceLine).empty());
+  EXPECT_EQ(text::TrimSpaces(forms::ReadField(ProvinceLineField)), text::TrimSpaces(provinceLine.substr(0, 50)));
   EXPECT_EQ(forms::ReadField(EntrySetField), "I");
-  EXPECT_EQ(forms::TrimSpaces(forms::ReadField(TownNameField)), "ROMA");
+  EXPECT_EQ(text::TrimSpaces(forms::ReadField(TownNameField)), "ROMA");
 }
 
 TEST_F(Panel, ShowEntryPassesTheGivenKindToTheValue) {

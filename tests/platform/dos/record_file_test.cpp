@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,14 +32,14 @@ class RecordFileTest : public ::testing::Test {
 
 TEST_F(RecordFileTest, CountIgnoresAPartialLastRecord) {
   Write(5, 4);
-  dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+  dos::RecordSource* file = dos::OpenRecordFile(path_, 9);
   EXPECT_EQ(dos::RecordCount(file), 5u);
   dos::CloseRecordFile(file);
 }
 
 TEST_F(RecordFileTest, PositionedAndSequentialReadsGiveTheRecordsInOrder) {
   Write(5000, 0);  // more than one buffer
-  dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+  dos::RecordSource* file = dos::OpenRecordFile(path_, 9);
   uint8_t record[9];
   dos::SeekRecord(file, 4321);
   dos::ReadRecord(file, record);
@@ -64,7 +65,7 @@ TEST_F(RecordFileTest, PositionedAndSequentialReadsGiveTheRecordsInOrder) {
 // comes once, in order, and the end gives 0 rather than an error.
 TEST_F(RecordFileTest, BlockReadsContinueWhereAnyReadStopped) {
   Write(5000, 5);
-  dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+  dos::RecordSource* file = dos::OpenRecordFile(path_, 9);
   std::vector<uint8_t> block(700 * 9);
   uint32_t next = 10;
   dos::SeekRecord(file, next);
@@ -95,7 +96,7 @@ TEST_F(RecordFileTest, ReadingPastTheLastRecordEndsTheProgram) {
   Write(2, 3);
   EXPECT_EXIT(
       {
-        dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+        dos::RecordSource* file = dos::OpenRecordFile(path_, 9);
         uint8_t record[9];
         dos::SeekRecord(file, 2);
         dos::ReadRecord(file, record);
@@ -107,7 +108,7 @@ TEST_F(RecordFileTest, AFileThatShrinksWhileOpenEndsTheProgramOnTheMissingRecord
   Write(100, 0);
   EXPECT_EXIT(
       {
-        dos::RecordFile* file = dos::OpenRecordFile(path_, 9);
+        dos::RecordSource* file = dos::OpenRecordFile(path_, 9);
         fs::resize_file(path_, 9 * 10);
         uint8_t record[9];
         dos::SeekRecord(file, 50);
@@ -123,6 +124,62 @@ TEST_F(RecordFileTest, OpeningAMissingOrUnreadableFileReportsTheSystemError) {
     fs::permissions(path_, fs::perms::none);
     EXPECT_EXIT(dos::OpenRecordFile(path_, 9), ::testing::ExitedWithCode(EACCES), "Permission denied");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A source that serves records counting up, and counts what is asked of it.
+class CountingSource final : public dos::RecordSource {
+ public:
+  explicit CountingSource(std::string path) : path_(std::move(path)) {}
+  const std::string& Path() const override { return path_; }
+  uint32_t Count() const override { return 3; }
+  void Seek(uint32_t index) override { position_ = index; }
+  void Read(void* out) override { static_cast<uint8_t*>(out)[0] = static_cast<uint8_t>(position_++); }
+  uint32_t ReadMany(void* out, uint32_t maxRecords) override {
+    uint32_t done = 0;
+    for (; done < maxRecords && position_ < Count(); ++done) Read(static_cast<uint8_t*>(out) + done);
+    return done;
+  }
+  bool AtEnd() const override { return position_ >= Count(); }
+  int Close() override { return closeError; }
+  static inline int closeError = 0;
+
+ private:
+  std::string path_;
+  uint32_t position_ = 0;
+};
+
+dos::RecordSource* OpenCounting(const std::string& path, uint16_t) { return new CountingSource(path); }
+
+TEST(RecordSource, AnOpenerInPlaceServesEveryRecordFile) {
+  dos::SetRecordSourceOpener(OpenCounting);
+  dos::RecordSource* file = dos::OpenRecordFile("/no/such/file", 1);
+  EXPECT_EQ(file->Path(), "/no/such/file");
+  EXPECT_EQ(dos::RecordCount(file), 3u);
+  uint8_t records[3] = {};
+  dos::SeekRecord(file, 1);
+  dos::ReadRecord(file, records);
+  EXPECT_EQ(records[0], 1);
+  EXPECT_EQ(dos::ReadRecords(file, records, 3), 1u);
+  EXPECT_EQ(records[0], 2);
+  EXPECT_TRUE(dos::AtEnd(file));
+  dos::CloseRecordFile(file);
+  dos::SetRecordSourceOpener(nullptr);
+  EXPECT_EXIT(dos::OpenRecordFile("/no/such/file", 1), ::testing::ExitedWithCode(ENOENT), "No such file")
+      << "without an opener the files are the disk's";
+}
+
+TEST(RecordSource, AFailedCloseEndsTheProgramWithItsReport) {
+  EXPECT_EXIT(
+      {
+        dos::SetRecordSourceOpener(OpenCounting);
+        CountingSource::closeError = EIO;
+        dos::CloseRecordFile(dos::OpenRecordFile("bruvex.yyy", 9));
+      },
+      ::testing::ExitedWithCode(EIO), "I/O error 5 on bruvex.yyy");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A front end that shows nothing, with or without graphics, and the test
+// A front end that shows nothing, with or without graphics, and keeps the
+// count of what it was asked (with a clock of its own); and the test
 // fixture that enters graphics on it.
 #pragma once
 
@@ -7,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host.h"
 #include "platform/graphics/graph.h"
+#include "platform/host/host.h"
 
 namespace graphtest {
 
@@ -17,12 +18,19 @@ class FakeFrontEnd : public host::FrontEnd {
   explicit FakeFrontEnd(host::GraphicsSupport support, const char* reason = "")
       : support_(support), reason_(reason) {}
   bool Start() override { return true; }
-  void Present() override {}
-  bool WaitForInput(int64_t) override { return false; }
-  int64_t NowMs() override { return 0; }
+  void Present() override { ++presents; }
+  bool WaitForInput(int64_t timeoutMs) override {
+    waits.push_back(timeoutMs);
+    return false;
+  }
+  int64_t NowMs() override { return nowMs; }
   void Stop() override {}
   host::GraphicsSupport Graphics() const override { return support_; }
   const char* GraphicsUnavailableReason() const override { return reason_; }
+
+  int64_t nowMs = 0;
+  int presents = 0;
+  std::vector<int64_t> waits;  // the time-out of each wait, in order
 
  private:
   host::GraphicsSupport support_;

@@ -9,6 +9,7 @@
 
 #include "forms/forms.h"
 #include "tests/towndb/search/search_test_support.h"
+#include "text/strings.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
 
@@ -32,7 +33,7 @@ std::vector<datawriter::PlainEntry> KeyEntries() {
 // The names of the records at the indices, in that order.
 std::vector<std::string> NamesOf(const search::NameTable& table, const Indices& indices) {
   std::vector<std::string> names;
-  for (uint16_t index : indices) names.push_back(forms::TrimSpaces(search::NameAt(table, index).Name()));
+  for (uint16_t index : indices) names.push_back(text::TrimSpaces(search::NameAt(table, index).Name()));
   return names;
 }
 

@@ -11,6 +11,7 @@
 #include "menu/panel/panel.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/textscreen/text_screen.h"
+#include "text/strings.h"
 #include "towndb/scramble_keys.h"
 #include "towndb/towndb.h"
 
@@ -109,7 +110,7 @@ void RunCommand(void (*command)()) {
 
 void Type(uint8_t field, std::string_view text) { forms::WriteField(field, text); }
 std::string Field(uint8_t field) { return forms::ReadField(field); }
-std::string Trimmed(uint8_t field) { return forms::TrimSpaces(forms::ReadField(field)); }
+std::string Trimmed(uint8_t field) { return text::TrimSpaces(forms::ReadField(field)); }
 
 void PushLine(std::string_view text) {
   for (char c : text) pc::PushKey({static_cast<uint8_t>(c), 0});

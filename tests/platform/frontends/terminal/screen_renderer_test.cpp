@@ -7,6 +7,7 @@
 
 #include "platform/frontends/terminal/final_screen.h"
 #include "platform/cp437/cp437.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ constexpr uint8_t kChanged = 0x04;  // ♦
 
 std::string Glyph(uint8_t character) {
   std::string utf8;
-  cp437::AppendUtf8(utf8, cp437::ToUnicode(character));
+  text::AppendUtf8(utf8, cp437::ToUnicode(character));
   return utf8;
 }
 

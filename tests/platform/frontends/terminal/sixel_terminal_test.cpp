@@ -18,13 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef BRUVEX_BINARY
+// The build names the program and its data; a test without them does not
+// compile, and one whose program or data are missing fails.
 constexpr const char* kBinary = BRUVEX_BINARY;
 constexpr const char* kDataDir = BRUVEX_BUILD_DIR;
-#else
-constexpr const char* kBinary = "";
-constexpr const char* kDataDir = "";
-#endif
 
 constexpr char kQueriesEnd[] = "\x1b[c";
 // Sent once the program takes the mouse.
@@ -38,10 +35,9 @@ constexpr char kTabLocatorF10[] = "\tJN61FV\x1b[21~";
 class SixelTerminal : public testing::Test {
  protected:
   void SetUp() override {
-    if (*kBinary == '\0' || !fs::exists(kBinary)) GTEST_SKIP() << "the program is not built";
-    if (!fs::exists(fs::path(kDataDir) / "bruvex.xxx") || !fs::exists(fs::path(kDataDir) / "bruvex.yyy")) {
-      GTEST_SKIP() << "the data files are not built";
-    }
+    ASSERT_TRUE(fs::exists(kBinary)) << "the program is not built: " << kBinary;
+    ASSERT_TRUE(fs::exists(fs::path(kDataDir) / "bruvex.xxx") && fs::exists(fs::path(kDataDir) / "bruvex.yyy"))
+        << "the data files are not built in " << kDataDir;
   }
 
   void TearDown() override {

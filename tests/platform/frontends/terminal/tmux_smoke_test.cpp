@@ -26,13 +26,10 @@ using testsupport::CommandOutput;
 using testsupport::ReadWholeFile;
 using testsupport::ShellQuoted;
 
-#ifdef BRUVEX_BINARY
+// The build names the program and its data; a test without them does not
+// compile, and one whose program or data are missing fails.
 constexpr const char* kBinary = BRUVEX_BINARY;
 constexpr const char* kDataDir = BRUVEX_BUILD_DIR;
-#else
-constexpr const char* kBinary = "";
-constexpr const char* kDataDir = "";
-#endif
 
 // capture-pane trims trailing blanks, so the marker is searched without its space.
 constexpr const char* kPromptMarker = "READY>";
@@ -42,10 +39,9 @@ class TmuxSmoke : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    if (*kBinary == '\0' || !fs::exists(kBinary)) GTEST_SKIP() << "the program is not built";
-    if (!fs::exists(fs::path(kDataDir) / "bruvex.xxx") || !fs::exists(fs::path(kDataDir) / "bruvex.yyy")) {
-      GTEST_SKIP() << "the data files are not built";
-    }
+    ASSERT_TRUE(fs::exists(kBinary)) << "the program is not built: " << kBinary;
+    ASSERT_TRUE(fs::exists(fs::path(kDataDir) / "bruvex.xxx") && fs::exists(fs::path(kDataDir) / "bruvex.yyy"))
+        << "the data files are not built in " << kDataDir;
     work_ = fs::temp_directory_path() / ("bruvex-smoke-" + std::to_string(::getpid()));
     fs::create_directories(work_);
     // No core files from the signals that would leave one; under the

@@ -19,13 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::CommandOutput;
 
-#ifdef BRUVEX_BINARY
+// The build names the program and its data; a test without them does not
+// compile, and one whose program or data are missing fails.
 constexpr const char* kBinary = BRUVEX_BINARY;
 constexpr const char* kDataDir = BRUVEX_BUILD_DIR;
-#else
-constexpr const char* kBinary = "";
-constexpr const char* kDataDir = "";
-#endif
 
 bool Installed(const char* program) {
   return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
@@ -51,8 +48,8 @@ class XtermSixel : public testing::Test {
     for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"}) {
       if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
     }
-    if (*kBinary == '\0' || !fs::exists(kBinary)) GTEST_SKIP() << "the program is not built";
-    if (!fs::exists(fs::path(kDataDir) / "bruvex.xxx")) GTEST_SKIP() << "the data files are not built";
+    ASSERT_TRUE(fs::exists(kBinary)) << "the program is not built: " << kBinary;
+    ASSERT_TRUE(fs::exists(fs::path(kDataDir) / "bruvex.xxx")) << "the data files are not built in " << kDataDir;
     // Xvfb picks a free display and writes its number to the pipe.
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);

@@ -1,31 +1,16 @@
+#include "settings/query_texts.h"
+
 #include <string>
-#include <string_view>
-#include <utility>
 
-#include "settings/messages.h"
-#include "queries/query_parts.h"
-#include "settings/settings.h"
-#include "forms/forms.h"
 #include "platform/cp437/cp437.h"
+#include "settings/messages.h"
+#include "settings/settings.h"
+#include "text/strings.h"
 
-namespace queries {
+namespace settings {
 namespace {
 
-// The menu form's own labels, left of the panel's fields.
-constexpr forms::FieldNumber kNameLabelField = 12;
-constexpr forms::FieldNumber kLocatorLabelField = 15;
-constexpr forms::FieldNumber kProvinceLabelField = 18;
-constexpr forms::FieldNumber kLongitudeLabelField = 21;
-constexpr forms::FieldNumber kLatitudeLabelField = 30;
-
-// The frame bar that opens a label, then the words.
-std::string FormLabel(forms::FieldNumber field) {
-  std::string text = forms::ReadField(field);
-  for (char& c : text) {
-    if (static_cast<uint8_t>(c) == 0xB3) c = ' ';
-  }
-  return cp437::ToUtf8(forms::TrimSpaces(text));
-}
+constexpr uint8_t kFrameBar = 0xB3;
 
 struct Words {
   const char* italian;
@@ -34,15 +19,24 @@ struct Words {
 };
 
 const char* InLanguage(const Words& words) {
-  switch (settings::CurrentLanguage()) {
-    case settings::Language::Italian:
+  switch (CurrentLanguage()) {
+    case Language::Italian:
       return words.italian;
-    case settings::Language::French:
+    case Language::French:
       return words.french;
-    case settings::Language::English:
+    case Language::English:
       break;
   }
   return words.english;
+}
+
+// A label of the result panel: the frame bar that opens it, then the words.
+std::string PanelLabel(MessageId id) {
+  std::string text = MessageText(id);
+  for (char& c : text) {
+    if (static_cast<uint8_t>(c) == kFrameBar) c = ' ';
+  }
+  return cp437::ToUtf8(text::TrimSpaces(text));
 }
 
 }  // namespace
@@ -50,19 +44,25 @@ const char* InLanguage(const Words& words) {
 std::string LabelText(Label label) {
   switch (label) {
     case Label::Name:
-      return FormLabel(kNameLabelField);
+      return InLanguage({"Nome del comune:", "Nom de la commune:", "Town name:"});
     case Label::Locator:
-      return FormLabel(kLocatorLabelField);
+      return InLanguage({"Locator:", "Locator:", "Locator:"});
     case Label::Province:
-      return FormLabel(kProvinceLabelField);
+      return InLanguage({"Provincia, regione:", "Province, r\xC3\xA9gion:", "Province, region:"});
     case Label::Latitude:
-      return FormLabel(kLatitudeLabelField);
+      return InLanguage({"Latitudine:", "Latitude:", "Latitude:"});
     case Label::Longitude:
-      return FormLabel(kLongitudeLabelField);
+      return InLanguage({"Longitudine:", "Longitude:", "Longitude:"});
+    case Label::Area:
+      return PanelLabel(MessageId::AreaLabel);
+    case Label::Altitude:
+      return PanelLabel(MessageId::AltitudeLabel);
+    case Label::Population:
+      return PanelLabel(MessageId::PopulationLabel);
     case Label::Kind:
       return InLanguage({"Tipo:", "Type:", "Kind:"});
     case Label::Near:
-      return InLanguage({"Vicino a:", "Près de:", "Near:"});
+      return InLanguage({"Vicino a:", "Pr\xC3\xA8s de:", "Near:"});
     case Label::Distance:
       return InLanguage({"Distanza:", "Distance:", "Distance:"});
     case Label::Bearing:
@@ -72,7 +72,7 @@ std::string LabelText(Label label) {
     case Label::From:
       return InLanguage({"Da:", "De:", "From:"});
     case Label::To:
-      return InLanguage({"A:", "À:", "To:"});
+      return InLanguage({"A:", "\xC3\x80:", "To:"});
     case Label::CentreLatitude:
       return InLanguage({"Latitudine del centro:", "Latitude du centre:", "Centre latitude:"});
     case Label::CentreLongitude:
@@ -83,8 +83,8 @@ std::string LabelText(Label label) {
   return "";
 }
 
-std::string KindName(towndb::EntryKind kind) {
-  switch (kind) {
+std::string KindName(uint8_t entryKind) {
+  switch (entryKind) {
     case 1:
       return InLanguage({"comune, nome italiano", "commune, nom italien", "town, Italian name"});
     case 2:
@@ -103,13 +103,6 @@ std::string KindName(towndb::EntryKind kind) {
       break;
   }
   return InLanguage({"altro", "autre", "other"});
-}
-
-// The panel's own words for the hemispheres.
-std::string HemisphereWord(double angle, bool latitude) {
-  const settings::MessageId id = latitude ? (angle < 0 ? settings::MessageId::South : settings::MessageId::North)
-                                      : (angle < 0 ? settings::MessageId::West : settings::MessageId::East);
-  return cp437::ToUtf8(settings::MessageText(id));
 }
 
 std::string Phrase(Say what, const std::string& first, const std::string& second) {
@@ -220,6 +213,9 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     case Say::DistanceLine:
       pattern = InLanguage({"servono due locator", "il faut deux locators", "two locators needed"});
       break;
+    case Say::TakesNoValue:
+      pattern = InLanguage({"%1 non vuole un valore", "%1 ne prend pas de valeur", "%1 takes no value"});
+      break;
   }
   // One pass over the pattern: a %1 or %2 inside the texts given stays.
   std::string text;
@@ -234,4 +230,53 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
   return text;
 }
 
-}  // namespace queries
+std::string WhatWordNeeds(Word word) {
+  switch (word) {
+    case Word::Find:
+      return InLanguage({"un nome", "un nom", "a name"});
+    case Word::List:
+      return InLanguage({"una parte di un nome", "une partie d'un nom", "a part of a name"});
+    case Word::Near:
+      return InLanguage({"un locator, o una latitudine e una longitudine", "un locator, ou une latitude et une longitude",
+                         "a locator, or a latitude and a longitude"});
+    case Word::Locator:
+      return InLanguage({"una latitudine e una longitudine", "une latitude et une longitude", "a latitude and a longitude"});
+    case Word::Position:
+      return InLanguage({"un locator", "un locator", "a locator"});
+    case Word::Distance:
+      return InLanguage({"due locator", "deux locators", "two locators"});
+    case Word::Keys:
+      return InLanguage({"uno script di tasti", "un script de touches", "a script of keys"});
+    case Word::Script:
+      return InLanguage({"un nome di file", "un nom de fichier", "a file name"});
+    case Word::Precision:
+      return InLanguage({"4, 6, 8 o 10", "4, 6, 8 ou 10", "4, 6, 8 or 10"});
+    default:
+      break;
+  }
+  return "";
+}
+
+std::string Said(const Saying& saying) {
+  if (saying.what != Say::NeedsArgument) return Phrase(saying.what, saying.first, saying.second);
+  const WordEntry* entry = FindWord(saying.first);
+  // --precision says what it takes.
+  if (entry != nullptr && entry->word == Word::Precision) return Phrase(Say::PrecisionValue);
+  return Phrase(Say::NeedsArgument, saying.first, entry != nullptr ? WhatWordNeeds(entry->word) : saying.second);
+}
+
+std::optional<Saying> SayingOfFault(const CommandLine& line) {
+  switch (line.fault) {
+    case LineFault::None:
+      break;
+    case LineFault::UnknownWord:
+      return Saying{Say::UnknownWord, line.faultWord, {}};
+    case LineFault::MissingArgument:
+      return Saying{Say::NeedsArgument, line.faultWord, {}};
+    case LineFault::TakesNoValue:
+      return Saying{Say::TakesNoValue, line.faultWord, {}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace settings

@@ -1,16 +1,10 @@
-#include <string>
+#include "text/numbers.h"
 
-#include "settings/settings.h"
-#include "menu/panel/panel.h"
+namespace text {
 
-namespace panel {
-
-std::string FormatThousands(uint32_t value) {
-  const char separator = settings::Current().CountryCode == 1 ? ',' : '.';
+std::string FormatThousands(uint32_t value, char separator) {
   std::string text = std::to_string(value);
   if (text.size() > 3) text.insert(text.size() - 3, 1, separator);
-  // One more separator, for the millions; values of a hundred million and
-  // more come out longer than ten characters and are not grouped further.
   if (text.size() > 7) text.insert(text.size() - 7, 1, separator);
   if (text.size() < 10) text.insert(0, 10 - text.size(), ' ');
   return text;
@@ -22,4 +16,4 @@ std::string TwoDigits(unsigned value) {
   return text;
 }
 
-}  // namespace panel
+}  // namespace text

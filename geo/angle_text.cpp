@@ -1,13 +1,11 @@
+#include "geo/angle_text.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
-#include "queries/query_parts.h"
-
-namespace queries {
+namespace geo {
 namespace {
 
 constexpr int kSecondsPerDegree = 3600;
@@ -102,44 +100,10 @@ std::optional<double> ParseAngleSeconds(std::string_view text, char positive, ch
   return sign * *magnitude;
 }
 
-std::optional<geo::ArcSeconds> ParseAngle(std::string_view text, char positive, char negative, int maxDegrees) {
+std::optional<ArcSeconds> ParseAngle(std::string_view text, char positive, char negative, int maxDegrees) {
   const std::optional<double> seconds = ParseAngleSeconds(text, positive, negative, maxDegrees);
   if (!seconds) return std::nullopt;
-  return static_cast<geo::ArcSeconds>(std::llround(*seconds));
+  return static_cast<ArcSeconds>(std::llround(*seconds));
 }
 
-geo::ArcSeconds DmsToSeconds(const geo::Dms& angle) {
-  const geo::ArcSeconds magnitude = angle.degrees * kSecondsPerDegree + angle.minutes * 60 + angle.seconds;
-  return angle.sign == '-' ? -magnitude : magnitude;
-}
-
-std::string DmsText(double seconds, char positive, char negative) {
-  const bool south = seconds < 0;
-  double magnitude = std::fabs(seconds);
-  // Whole seconds unless the point lies between them (the centres of the
-  // longer locators), then hundredths.
-  const bool whole = std::fabs(magnitude - std::round(magnitude)) < 0.005;
-  const long long hundredths = std::llround(magnitude * 100);
-  const long long wholeSeconds = whole ? std::llround(magnitude) : hundredths / 100;
-  const long long degrees = wholeSeconds / kSecondsPerDegree;
-  const long long minutes = wholeSeconds % kSecondsPerDegree / 60;
-  const long long secs = wholeSeconds % 60;
-  char text[48];
-  if (whole) {
-    std::snprintf(text, sizeof text, "%lld\xC2\xB0%02lld'%02lld\"%c", degrees, minutes, secs, south ? negative : positive);
-  } else {
-    std::snprintf(text, sizeof text, "%lld\xC2\xB0%02lld'%02lld.%02lld\"%c", degrees, minutes, secs, hundredths % 100,
-                  south ? negative : positive);
-  }
-  return text;
-}
-
-std::string DecimalDegrees(double seconds) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.6f", seconds / kSecondsPerDegree);
-  // Never "-0.000000".
-  if (std::string_view(text) == "-0.000000") return "0.000000";
-  return text;
-}
-
-}  // namespace queries
+}  // namespace geo

@@ -1,0 +1,66 @@
+// The answers of the queries, as the searches give them and before they
+// are printed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geo/coordinates.h"
+#include "geo/great_circle.h"
+#include "towndb/towndb.h"
+
+namespace queries {
+
+// An entry as the result panel shows it. name and province are code page
+// 437 as the data hold them; the writers turn them into UTF-8.
+struct EntryAnswer {
+  std::string name;
+  towndb::EntryKind kind = 0;
+  std::string locator;
+  geo::ArcSeconds latitude = 0;
+  geo::ArcSeconds longitude = 0;
+  std::string province;      // the province line
+  std::string provinceCode;  // two letters
+  std::string valueLabel;    // the panel's words without the frame bar and the colon; empty when no value is shown
+  std::string valueText;     // as the panel formats it, trimmed
+  std::optional<uint32_t> value;
+};
+
+// How --find came to its answer: the first of its steps that answered.
+enum class Match { Exact, Folded, Loose, Part, Saint, Words };
+
+struct FindAnswer {
+  std::vector<EntryAnswer> entries;  // one, or the candidates in their rank
+  Match match = Match::Exact;
+  std::vector<EntryAnswer> also;     // others under the same loose key
+};
+
+struct NearAnswer {
+  std::string targetLocator;
+  double targetLatitude = 0;   // arc-seconds
+  double targetLongitude = 0;
+  EntryAnswer town;
+  double distanceKm = 0;
+  double bearingDegrees = 0;  // from the point to the town
+  bool menuBox = false;
+};
+
+struct PointAnswer {  // a locator and a point: --locator and --position
+  std::string locator;
+  double latitude = 0;  // arc-seconds
+  double longitude = 0;
+  double centreLatitude = 0;
+  double centreLongitude = 0;
+  bool showCentre = false;  // the point is not the centre itself
+};
+
+struct DistanceAnswer {
+  PointAnswer from;
+  PointAnswer to;
+  geo::Course course{};
+  double reverseBearingDegrees = 0;  // from the second point back to the first
+};
+
+}  // namespace queries
