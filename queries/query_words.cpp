@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "queries/home_position.h"
+
 namespace queries {
 namespace {
 
@@ -22,6 +24,7 @@ constexpr QueryName kQueries[] = {
     {Word::Find, QueryKind::Find, 1, 0},         {Word::List, QueryKind::List, 1, 0},
     {Word::Near, QueryKind::Near, 1, 2},         {Word::Locator, QueryKind::Locator, 2, 2},
     {Word::Position, QueryKind::Position, 1, 1}, {Word::Distance, QueryKind::Distance, 2, 2},
+    {Word::Adif, QueryKind::Adif, 1, 1},         {Word::Awards, QueryKind::Awards, 1, 1},
 };
 
 const QueryName* QueryNamed(Word word) {
@@ -72,6 +75,7 @@ QueryWords ReadQueryWords(const settings::CommandLine& line) {
   bool formatGiven = false;
   bool menuBoxGiven = false;
   bool precisionGiven = false;
+  bool fromGiven = false, dryRunGiven = false, pngGiven = false, squaresGiven = false;
   std::string frontEndWord;
   auto fail = [&](Say what, const std::string& first = {}, const std::string& second = {}) {
     if (!result.fault) result.fault = settings::Saying{what, first, second};
@@ -122,6 +126,23 @@ QueryWords ReadQueryWords(const settings::CommandLine& line) {
         if (IsPrecision(given.argument)) result.precision = std::stoi(given.argument);
         else fail(Say::PrecisionValue);
         break;
+      case Word::From:
+        fromGiven = true;
+        result.from = {given.argument};
+        if (given.hasSecond) result.from.push_back(given.second);
+        break;
+      case Word::DryRun:
+        dryRunGiven = true;
+        result.dryRun = true;
+        break;
+      case Word::Png:
+        pngGiven = true;
+        result.png = given.argument;
+        break;
+      case Word::Squares:
+        squaresGiven = true;
+        result.squares = true;
+        break;
       default:
         if (const QueryName* named = QueryNamed(given.word)) {
           if (query != nullptr) fail(Say::OneQuery, TextOf(query->word), TextOf(named->word));
@@ -149,18 +170,31 @@ QueryWords ReadQueryWords(const settings::CommandLine& line) {
     if (formatGiven) fail(Say::FormatWithoutQuery, "--json / --csv");
     if (menuBoxGiven) fail(Say::MenuBoxAlone);
     if (precisionGiven) fail(Say::PrecisionAlone);
+    if (fromGiven) fail(Say::FormatWithoutQuery, "--from");
+    if (dryRunGiven) fail(Say::GoesWith, "--dry-run", "--adif");
+    if (pngGiven) fail(Say::GoesWith, "--png", "--awards");
+    if (squaresGiven) fail(Say::GoesWith, "--squares", "--awards --png");
     return result;  // else the menu's command line, its own words for the menu to judge
   }
   result.kind = query->kind;
+  if (fromGiven) {
+    settings::Saying fault;
+    if (!ReadHome(result.from, fault)) fail(fault.what, fault.first, fault.second);
+  }
   if (!frontEndWord.empty()) fail(Say::UnexpectedWord, frontEndWord);
   if (menuBoxGiven && query->kind != QueryKind::Near) fail(Say::MenuBoxAlone);
   if (precisionGiven && query->kind != QueryKind::Locator) fail(Say::PrecisionAlone);
+  if (dryRunGiven && query->kind != QueryKind::Adif) fail(Say::GoesWith, "--dry-run", "--adif");
+  if (pngGiven && query->kind != QueryKind::Awards) fail(Say::GoesWith, "--png", "--awards");
+  if (squaresGiven && (query->kind != QueryKind::Awards || !pngGiven)) fail(Say::GoesWith, "--squares", "--awards --png");
+  if (formatGiven && query->kind == QueryKind::Adif) fail(Say::UnexpectedWord, result.format == Format::Json ? "--json" : "--csv");
+  if (formatGiven && pngGiven) fail(Say::UnexpectedWord, result.format == Format::Json ? "--json" : "--csv");
   result.arguments = line.values;
   const size_t count = result.arguments.size();
   bool dash = false;
   for (const std::string& argument : result.arguments) dash = dash || argument == "-";
   if (dash && count == 1) {
-    result.batch = true;
+    result.batch = true;  // for a log: the log is standard input
   } else if (dash) {
     fail(Say::BatchAlone, TextOf(query->word));
   } else if (count < query->fewest || (query->most != 0 && count > query->most)) {

@@ -216,6 +216,9 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     case Say::TakesNoValue:
       pattern = InLanguage({"%1 non vuole un valore", "%1 ne prend pas de valeur", "%1 takes no value"});
       break;
+    case Say::GoesWith:
+      pattern = InLanguage({"%1 va con %2", "%1 va avec %2", "%1 goes with %2"});
+      break;
   }
   // One pass over the pattern: a %1 or %2 inside the texts given stays.
   std::string text;
@@ -251,6 +254,16 @@ std::string WhatWordNeeds(Word word) {
       return InLanguage({"un nome di file", "un nom de fichier", "a file name"});
     case Word::Precision:
       return InLanguage({"4, 6, 8 o 10", "4, 6, 8 ou 10", "4, 6, 8 or 10"});
+    case Word::Adif:
+    case Word::Awards:
+      return InLanguage({"un registro ADI (un file, o - per lo standard input)",
+                         "un journal ADI (un fichier, ou - pour l'entr\xC3\xA9" "e standard)",
+                         "an ADI log (a file, or - for standard input)"});
+    case Word::From:
+      return InLanguage({"un locator, o una latitudine e una longitudine", "un locator, ou une latitude et une longitude",
+                         "a locator, or a latitude and a longitude"});
+    case Word::Png:
+      return InLanguage({"un nome di file", "un nom de fichier", "a file name"});
     default:
       break;
   }
