@@ -6,6 +6,7 @@
 #include "geography/areas/areas_geometry.h"
 #include "platform/cp437/cp437.h"
 #include "platform/graphics/graph.h"
+#include "platform/host/host.h"
 #include "settings/logbook_texts.h"
 #include "settings/settings.h"
 
@@ -32,6 +33,18 @@ void ChooseAdapter(const std::string& name, int& driver, int& mode) {
     mode = graphics::kHercMonoHi;
   }
 }
+
+// The picture is drawn in memory for its file: a front end that shows
+// nothing and takes no input, with every adapter.
+class PictureFrontEnd : public host::FrontEnd {
+ public:
+  bool Start() override { return true; }
+  void Present() override {}
+  bool WaitForInput(int64_t) override { return false; }
+  int64_t NowMs() override { return 0; }
+  void Stop() override {}
+  host::GraphicsSupport Graphics() const override { return host::GraphicsSupport::All; }
+};
 
 enum class Fill : uint8_t { Sea, Abroad, Land, Worked, Confirmed };
 
@@ -173,6 +186,8 @@ void PixelOf(const PictureFrame& frame, double latitude, double longitude, int& 
 }
 
 bool DrawAwards(areas::AreaReader& reader, const AwardTally& tally, bool squares, std::string& reason) {
+  static PictureFrontEnd picture;
+  if (host::Current() == nullptr) host::Install(&picture);
   graphics::RegisterBGIdriver(graphics::BuiltInDriver::Cga);
   graphics::RegisterBGIdriver(graphics::BuiltInDriver::Herc);
   graphics::RegisterBGIdriver(graphics::BuiltInDriver::EgaVga);

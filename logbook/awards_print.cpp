@@ -17,7 +17,7 @@ constexpr size_t kWidth = 80;
 constexpr size_t kNameWidth = 22;
 // Where each mark of a row stands, under its heading: W/C, CW, phone,
 // digital, then the nine bands.
-constexpr size_t kMarkColumns[] = {28, 33, 37, 41, 46, 49, 52, 55, 58, 61, 64, 67, 70};
+constexpr size_t kMarkColumns[] = {28, 33, 36, 40, 45, 49, 52, 55, 58, 61, 64, 67, 70};
 
 size_t Width(std::string_view utf8) {
   size_t width = 0;
@@ -43,17 +43,17 @@ std::string Bits(uint16_t worked, uint16_t confirmed, size_t bit) {
   return std::string(1, Mark((worked >> bit) & 1, (confirmed >> bit) & 1));
 }
 
-// Words joined by spaces, in lines of at most the width.
-std::string Wrapped(const std::vector<std::string>& words, const std::string& indent) {
-  std::string text, line = indent;
+// A heading, then the words joined by spaces in lines of at most the width.
+std::string Wrapped(const std::vector<std::string>& words, const std::string& heading) {
+  std::string text = heading + "\n", line = " ";
   for (const std::string& word : words) {
-    if (line.size() > indent.size() && Width(line) + 1 + Width(word) > kWidth) {
+    if (line.size() > 1 && Width(line) + 1 + Width(word) > kWidth) {
       text += line + "\n";
-      line = indent;
+      line = " ";
     }
-    line += (line.size() > indent.size() ? " " : "") + word;
+    line += " " + word;
   }
-  if (line.size() > indent.size()) text += line + "\n";
+  if (line.size() > 1) text += line + "\n";
   return text;
 }
 
@@ -109,7 +109,7 @@ std::string AwardsText(const AwardTally& tally) {
   text += "\n";
   if (missing.empty()) text += LogPhrase(LogSay::AwardNoneMissing) + "\n";
   else text += Wrapped(missing, LogPhrase(LogSay::AwardMissing, std::to_string(missing.size())));
-  if (!otherBands.empty()) text += "\n" + Wrapped(otherBands, LogPhrase(LogSay::AwardOtherBands, std::to_string(otherBands.size())));
+  if (!otherBands.empty()) text += "\n" + Wrapped(otherBands, LogPhrase(LogSay::AwardOtherBands));
   if (tally.italianWithoutProvince > 0) {
     text += "\n" + LogPhrase(LogSay::AwardNotCounted, std::to_string(tally.italianWithoutProvince)) + "\n";
   }

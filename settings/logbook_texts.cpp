@@ -118,8 +118,8 @@ const char* Pattern(LogSay what) {
     case LogSay::AwardNoneMissing:
       return InLanguage({"Nessuna provincia manca.", "Aucune province ne manque.", "No province is missing."});
     case LogSay::AwardOtherBands:
-      return InLanguage({"Altre bande (non contate): %1", "Autres bandes (non compt\xC3\xA9" "es) : %1",
-                         "Other bands (not counted): %1"});
+      return InLanguage({"Lavorate su altre bande (non contate):", "Contact\xC3\xA9" "es sur d'autres bandes (non compt\xC3\xA9" "es) :",
+                         "Worked on other bands (not counted):"});
     case LogSay::AwardExtract:
       return InLanguage({"Estratto del log per sigla:", "Extrait du journal par code :", "Log extract by province code:"});
     case LogSay::AwardExtractHeading:
