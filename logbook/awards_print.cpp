@@ -1,5 +1,6 @@
 #include "logbook/awards_print.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -65,6 +66,7 @@ std::vector<std::string> MissingCodes(const AwardTally& tally) {
     const auto found = tally.provinces.find(code);
     if (found == tally.provinces.end() || !found->second.worked) missing.push_back(code);
   }
+  std::sort(missing.begin(), missing.end());
   return missing;
 }
 
@@ -117,8 +119,8 @@ std::string AwardsText(const AwardTally& tally) {
   for (const auto& [code, province] : tally.provinces) {
     if (!province.hasExtract) continue;
     const ExtractLine& e = province.extract;
-    text += Padded(code, 5) + Padded(e.call, 14) + " " + Padded(e.date, 11) + " " + Padded(e.band, 5) + " " +
-            Padded(e.mode, 7) + " " + (e.confirmed ? "Y" : "N") + "\n";
+    text += Padded(code, 5) + Padded(e.call, 14) + Padded(e.date, 12) + Padded(e.band, 6) + Padded(e.mode, 8) +
+            (e.confirmed ? "Y" : "N") + "\n";
   }
   int confirmedComuni = 0;
   for (const auto& [istat, comune] : tally.comuni) confirmedComuni += comune.confirmed;

@@ -48,6 +48,10 @@ Step ReadTag(std::string_view text, size_t at, bool atEnd, Tag& tag, Fault& faul
     return Step::Bad;
   }
   const std::string_view inside = text.substr(at + 1, close - at - 1);
+  if (inside.find('<') != std::string_view::npos) {
+    fault = Fault::Unterminated;
+    return Step::Bad;
+  }
   const size_t colon = inside.find(':');
   tag.name = inside.substr(0, colon);
   tag.end = close + 1;
@@ -118,7 +122,7 @@ Parse ParseUnit(std::string_view text, bool atEnd, bool first) {
         parse.step = Step::Done;
         return parse;
       }
-      return bad(Fault::Unterminated, text.size());
+      return bad(Fault::Unterminated, std::min(text.find('<'), text.size()));
     }
     Tag tag;
     Fault fault = Fault::None;
