@@ -6,6 +6,7 @@
 #include <map>
 
 #include "geo/great_circle.h"
+#include "geography/areas/areas_geometry.h"
 #include "settings/logbook_texts.h"
 
 namespace logbook {
@@ -14,7 +15,7 @@ namespace {
 // A point at sea this near a comune's border is taken to lie in it: the
 // limits of the comuni are generalised, and a seat may lie 0.6 km off them.
 constexpr double kShoreKm = 1.0;
-constexpr size_t kCellsHeld = 4096;
+constexpr size_t kCellsHeld = 1 << 16;
 
 using settings::LogSay;
 using settings::LogPhrase;
@@ -56,8 +57,76 @@ std::optional<uint32_t> ComuneAt(areas::AreaReader& reader, const GeoPoint& poin
   return std::nullopt;
 }
 
-Located LocateCell(areas::AreaReader& reader, const geo::LocatorCell& cell) {
+bool SegmentMeetsBox(areas::GridPoint a, areas::GridPoint b, double x0, double y0, double x1, double y1) {
+  if (std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x1 || std::max(a.y, b.y) < y0 || std::min(a.y, b.y) > y1) {
+    return false;
+  }
+  auto inside = [&](areas::GridPoint p) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; };
+  if (inside(a) || inside(b)) return true;
+  // The segment's line separates the box's corners unless it misses the box.
+  auto side = [&](double x, double y) {
+    return (static_cast<double>(b.x) - a.x) * (y - a.y) - (static_cast<double>(b.y) - a.y) * (x - a.x);
+  };
+  const double s1 = side(x0, y0), s2 = side(x1, y0), s3 = side(x0, y1), s4 = side(x1, y1);
+  return !((s1 > 0 && s2 > 0 && s3 > 0 && s4 > 0) || (s1 < 0 && s2 < 0 && s3 < 0 && s4 < 0));
+}
+
+// The comuni a cell may hold, from the lines of the tiles under it: the
+// region of its centre and those on either side of every border that
+// meets the cell. Those with land in the cell are among them, and a cell
+// no border meets lies wholly in the region of its centre; their shares
+// are left to the cover, which is needed only when the comuni lie in
+// several provinces.
+std::optional<Located> LocateByBorders(areas::AreaReader& reader, const areas::DegreeBox& box) {
+  const areas::Level& level = reader.index.levels[0];
+  const double x0 = box.west * 1e5, x1 = box.east * 1e5, y0 = box.south * 1e5, y1 = box.north * 1e5;
+  const double firstColumn = std::floor((x0 - level.originX) / level.tileSide);
+  const double firstRow = std::floor((y0 - level.originY) / level.tileSide);
+  const double lastColumn = std::floor((x1 - level.originX) / level.tileSide);
+  const double lastRow = std::floor((y1 - level.originY) / level.tileSide);
+  if (firstColumn < 0 || firstRow < 0 || lastColumn >= level.columns || lastRow >= level.rows) return std::nullopt;
+  if ((lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > 4) return std::nullopt;  // a wide cell: the cover
+  const uint32_t comuni = static_cast<uint32_t>(reader.index.comuni.size());
+  std::vector<uint32_t> regions;
+  auto note = [&](uint32_t region) {
+    if (region != 0 && region <= comuni && std::find(regions.begin(), regions.end(), region) == regions.end()) {
+      regions.push_back(region);
+    }
+  };
+  std::string fault;
+  for (double row = firstRow; row <= lastRow; ++row) {
+    for (double column = firstColumn; column <= lastColumn; ++column) {
+      const auto tile = static_cast<size_t>(row * level.columns + column);
+      const areas::TileContent* content = areas::ReadTile(reader, 0, tile, fault);
+      if (content == nullptr) return std::nullopt;
+      for (const areas::Piece& piece : content->pieces) {
+        for (uint32_t k = 1; k < piece.count; ++k) {
+          if (SegmentMeetsBox(content->points[piece.first + k - 1], content->points[piece.first + k], x0, y0, x1, y1)) {
+            note(piece.left);
+            note(piece.right);
+            break;
+          }
+        }
+      }
+    }
+  }
+  areas::Place place;
+  const double latitude = (box.south + box.north) / 2, longitude = (box.west + box.east) / 2;
+  if (!areas::geometry::LocateFine(reader, areas::geometry::DegreesToFine(latitude, longitude), place, fault)) {
+    return std::nullopt;
+  }
+  if (place.kind == areas::PlaceKind::Comune) note(place.comune + 1);
   Located located;
+  for (uint32_t region : regions) located.comuni.push_back(Candidate{region - 1, 0});
+  located.inItaly = !located.comuni.empty();
+  located.sharesKnown = located.comuni.size() <= 1;
+  if (located.comuni.size() == 1) located.comuni.front().areaKm2 = 1;
+  return located;
+}
+
+Located LocateByCover(areas::AreaReader& reader, const geo::LocatorCell& cell) {
+  Located located;
+  located.sharesKnown = true;
   const areas::DegreeBox box{cell.southSeconds / 3600, cell.westSeconds / 3600,
                              (cell.southSeconds + cell.heightSeconds) / 3600,
                              (cell.westSeconds + cell.widthSeconds) / 3600};
@@ -71,18 +140,59 @@ Located LocateCell(areas::AreaReader& reader, const geo::LocatorCell& cell) {
   return located;
 }
 
-// One province among a cell's, with the land of its comuni there.
-struct Group {
-  std::string code;
-  bool known = true;
-  Date nearestDate = 0;
-  double areaKm2 = 0;
-};
+Located LocateCell(areas::AreaReader& reader, const geo::LocatorCell& cell) {
+  const areas::DegreeBox box{cell.southSeconds / 3600, cell.westSeconds / 3600,
+                             (cell.southSeconds + cell.heightSeconds) / 3600,
+                             (cell.westSeconds + cell.widthSeconds) / 3600};
+  if (const std::optional<Located> bordered = LocateByBorders(reader, box)) return *bordered;
+  return LocateByCover(reader, cell);
+}
+
+using Group = ProvinceGroup;
 
 std::string GroupText(const Group& group) {
   if (group.known) return group.code;
   if (group.nearestDate == 0) return group.code + " " + LogPhrase(LogSay::WithoutDate);
   return group.code + " " + LogPhrase(LogSay::AsOf, DateText(group.nearestDate));
+}
+
+std::vector<Group> GroupsOf(const areas::AreaIndex& index, const Located& located, Date date) {
+  std::vector<Group> groups;
+  for (const Candidate& candidate : located.comuni) {
+    const areas::Comune& comune = index.comuni[candidate.comune];
+    const ProvinceOnDate on = ProvinceOn(comune.istat, index.provinces[comune.province].code, date);
+    Group group{on.known ? on.code : on.nearestCode, on.known, on.nearestDate, candidate.areaKm2};
+    auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+      return g.code == group.code && g.known == group.known && g.nearestDate == group.nearestDate;
+    });
+    if (same == groups.end()) groups.push_back(group);
+    else same->areaKm2 += group.areaKm2;
+  }
+  return groups;
+}
+
+// The groups of a cell's comuni, held by the cell and the date's epoch;
+// those of a point or of the QTH's choice, one comune, made afresh.
+std::vector<Group> HeldGroupsOf(FillState& state, const Position& position, const Located& located, Date date) {
+  const areas::AreaIndex& index = state.areas->index;
+  if (position.kind != PositionKind::Cell || located.fromQth || located.comuni.size() < 8) {
+    return GroupsOf(index, located, date);
+  }
+  std::string key = position.cell.text + (located.sharesKnown ? "=" : "~") + std::to_string(EpochOf(date));
+  auto held = state.groups.find(key);
+  if (held == state.groups.end()) {
+    if (state.groups.size() >= kCellsHeld) state.groups.clear();
+    held = state.groups.emplace(std::move(key), GroupsOf(index, located, date)).first;
+  }
+  return held->second;
+}
+
+// The comuni of a station's cell with their shares; the QTH's choice kept.
+Located CoverOfStation(FillState& state, const Position& position, const Located& before) {
+  Located& held = state.cells[position.cell.text];
+  if (!held.sharesKnown) held = LocateByCover(*state.areas, position.cell);
+  if (!before.fromQth) return held;
+  return before;  // one comune, its share whole
 }
 
 }  // namespace
@@ -186,23 +296,17 @@ Filled FillRecord(FillState& state, const adif::Unit& record) {
   } else if (worked.kind == PositionKind::None) {
     ++counts.noPosition;
   } else {
-    const Located located = LocateStation(state, worked, TrimmedField(fields, "QTH"));
+    Located located = LocateStation(state, worked, TrimmedField(fields, "QTH"));
     if (!located.inItaly) {
       ++counts.outside;
       note(LogSay::NotInItaly, Number(static_cast<uint64_t>(dxcc)), "");
     } else {
       const areas::AreaIndex& index = state.areas->index;
       const Date date = RecordDate(fields);
-      std::vector<Group> groups;
-      for (const Candidate& candidate : located.comuni) {
-        const areas::Comune& comune = index.comuni[candidate.comune];
-        const ProvinceOnDate on = ProvinceOn(comune.istat, index.provinces[comune.province].code, date);
-        Group group{on.known ? on.code : on.nearestCode, on.known, on.nearestDate, candidate.areaKm2};
-        auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
-          return g.code == group.code && g.known == group.known && g.nearestDate == group.nearestDate;
-        });
-        if (same == groups.end()) groups.push_back(group);
-        else same->areaKm2 += group.areaKm2;
+      std::vector<Group> groups = HeldGroupsOf(state, worked, located, date);
+      if (groups.size() > 1 && !located.sharesKnown) {
+        located = CoverOfStation(state, worked, located);
+        groups = HeldGroupsOf(state, worked, located, date);
       }
       const bool stateGiven = !stateText.empty();
       if (groups.size() == 1 && groups.front().known) {

@@ -44,7 +44,16 @@ struct Candidate {
 struct Located {
   bool inItaly = false;
   std::vector<Candidate> comuni;  // largest first; one for a point
+  bool sharesKnown = true;        // false: the areas of several comuni are still to be measured
   bool fromQth = false;
+};
+
+// One province among a cell's comuni on a date, with their land there.
+struct ProvinceGroup {
+  std::string code;
+  bool known = true;
+  Date nearestDate = 0;  // not known: the date the data know, 0 for no date
+  double areaKm2 = 0;
 };
 
 struct FillState {
@@ -54,6 +63,8 @@ struct FillState {
   // when it names none or the lookup cannot be made.
   std::function<std::vector<GeoPoint>(std::string_view qth)> placesNamed;
   std::unordered_map<std::string, Located> cells;  // by locator, bounded
+  // The provinces of a cell's comuni, by locator and epoch (EpochOf), bounded.
+  std::unordered_map<std::string, std::vector<ProvinceGroup>> groups;
   Counts counts;
 };
 

@@ -9,6 +9,9 @@
 namespace logbook {
 namespace {
 
+// More than the tiles that hold Italy's land (the file has 112 x 104).
+constexpr size_t kTilesHeld = 4096;
+
 enum class Names : uint8_t { Unopened, Open, Missing };
 Names namesState = Names::Unopened;
 
@@ -52,6 +55,8 @@ FillState StartFilling(const queries::QueryWords& words, std::string& fault) {
     return state;
   }
   state.areas = areas::Areas();
+  // A log runs over the whole country: its tiles are held once decoded.
+  state.areas->cachedTiles = kTilesHeld;
   if (!words.from.empty()) {
     settings::Saying saying;
     if (const std::optional<queries::HomePosition> home = queries::ReadHome(words.from, saying)) {

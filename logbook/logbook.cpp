@@ -8,7 +8,6 @@
 #include "logbook/awards_run.h"
 #include "queries/query_words.h"
 #include "queries/session.h"
-#include "towndb/towndb.h"
 
 namespace logbook {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "logbook/province_tables.h"
 
@@ -53,7 +54,42 @@ Date DayBefore(Date date) {
   return y * 10000 + m * 100 + d;
 }
 
+Date DateOfDay(int64_t day) {
+  // The inverse of DayNumber.
+  const int64_t era = (day >= 0 ? day : day - 146096) / 146097;
+  const int64_t doe = day - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp + (mp < 10 ? 3 : -9);
+  const int64_t y = yoe + era * 400 + (m <= 2);
+  return static_cast<Date>(y * 10000 + m * 100 + d);
+}
+
 std::string CodeOf(const HistoryRow& row) { return std::string(row.code, 2); }
+
+// Every date where some comune's answer changes: the start of each
+// stretch, and inside a stretch no source covers, the first day nearer to
+// the stretch after it than to the one before.
+std::vector<Date> EpochStarts() {
+  std::vector<Date> starts;
+  const std::span<const HistoryRow> rows = HistoryRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].from != 0) starts.push_back(rows[i].from);
+    const bool unknown = std::string_view(rows[i].code, 2) == "??";
+    const bool between = i > 0 && i + 1 < rows.size() && rows[i - 1].istat == rows[i].istat &&
+                         rows[i + 1].istat == rows[i].istat && rows[i].from != 0;
+    if (unknown && between) {
+      const int64_t lastBefore = DayNumber(rows[i].from) - 1;
+      const int64_t after = DayNumber(rows[i + 1].from);
+      starts.push_back(DateOfDay((lastBefore + after) / 2 + 1));
+    }
+  }
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  return starts;
+}
 
 }  // namespace
 
@@ -94,6 +130,12 @@ bool IsDate(Date date) {
 }
 
 int64_t DaysBetween(Date a, Date b) { return DayNumber(b) - DayNumber(a); }
+
+uint32_t EpochOf(Date date) {
+  if (date == 0) return 0;
+  static const std::vector<Date> starts = EpochStarts();
+  return 1 + static_cast<uint32_t>(std::upper_bound(starts.begin(), starts.end(), date) - starts.begin());
+}
 
 ProvinceOnDate ProvinceOn(uint32_t istat, std::string_view todayCode, Date date) {
   ProvinceOnDate answer;

@@ -46,6 +46,11 @@ struct ProvinceOnDate {
 // unknown with the province of its last stretch the data know, dated 0.
 ProvinceOnDate ProvinceOn(uint32_t istat, std::string_view todayCode, Date date);
 
+// Dates of the same epoch give every comune the same answer of ProvinceOn:
+// 0 for date 0, else one more than the dates before it where any answer
+// changes.
+uint32_t EpochOf(Date date);
+
 // Whether YYYYMMDD is a date of the calendar.
 bool IsDate(Date date);
 // Days between two dates (b - a).

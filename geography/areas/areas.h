@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace areas {
@@ -115,6 +116,8 @@ struct AreaReader {
     TileContent content;
   };
   std::vector<Cached> cache;
+  std::unordered_map<uint32_t, size_t> cached;  // key to its place in cache
+  size_t cachedTiles = 96;  // the most tiles held decoded; a long run over the whole country may hold them all
   uint64_t clock = 0;
   uint64_t bytesRead = 0;  // for the benchmarks
 };

@@ -219,14 +219,15 @@ bool DecodeTile(const uint8_t* bytes, size_t size, const Level& level, size_t ti
 }
 
 const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::string& fault) {
-  constexpr size_t kCachedTiles = 96;
   const uint32_t key = static_cast<uint32_t>(level << 24 | tile);
   ++reader.clock;
-  for (AreaReader::Cached& c : reader.cache)
-    if (c.key == key && c.used != 0) {
+  if (const auto held = reader.cached.find(key); held != reader.cached.end()) {
+    AreaReader::Cached& c = reader.cache[held->second];
+    if (c.used != 0) {
       c.used = reader.clock;
       return &c.content;
     }
+  }
   const Level& l = reader.index.levels[level];
   const TileEntry& entry = l.tiles[tile];
   std::vector<uint8_t> block;
@@ -235,18 +236,21 @@ const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::
     return nullptr;
   reader.bytesRead += block.size();
   AreaReader::Cached* slot = nullptr;
-  if (reader.cache.size() < kCachedTiles) {
-    reader.cache.reserve(kCachedTiles);  // the tiles handed out stay where they are
+  const size_t most = std::max<size_t>(reader.cachedTiles, 1);
+  if (reader.cache.size() < most) {
+    reader.cache.reserve(most);  // the tiles handed out stay where they are
     slot = &reader.cache.emplace_back();
   } else {
     slot = &*std::min_element(reader.cache.begin(), reader.cache.end(),
                               [](const auto& a, const auto& b) { return a.used < b.used; });
+    reader.cached.erase(slot->key);
   }
   slot->used = 0;
   if (!DecodeTile(block.data(), block.size(), l, tile, reader.index.AbroadRegion(), slot->content, fault))
     return nullptr;
   slot->key = key;
   slot->used = reader.clock;
+  reader.cached[key] = static_cast<size_t>(slot - reader.cache.data());
   return &slot->content;
 }
 

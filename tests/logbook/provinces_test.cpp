@@ -100,3 +100,31 @@ TEST(Provinces, SharesOfTheLandAreTenthsThatTotalAHundred) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Provinces, DatesOfOneEpochGiveEveryComuneTheSameAnswer) {
+  // Every comune the history names, over the award's years, a week apart.
+  for (uint32_t istat : {16215u, 30189u, 90047u, 92009u, 93033u, 97042u, 99023u, 108033u, 111009u, 111023u}) {
+    logbook::Date previous = 0;
+    logbook::ProvinceOnDate before;
+    for (logbook::Date year = 1940; year <= 2030; ++year) {
+      for (logbook::Date day = 1; day <= 365; day += 7) {
+        const logbook::Date date = year * 10000 + 101 + (day / 31) * 100 + day % 28;
+        if (!logbook::IsDate(date)) continue;
+        const logbook::ProvinceOnDate on = ProvinceOn(istat, "XX", date);
+        if (previous != 0 && logbook::EpochOf(previous) == logbook::EpochOf(date)) {
+          EXPECT_EQ(on.known, before.known) << istat << " " << previous << " " << date;
+          EXPECT_EQ(on.code + on.nearestCode, before.code + before.nearestCode) << istat << " " << date;
+          EXPECT_EQ(on.nearestDate, before.nearestDate) << istat << " " << date;
+        }
+        previous = date;
+        before = on;
+      }
+    }
+  }
+  EXPECT_EQ(logbook::EpochOf(0), 0u);
+  EXPECT_LT(logbook::EpochOf(19500101), logbook::EpochOf(20100101));
+}
+
+}  // namespace
