@@ -1,5 +1,6 @@
 #include "queries/one_answer.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "queries/answer_text.h"
 #include "queries/exit_codes.h"
 #include "queries/find_query.h"
+#include "queries/home_fields.h"
 #include "queries/list_query.h"
 #include "queries/near_query.h"
 #include "settings/query_texts.h"
@@ -103,6 +105,19 @@ Wanted WantedOf(const QueryWords& query) {
   return {records, !records && !query.batch, query.batch};
 }
 
+// Each listed line of the text gains the distance and bearing from home.
+std::string WithHomeAtLineEnds(const std::string& text, const HomePosition& home, const std::vector<EntryAnswer>& entries) {
+  std::string out;
+  size_t start = 0;
+  for (const EntryAnswer& entry : entries) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;
+    out += text.substr(start, end - start) + HomeLineEnd(home, entry.latitude, entry.longitude) + "\n";
+    start = end + 1;
+  }
+  return out + text.substr(std::min(start, text.size()));
+}
+
 OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& arguments) {
   const Wanted wanted = WantedOf(query);
   FindAnswer find;
@@ -111,9 +126,13 @@ OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& ar
   if (result.outcome == Outcome::Several) {
     answer.listed = true;
     if (wanted.records) {
-      for (const EntryAnswer& entry : find.entries) answer.records.push_back(FindFields(find, entry));
+      for (const EntryAnswer& entry : find.entries) {
+        answer.records.push_back(FindFields(find, entry));
+        if (query.home) AddHomeFields(answer.records.back(), *query.home, entry.latitude, entry.longitude);
+      }
     }
     if (wanted.text) answer.text = EntryListText(find.entries);
+    if (wanted.text && query.home) answer.text = WithHomeAtLineEnds(answer.text, *query.home, find.entries);
     std::string names;
     for (const EntryAnswer& entry : find.entries) names += (names.empty() ? "" : "; ") + EntryShortName(entry);
     answer.line = names;
@@ -121,8 +140,11 @@ OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& ar
   if (result.outcome != Outcome::Found) return answer;
   const EntryAnswer& entry = find.entries.front();
   if (wanted.records) answer.records.push_back(FindFields(find, entry));
+  if (wanted.records && query.home) AddHomeFields(answer.records.back(), *query.home, entry.latitude, entry.longitude);
   if (wanted.text) answer.text = EntryText(entry);
+  if (wanted.text && query.home) answer.text += HomeTextLine(answer.text, *query.home, entry.latitude, entry.longitude);
   if (wanted.line) answer.line = EntryListLine(entry);
+  if (wanted.line && query.home) answer.line += HomeLineEnd(*query.home, entry.latitude, entry.longitude);
   if (!find.also.empty()) {
     std::string names;
     for (const EntryAnswer& other : find.also) names += (names.empty() ? "" : "; ") + EntryShortName(other);
@@ -132,13 +154,17 @@ OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& ar
   return answer;
 }
 
-OneAnswer AnswerList(const std::vector<std::string>& arguments) {
+OneAnswer AnswerList(const QueryWords& query, const std::vector<std::string>& arguments) {
   std::vector<EntryAnswer> entries;
   const SearchResult result = ListByFragment(JoinedArguments(arguments), entries);
   OneAnswer answer = Failed(result.outcome, result.message);
   answer.listed = true;
-  for (const EntryAnswer& entry : entries) answer.records.push_back(EntryFields(entry));
+  for (const EntryAnswer& entry : entries) {
+    answer.records.push_back(EntryFields(entry));
+    if (query.home) AddHomeFields(answer.records.back(), *query.home, entry.latitude, entry.longitude);
+  }
   answer.text = EntryListText(entries);
+  if (query.home) answer.text = WithHomeAtLineEnds(answer.text, *query.home, entries);
   if (result.outcome == Outcome::Found) answer.outcome = Outcome::Found;
   return answer;
 }
@@ -156,6 +182,11 @@ OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& ar
   }
   if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
   OneAnswer answer = Answered(NearFields(near), NearText(near), NearLine(near));
+  if (query.home) {
+    AddHomeFields(answer.records.back(), *query.home, near.town.latitude, near.town.longitude);
+    answer.text += HomeTextLine(answer.text, *query.home, near.town.latitude, near.town.longitude);
+    answer.line += HomeLineEnd(*query.home, near.town.latitude, near.town.longitude);
+  }
   answer.message = result.message;
   return answer;
 }
@@ -187,7 +218,7 @@ OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string
     case QueryKind::Find:
       return AnswerFind(query, arguments);
     case QueryKind::List:
-      return AnswerList(arguments);
+      return AnswerList(query, arguments);
     case QueryKind::Near:
       return AnswerNear(query, arguments);
     default:

@@ -16,6 +16,7 @@
 #include "queries/batch.h"
 #include "queries/exit_codes.h"
 #include "queries/help_text.h"
+#include "queries/home_fields.h"
 #include "queries/list_query.h"
 #include "queries/one_answer.h"
 #include "queries/query_words.h"
@@ -168,17 +169,21 @@ Answer StreamList(const QueryWords& query, Output& out) {
   const SearchResult result = EachListedEntry(fragment, [&](const EntryAnswer& entry) {
     switch (query.format) {
       case Format::Json:
-        out.Write(written == 0 ? "[\n" : ",\n");
-        out.Write(JsonObject(EntryFields(entry)));
-        break;
       case Format::Csv: {
-        const Record record = EntryFields(entry);
-        if (written == 0) out.Write(CsvHeader(record));
-        out.Write(CsvRow(record));
+        Record record = EntryFields(entry);
+        if (query.home) AddHomeFields(record, *query.home, entry.latitude, entry.longitude);
+        if (query.format == Format::Json) {
+          out.Write(written == 0 ? "[\n" : ",\n");
+          out.Write(JsonObject(record));
+        } else {
+          if (written == 0) out.Write(CsvHeader(record));
+          out.Write(CsvRow(record));
+        }
         break;
       }
       case Format::Text:
-        out.Write(EntryListLine(entry, nameWidth) + "\n");
+        out.Write(EntryListLine(entry, nameWidth) +
+                  (query.home ? HomeLineEnd(*query.home, entry.latitude, entry.longitude) : "") + "\n");
         break;
     }
     ++written;

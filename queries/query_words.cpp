@@ -49,7 +49,9 @@ bool AsksMenuHelp(std::string_view optionWord) {
   return false;
 }
 
-bool IsPrecision(const std::string& value) { return value == "4" || value == "6" || value == "8" || value == "10"; }
+bool IsPrecision(const std::string& value) {
+  return value == "4" || value == "6" || value == "8" || value == "10" || value == "12";
+}
 
 }  // namespace
 
@@ -179,7 +181,11 @@ QueryWords ReadQueryWords(const settings::CommandLine& line) {
   result.kind = query->kind;
   if (fromGiven) {
     settings::Saying fault;
-    if (!ReadHome(result.from, fault)) fail(fault.what, fault.first, fault.second);
+    result.home = ReadHome(result.from, fault);
+    if (!result.home) fail(fault.what, fault.first, fault.second);
+    const bool takesHome = query->kind == QueryKind::Find || query->kind == QueryKind::List ||
+                           query->kind == QueryKind::Near || query->kind == QueryKind::Adif;
+    if (!takesHome) fail(Say::GoesWith, "--from", "--find, --list, --near, --adif");
   }
   if (!frontEndWord.empty()) fail(Say::UnexpectedWord, frontEndWord);
   if (menuBoxGiven && query->kind != QueryKind::Near) fail(Say::MenuBoxAlone);

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "queries/home_position.h"
 #include "settings/command_line.h"
 #include "settings/query_texts.h"
 
 namespace queries {
 
-// The locators the queries read and write: 4, 6, 8 or 10 characters.
-constexpr size_t kLongestQueryLocator = 10;
+// The locators the queries read and write: 4, 6, 8, 10 or 12 characters.
+constexpr size_t kLongestQueryLocator = 12;
 
 enum class QueryKind { None, Help, Version, Find, List, Near, Locator, Position, Distance, Adif, Awards };
 enum class Format { Text, Json, Csv };
@@ -25,6 +26,7 @@ struct QueryWords {
   bool menuBox = false;                  // --near with the menu's own search
   int precision = 6;                     // --locator: characters of the locator
   std::vector<std::string> from;         // --from: a locator, or a latitude and a longitude
+  std::optional<HomePosition> home;      // where --from's words put it
   bool dryRun = false;                   // --adif: the summary alone
   std::string png;                       // --awards: the picture's file
   bool squares = false;                  // --awards --png: the grid squares worked

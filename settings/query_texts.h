@@ -18,7 +18,7 @@ enum class Label : uint8_t {
   // As the result panel labels an entry's value.
   Area, Altitude, Population,
   // The queries' own.
-  Kind, Near, Distance, Bearing, ReverseBearing, From, To, CentreLatitude, CentreLongitude, EarthRadius,
+  Kind, Near, Distance, Bearing, ReverseBearing, From, To, CentreLatitude, CentreLongitude, EarthRadius, FromHome,
 };
 std::string LabelText(Label label);  // ending in ':'
 std::string KindName(uint8_t entryKind);

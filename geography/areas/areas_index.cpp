@@ -222,11 +222,14 @@ const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::
   const uint32_t key = static_cast<uint32_t>(level << 24 | tile);
   ++reader.clock;
   if (const auto held = reader.cached.find(key); held != reader.cached.end()) {
-    AreaReader::Cached& c = reader.cache[held->second];
-    if (c.used != 0) {
+    // A cache emptied by hand leaves the key's place behind it.
+    if (held->second < reader.cache.size() && reader.cache[held->second].key == key &&
+        reader.cache[held->second].used != 0) {
+      AreaReader::Cached& c = reader.cache[held->second];
       c.used = reader.clock;
       return &c.content;
     }
+    reader.cached.erase(held);
   }
   const Level& l = reader.index.levels[level];
   const TileEntry& entry = l.tiles[tile];

@@ -173,7 +173,10 @@ TEST(LogbookProgram, RefusesWhatIsNoLogAndWordsInTheWrongPlace) {
   EXPECT_EQ(Bruvex("--find roma --dry-run").exitCode, 2);
   EXPECT_EQ(Bruvex("--adif x.adi --png x.png").exitCode, 2);
   EXPECT_EQ(Bruvex("--awards x.adi --squares").exitCode, 2);
-  EXPECT_EQ(Bruvex("--adif x.adi --from QQ99").exitCode, 2);
+  const Ran home = Bruvex("--adif " + ShellQuoted(kFixtures + "/log.adi") + " --from ZZ99");
+  EXPECT_EQ(home.exitCode, 2);
+  EXPECT_NE(home.err.find("'ZZ99' is not a locator"), std::string::npos);
+  EXPECT_EQ(home.out, "");
   const std::string full = "cd " + ShellQuoted(BRUVEX_REAL_DATA_DIR) + " && " + ShellQuoted(BRUVEX_BINARY) +
                            " --adif " + ShellQuoted(kFixtures + "/log.adi") + " >/dev/full 2>/dev/null";
   const int status = std::system(full.c_str());
