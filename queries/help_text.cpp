@@ -35,12 +35,32 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
                         with its distance (km) and bearing from the point
          --menu-box     the menu's own F3/F4 answer (5 x 5 subsquares)
   --locator LAT LON     the locator of a point (six characters), and the centre
-         --precision N  of its cell; N = 4, 6, 8 or 10 characters
+         --precision N  of its cell; N = 4, 6, 8, 10 or 12 characters
   --position LOCATOR    the centre of a locator's cell
   --distance LOC1 LOC2  great-circle distance (km, miles) and bearings there
                         and back between two cell centres (sphere of 6371 km)
   --help, -h            this text
   --version             the version, the data's edition and the build options
+
+  --from LOCATOR | LAT LON  with --find, --list, --near: the distance (km) and
+                        bearing from there to every answer
+
+For radio logbooks (ADI files; '-' reads standard input):
+
+  --adif LOG            the log on standard output with STATE (the province
+                        on the QSO's date), APP_BRUVEX_STATES (a cell across
+                        provinces, or no source for that date),
+                        APP_BRUVEX_COMUNE, APP_BRUVEX_SOURCE and DISTANCE
+                        added where absent; nothing else changes. A summary
+                        on standard error; malformed records are copied and
+                        named (exit code 2)
+         --from ...     the other end of DISTANCE when the record has none
+         --dry-run      the summary alone
+  --awards LOG          the province award (HF 160-10 m, from 2 June 1948):
+                        worked and confirmed by band and mode, the missing
+                        provinces, the log extract, the comuni
+         --png FILE     the same as a picture of Italy (/V /E /C /H)
+         --squares      with --png: the grid squares worked
 
 In place of its arguments, '-' has a query read them from standard input, one
 query a line (two locators a line for --distance), and print one answer a line.
@@ -48,10 +68,10 @@ A word that takes a value may take it after '=' (--precision=8, --find=forlì);
 after --, every word is an argument (--find -- --odd). Words are never
 abbreviated.
 
-Names are in UTF-8, case does not matter. A LOCATOR has 4, 6, 8 or 10
-characters (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT and LON are decimal
-degrees (41.8958) or degrees, minutes and seconds (41d53m45s, 41:53:45), with
-a leading '-' or a trailing S or W for south and west.
+Names are in UTF-8, case does not matter. A LOCATOR has 4, 6, 8, 10 or 12
+characters (JN61, JN61FV, JN61FV12, JN61FV12AB, JN61FV12AB34). LAT and LON
+are decimal degrees (41.8958) or degrees, minutes and seconds (41d53m45s,
+41:53:45), with a leading '-' or a trailing S or W for south and west.
 
   --json    one JSON object per entry (an array for --list; JSON Lines for '-')
   --csv     a header line, then one row per entry
@@ -62,7 +82,8 @@ looks for them: the current directory, PATH, APPEND, the installed directory.
 
 Exit codes: 0 answered; 1 nothing found; 2 a malformed query or a data file
 that cannot be found; 3 several entries answer --find (they are listed);
-4 the answer could not be written; 5 the program's own tables are damaged.
+4 the answer could not be written (or --png's picture); 5 the program's own
+tables are damaged.
 A batch ends with 0 when every line was answered, else with the worst of
 2, 1 and 3 (in that order). Messages go to standard error, one line each.
 
@@ -93,12 +114,32 @@ ed esce:
                         cerchio massimo, con distanza (km) e azimut dal punto
          --menu-box     la risposta di F3/F4 del menu (5 x 5 sottoquadrati)
   --locator LAT LON     il locator di un punto (sei caratteri) e il centro
-         --precision N  della sua cella; N = 4, 6, 8 o 10 caratteri
+         --precision N  della sua cella; N = 4, 6, 8, 10 o 12 caratteri
   --position LOCATOR    il centro della cella di un locator
   --distance LOC1 LOC2  distanza sul cerchio massimo (km, miglia) e azimut di
                         andata e ritorno fra due centri (sfera di 6371 km)
   --help, -h            questo testo
   --version             la versione, l'edizione dei dati e le opzioni di build
+
+  --from LOCATOR | LAT LON  con --find, --list, --near: distanza (km) e azimut
+                        da lì a ogni risposta
+
+Per i registri di stazione (file ADI; '-' legge lo standard input):
+
+  --adif REGISTRO       il registro sullo standard output con STATE (la
+                        provincia alla data del QSO), APP_BRUVEX_STATES (una
+                        cella fra più province, o nessuna fonte per la data),
+                        APP_BRUVEX_COMUNE, APP_BRUVEX_SOURCE e DISTANCE
+                        aggiunti dove mancano; nient'altro cambia. Un
+                        riepilogo sullo standard error; i record malformati
+                        sono copiati e indicati (codice d'uscita 2)
+         --from ...     l'altro capo di DISTANCE se il record non lo ha
+         --dry-run      solo il riepilogo
+  --awards REGISTRO     il diploma delle province (HF 160-10 m, dal 2 giugno
+                        1948): lavorate e confermate per banda e modo, le
+                        province mancanti, l'estratto del log, i comuni
+         --png FILE     lo stesso come immagine dell'Italia (/V /E /C /H)
+         --squares      con --png: i quadrati lavorati
 
 Al posto degli argomenti, '-' fa leggere a una richiesta lo standard input, una
 richiesta per riga (due locator per riga per --distance), e stampa una risposta
@@ -106,10 +147,10 @@ per riga. Una parola che vuole un valore può averlo dopo '=' (--precision=8,
 --find=forlì); dopo --, ogni parola è un argomento (--find -- --strano). Le
 parole non si abbreviano mai.
 
-I nomi sono in UTF-8, maiuscole e minuscole non contano. Un LOCATOR ha 4, 6, 8
-o 10 caratteri (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT e LON sono gradi
-decimali (41.8958) o gradi, primi e secondi (41d53m45s, 41:53:45), con un '-'
-davanti o una S o W in fondo per sud e ovest.
+I nomi sono in UTF-8, maiuscole e minuscole non contano. Un LOCATOR ha 4, 6, 8,
+10 o 12 caratteri (JN61, JN61FV, JN61FV12, JN61FV12AB, JN61FV12AB34). LAT e
+LON sono gradi decimali (41.8958) o gradi, primi e secondi (41d53m45s,
+41:53:45), con un '-' davanti o una S o W in fondo per sud e ovest.
 
   --json    un oggetto JSON per voce (un array per --list; JSON Lines per '-')
   --csv     una riga d'intestazione, poi una riga per voce
@@ -150,12 +191,35 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
                         le point
          --menu-box     la réponse de F3/F4 du menu (5 x 5 sous-carrés)
   --locator LAT LON     le locator d'un point (six caractères) et le centre de
-         --precision N  sa case ; N = 4, 6, 8 ou 10 caractères
+         --precision N  sa case ; N = 4, 6, 8, 10 ou 12 caractères
   --position LOCATOR    le centre de la case d'un locator
   --distance LOC1 LOC2  distance orthodromique (km, miles) et azimuts aller et
                         retour entre deux centres, sur une sphère de 6371 km
   --help, -h            ce texte
   --version             la version, l'édition des données, les options de build
+
+  --from LOCATOR | LAT LON  avec --find, --list, --near : distance (km) et
+                        azimut de là à chaque réponse
+
+Pour les journaux de trafic (fichiers ADI ; '-' lit l'entrée standard) :
+
+  --adif JOURNAL        le journal sur la sortie standard avec STATE (la
+                        province à la date du QSO), APP_BRUVEX_STATES (une
+                        case sur plusieurs provinces, ou aucune source pour
+                        la date), APP_BRUVEX_COMUNE, APP_BRUVEX_SOURCE et
+                        DISTANCE ajoutés là où ils manquent ; rien d'autre ne
+                        change. Un bilan sur l'erreur standard ; les
+                        enregistrements mal formés sont recopiés et nommés
+                        (code de sortie 2)
+         --from ...     l'autre bout de DISTANCE quand l'enregistrement n'en
+                        a pas
+         --dry-run      le bilan seul
+  --awards JOURNAL      le diplôme des provinces (HF 160-10 m, depuis le
+                        2 juin 1948) : contactées et confirmées par bande et
+                        mode, les provinces manquantes, l'extrait du journal,
+                        les communes
+         --png FICHIER  la même chose en image de l'Italie (/V /E /C /H)
+         --squares      avec --png : les carrés contactés
 
 À la place de ses arguments, '-' fait lire à une requête l'entrée standard, une
 requête par ligne (deux locators par ligne pour --distance), et imprime une
@@ -163,10 +227,11 @@ réponse par ligne. Un mot qui prend une valeur peut la recevoir après '='
 (--precision=8, --find=forlì) ; après --, chaque mot est un argument
 (--find -- --bizarre). Les mots ne s'abrègent jamais.
 
-Les noms sont en UTF-8, la casse ne compte pas. Un LOCATOR a 4, 6, 8 ou 10
-caractères (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT et LON sont des degrés
-décimaux (41.8958) ou des degrés, minutes et secondes (41d53m45s, 41:53:45),
-avec un '-' devant ou un S ou W derrière pour le sud et l'ouest.
+Les noms sont en UTF-8, la casse ne compte pas. Un LOCATOR a 4, 6, 8, 10 ou
+12 caractères (JN61, JN61FV, JN61FV12, JN61FV12AB, JN61FV12AB34). LAT et LON
+sont des degrés décimaux (41.8958) ou des degrés, minutes et secondes
+(41d53m45s, 41:53:45), avec un '-' devant ou un S ou W derrière pour le sud et
+l'ouest.
 
   --json    un objet JSON par entrée (un tableau pour --list ; JSON Lines
             pour '-')
