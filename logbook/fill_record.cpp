@@ -16,6 +16,7 @@ namespace {
 // limits of the comuni are generalised, and a seat may lie 0.6 km off them.
 constexpr double kShoreKm = 1.0;
 constexpr size_t kCellsHeld = 1 << 16;
+constexpr size_t kLongestQth = 200;
 
 using settings::LogSay;
 using settings::LogPhrase;
@@ -242,7 +243,8 @@ Located LocateStation(FillState& state, const Position& position, std::string_vi
     held = state.cells.emplace(position.cell.text, LocateCell(*state.areas, position.cell)).first;
   }
   located = held->second;
-  if (located.comuni.size() < 2 || qth.empty() || !state.placesNamed) return located;
+  // No name of the data is longer than 35 characters; a QTH far longer names none.
+  if (located.comuni.size() < 2 || qth.empty() || qth.size() > kLongestQth || !state.placesNamed) return located;
   // The QTH decides when the places it names inside the cell lie in one of its comuni.
   std::optional<uint32_t> named;
   for (const GeoPoint& point : state.placesNamed(qth)) {
@@ -283,6 +285,7 @@ Filled FillRecord(FillState& state, const adif::Unit& record) {
 
   const long dxcc = NumberField(fields, "DXCC");
   const Position worked = PositionOf(fields, Station::Worked);
+  filled.worked = worked;
   const std::string stateText = Upper(TrimmedField(fields, "STATE"));
   const bool italian = dxcc == kItaly || dxcc == kSardinia;
   if (italian && !stateText.empty()) {

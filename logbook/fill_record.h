@@ -76,6 +76,7 @@ struct Filled {
   uint32_t comune = 0;  // ISTAT code
   std::string comuneName;
   bool hasComune = false;
+  Position worked;  // the worked station's position, as read
 };
 
 // What the position of the worked station says, with the QTH rule.
