@@ -121,9 +121,11 @@ void ShadeSquares(const PictureFrame& frame, const AwardTally& tally, bool twoCo
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     PixelOf(frame, (cell->southSeconds + cell->heightSeconds) / 3600, cell->westSeconds / 3600, x1, y1);
     PixelOf(frame, cell->southSeconds / 3600, (cell->westSeconds + cell->widthSeconds) / 3600, x2, y2);
-    for (int y = std::max(y1, 0); y < std::min(y2, frame.height); ++y) {
-      for (int x = std::max(x1, 0); x < std::min(x2, frame.width); ++x) {
-        if ((x + y) % 2 != 0) continue;
+    // A square of a few pixels is filled whole, to be seen at all.
+    const bool small = x2 - x1 < 8;
+    for (int y = std::max(y1, 0); y < std::min(std::max(y2, y1 + 1), frame.height); ++y) {
+      for (int x = std::max(x1, 0); x < std::min(std::max(x2, x1 + 1), frame.width); ++x) {
+        if (!small && (x + y) % 2 != 0) continue;
         graphics::PutPixel(x, y, twoColours ? 1 : kSquareColour);
       }
     }
