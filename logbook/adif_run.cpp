@@ -89,6 +89,7 @@ int RunAdif(const queries::QueryWords& words) {
     err.Write("bruvex: " + failure + "\n");
     exitCode = queries::kMalformed;
   }
+  if (!QthFault().empty()) err.Write("bruvex: " + QthFault() + " (QTH: " + settings::LogPhrase(LogSay::QthUnread) + ")\n");
   err.Write(Summary(state.counts));
   if (out.failed) {
     err.Write("bruvex: " + settings::Phrase(settings::Say::WriteError, std::strerror(out.error)) + "\n");

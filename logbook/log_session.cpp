@@ -14,10 +14,12 @@ constexpr size_t kTilesHeld = 4096;
 
 enum class Names : uint8_t { Unopened, Open, Missing };
 Names namesState = Names::Unopened;
+std::string namesFault;
 
 std::vector<GeoPoint> PlacesNamed(std::string_view qth) {
   if (namesState == Names::Unopened) {
-    namesState = queries::OpenDataFiles().empty() ? Names::Open : Names::Missing;
+    namesFault = queries::OpenDataFiles();
+    namesState = namesFault.empty() ? Names::Open : Names::Missing;
     if (namesState == Names::Open) queries::HoldNamesInMemory();
   }
   std::vector<GeoPoint> points;
@@ -71,6 +73,8 @@ void EndFilling() {
   if (namesState == Names::Open) queries::CloseDataFiles();
   namesState = Names::Unopened;
 }
+
+std::string QthFault() { return namesFault; }
 
 std::string MalformedNote(const adif::Unit& unit) {
   return settings::LogPhrase(settings::LogSay::Malformed, std::to_string(unit.number), std::to_string(unit.faultOffset),

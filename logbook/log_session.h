@@ -13,6 +13,9 @@ namespace logbook {
 // else what to report.
 FillState StartFilling(const queries::QueryWords& words, std::string& fault);
 void EndFilling();
+// Why the QTHs could not be looked up (the town files are missing); empty
+// when they could, or none was needed.
+std::string QthFault();
 
 // The report of a malformed record.
 std::string MalformedNote(const adif::Unit& unit);

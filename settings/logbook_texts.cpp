@@ -71,6 +71,10 @@ const char* Pattern(LogSay what) {
     case LogSay::CannotWritePicture:
       return InLanguage({"non riesco a scrivere l'immagine %1: %2", "impossible d'\xC3\xA9" "crire l'image %1 : %2",
                          "cannot write the picture %1: %2"});
+    case LogSay::QthUnread:
+      return InLanguage({"non cercato, le province vengono dalla sola posizione",
+                         "pas cherch\xC3\xA9, les provinces viennent de la seule position",
+                         "not looked up, the provinces come from the position alone"});
     case LogSay::SummaryRead:
       return InLanguage({"record letti: %1 (malformati: %2)", "enregistrements lus : %1 (mal form\xC3\xA9s : %2)",
                          "records read: %1 (malformed: %2)"});

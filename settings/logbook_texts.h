@@ -11,7 +11,7 @@ namespace settings {
 enum class LogSay : uint8_t {
   RecordNote, Malformed, FaultBadLength, FaultUnterminated, FaultPastTheEnd, FaultTooLong,
   NotInItaly, DxccAtOdds, StateAtOdds, ImportOnly, AsOf, WithoutDate,
-  CannotReadLog, NotARegularFile, NeedsAreaFile, CannotWritePicture,
+  CannotReadLog, NotARegularFile, NeedsAreaFile, CannotWritePicture, QthUnread,
   SummaryRead, SummaryStateFilled, SummaryStatePresent, SummaryAmbiguous, SummaryUnknownDate, SummaryOutside,
   SummaryMismatch, SummarySkipped, SummaryDistance,
   // --awards
