@@ -88,7 +88,7 @@ void CountRecord(AwardTally& tally, const adif::Unit& record, const Filled& fill
     comune.confirmed = comune.confirmed || confirmed;
   }
   const Position& worked = filled.worked;
-  if (worked.kind == PositionKind::Cell && worked.point.latitude >= 35 && worked.point.latitude < 48 &&
+  if (tally.wantSquares && worked.kind == PositionKind::Cell && worked.point.latitude >= 35 && worked.point.latitude < 48 &&
       worked.point.longitude >= 6 && worked.point.longitude < 19) {
     tally.squares.insert(worked.cell.text.substr(0, worked.cell.text.size() >= 6 ? 6 : 4));
   }

@@ -47,6 +47,7 @@ struct ComuneTally {
 struct AwardTally {
   std::map<std::string, ProvinceTally> provinces;  // by code, as counted (FO as FC)
   std::map<uint32_t, ComuneTally> comuni;          // by ISTAT code
+  bool wantSquares = false;                        // gather the squares (--squares)
   std::set<std::string> squares;                   // 4 or 6 characters, within Italy's frame
   uint64_t italianWithoutProvince = 0;
   uint64_t notCounted = 0;  // before 1948, or before the province was made

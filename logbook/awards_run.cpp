@@ -28,6 +28,7 @@ int RunAwards(const queries::QueryWords& words) {
     return queries::kMalformed;
   }
   AwardTally tally;
+  tally.wantSquares = words.squares;
   uint64_t malformed = 0;
   const std::string failure = ReadLog(words.arguments.front(), words.batch, [&](const adif::Unit& unit) {
     if (unit.kind == adif::UnitKind::Record) {

@@ -17,6 +17,7 @@ namespace {
 constexpr double kShoreKm = 1.0;
 constexpr size_t kCellsHeld = 1 << 16;
 constexpr size_t kLongestQth = 200;
+constexpr size_t kTilesBoxed = 4096;
 
 using settings::LogSay;
 using settings::LogPhrase;
@@ -78,7 +79,28 @@ bool SegmentMeetsBox(areas::GridPoint a, areas::GridPoint b, double x0, double y
 // no border meets lies wholly in the region of its centre; their shares
 // are left to the cover, which is needed only when the comuni lie in
 // several provinces.
-std::optional<Located> LocateByBorders(areas::AreaReader& reader, const areas::DegreeBox& box) {
+// The box of each piece of a tile, made once a tile.
+const std::vector<PieceBox>& BoxesOf(PieceBoxes& held, size_t tile, const areas::TileContent& content) {
+  auto found = held.find(tile);
+  if (found != held.end()) return found->second;
+  if (held.size() >= kTilesBoxed) held.clear();
+  std::vector<PieceBox> boxes;
+  boxes.reserve(content.pieces.size());
+  for (const areas::Piece& piece : content.pieces) {
+    PieceBox box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (uint32_t k = 0; k < piece.count; ++k) {
+      const areas::GridPoint p = content.points[piece.first + k];
+      box.west = std::min(box.west, p.x);
+      box.south = std::min(box.south, p.y);
+      box.east = std::max(box.east, p.x);
+      box.north = std::max(box.north, p.y);
+    }
+    boxes.push_back(box);
+  }
+  return held.emplace(tile, std::move(boxes)).first->second;
+}
+
+std::optional<Located> LocateByBorders(areas::AreaReader& reader, PieceBoxes& held, const areas::DegreeBox& box) {
   const areas::Level& level = reader.index.levels[0];
   const double x0 = box.west * 1e5, x1 = box.east * 1e5, y0 = box.south * 1e5, y1 = box.north * 1e5;
   const double firstColumn = std::floor((x0 - level.originX) / level.tileSide);
@@ -100,7 +122,10 @@ std::optional<Located> LocateByBorders(areas::AreaReader& reader, const areas::D
       const auto tile = static_cast<size_t>(row * level.columns + column);
       const areas::TileContent* content = areas::ReadTile(reader, 0, tile, fault);
       if (content == nullptr) return std::nullopt;
-      for (const areas::Piece& piece : content->pieces) {
+      const std::vector<PieceBox>& boxes = BoxesOf(held, tile, *content);
+      for (size_t i = 0; i < content->pieces.size(); ++i) {
+        const areas::Piece& piece = content->pieces[i];
+        if (boxes[i].east < x0 || boxes[i].west > x1 || boxes[i].north < y0 || boxes[i].south > y1) continue;
         for (uint32_t k = 1; k < piece.count; ++k) {
           if (SegmentMeetsBox(content->points[piece.first + k - 1], content->points[piece.first + k], x0, y0, x1, y1)) {
             note(piece.left);
@@ -141,11 +166,11 @@ Located LocateByCover(areas::AreaReader& reader, const geo::LocatorCell& cell) {
   return located;
 }
 
-Located LocateCell(areas::AreaReader& reader, const geo::LocatorCell& cell) {
+Located LocateCell(areas::AreaReader& reader, PieceBoxes& held, const geo::LocatorCell& cell) {
   const areas::DegreeBox box{cell.southSeconds / 3600, cell.westSeconds / 3600,
                              (cell.southSeconds + cell.heightSeconds) / 3600,
                              (cell.westSeconds + cell.widthSeconds) / 3600};
-  if (const std::optional<Located> bordered = LocateByBorders(reader, box)) return *bordered;
+  if (const std::optional<Located> bordered = LocateByBorders(reader, held, box)) return *bordered;
   return LocateByCover(reader, cell);
 }
 
@@ -240,7 +265,7 @@ Located LocateStation(FillState& state, const Position& position, std::string_vi
   auto held = state.cells.find(position.cell.text);
   if (held == state.cells.end()) {
     if (state.cells.size() >= kCellsHeld) state.cells.clear();
-    held = state.cells.emplace(position.cell.text, LocateCell(*state.areas, position.cell)).first;
+    held = state.cells.emplace(position.cell.text, LocateCell(*state.areas, state.pieceBoxes, position.cell)).first;
   }
   located = held->second;
   // No name of the data is longer than 35 characters; a QTH far longer names none.

@@ -56,6 +56,12 @@ struct ProvinceGroup {
   double areaKm2 = 0;
 };
 
+// The extent of a piece of a tile of the area file, in its grid units.
+struct PieceBox {
+  int32_t west, south, east, north;
+};
+using PieceBoxes = std::unordered_map<size_t, std::vector<PieceBox>>;  // by tile
+
 struct FillState {
   areas::AreaReader* areas = nullptr;  // nullptr: no STATE, no comune
   std::optional<GeoPoint> home;         // --from
@@ -65,6 +71,7 @@ struct FillState {
   std::unordered_map<std::string, Located> cells;  // by locator, bounded
   // The provinces of a cell's comuni, by locator and epoch (EpochOf), bounded.
   std::unordered_map<std::string, std::vector<ProvinceGroup>> groups;
+  PieceBoxes pieceBoxes;
   Counts counts;
 };
 

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   logbook::FillState state;
   state.home = logbook::GeoPoint{41.9, 12.5};
   logbook::AwardTally tally;
+  tally.wantSquares = true;
   std::string copied;
   uint64_t offset = 0;
   adif::Reader reader;
