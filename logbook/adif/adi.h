@@ -79,7 +79,5 @@ bool NameIs(std::string_view name, std::string_view upper);
 const Field* FindField(const std::vector<Field>& fields, std::string_view upperName);
 // "<NAME:LENGTH>DATA" as ADIF writes it.
 std::string FieldText(std::string_view name, std::string_view data);
-// The words of a fault, for a report.
-const char* FaultText(Fault fault);
 
 }  // namespace adif

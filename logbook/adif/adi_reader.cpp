@@ -284,20 +284,4 @@ std::string FieldText(std::string_view name, std::string_view data) {
   return text;
 }
 
-const char* FaultText(Fault fault) {
-  switch (fault) {
-    case Fault::BadLength:
-      return "a field without a sound length";
-    case Fault::Unterminated:
-      return "an unterminated tag or record";
-    case Fault::PastTheEnd:
-      return "a field's length runs past the end of its record";
-    case Fault::TooLong:
-      return "a record longer than 1 MiB";
-    case Fault::None:
-      break;
-  }
-  return "";
-}
-
 }  // namespace adif
