@@ -361,6 +361,59 @@ void DrawStrokedText(int x, int y, std::string_view text, const detail::TextSett
   }
 }
 
+void Include(InkBox& box, int left, int top, int right, int bottom) {
+  if (box.empty) {
+    box = {false, left, top, right, bottom};
+    return;
+  }
+  box.left = std::min(box.left, left);
+  box.top = std::min(box.top, top);
+  box.right = std::max(box.right, right);
+  box.bottom = std::max(box.bottom, bottom);
+}
+
+InkBox BitmapInkBox(std::string_view text, int n) {
+  InkBox box;
+  int x = 0;
+  for (char c : text) {
+    const uint8_t* rows = fonts::BitmapGlyph(static_cast<uint8_t>(c));
+    for (int row = 0; row < 8; ++row)
+      for (int column = 0; column < 8; ++column)
+        if (rows[row] & (0x80 >> column))
+          Include(box, x + column * n, row * n, x + column * n + n - 1, row * n + n - 1);
+    x += 8 * n;
+  }
+  return box;
+}
+
+// The pen walks as DrawStrokedText walks it; a glyph's box is its mask's,
+// or, where no mask has it, that of its strokes' ends, which holds every
+// pixel of the lines between them.
+InkBox StrokedInkBox(std::string_view text, const detail::TextSettings& settings) {
+  ScaledFont& scaled = ScaledGlyphs(settings.font, ScaleOf(settings));
+  InkBox box;
+  double pen = 0;
+  for (char c : text) {
+    int index = fonts::StrokedGlyphIndex(static_cast<uint8_t>(c));
+    if (index >= 0) {
+      const double whole = Floor(pen);
+      const GlyphMask* mask = MaskFor(scaled, index, pen, whole);
+      if (mask == nullptr) {
+        WalkStrokes(scaled, index, 0, 0, pen, [&](int x1, int y1, int x2, int y2) {
+          Include(box, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+        });
+      } else if (mask->width > 0) {
+        const int left = static_cast<int>(whole) + mask->left;
+        Include(box, left, mask->top, left + mask->width - 1, mask->top + mask->height - 1);
+      }
+    } else {
+      index = 0;  // the space
+    }
+    pen += scaled.advance[index];
+  }
+  return box;
+}
+
 }  // namespace
 
 namespace detail {
@@ -417,6 +470,12 @@ int TextHeight(std::string_view /*cp437: every text has the font's height*/) {
   const detail::TextSettings& text = Kernel().text;
   if (text.font == kDefaultFont) return 8 * BitmapMagnification(text);
   return ScaleOf(text).height;
+}
+
+InkBox TextInkBox(std::string_view cp437) {
+  const detail::TextSettings& text = Kernel().text;
+  if (text.font == kDefaultFont) return BitmapInkBox(cp437, BitmapMagnification(text));
+  return StrokedInkBox(cp437, text);
 }
 
 void OutTextXY(int x, int y, std::string_view cp437) {
