@@ -33,6 +33,10 @@ TEST_F(MapTest, DotMapDrawsEveryRecordAndNothingElse) {
   const auto entries = EveryKind();
   searchtest::FixtureFiles files(entries);
   settings::Current().EntrySet = 0;  // kind 9 is drawn all the same
+  // And the localities whatever the map's H says.
+  for (const bool localities : {true, false}) {
+  SCOPED_TRACE(localities ? "localities shown" : "localities left out");
+  settings::Current().ShowLocalities = localities;
   frontEnd_.Play({Capture(), Key('z')});
   map::ShowMap(map::kDotMap);
   ASSERT_EQ(frontEnd_.shots.size(), 1u);
@@ -55,6 +59,8 @@ TEST_F(MapTest, DotMapDrawsEveryRecordAndNothingElse) {
   EXPECT_EQ(s.LitIn(53, 54, 53, 425), 372);
   EXPECT_FALSE(pc::Machine().graphics.active);
   EXPECT_EQ(frontEnd_.Pending(), 0u);
+  }
+  settings::Current().ShowLocalities = true;
 }
 
 TEST_F(MapTest, DotMapClosesOnATwoPartKeyReadWhole) {
