@@ -192,7 +192,8 @@ void DrawMarker(const OpenMap& m, const towndb::PointRecord& p, PixelPoint at, u
 void DrawDeclutteredNames(Labels& labels) {
   std::sort(labels.candidates.begin(), labels.candidates.end(), MoreImportant);
   for (const LabelCandidate& c : labels.candidates) {
-    const std::string name = towndb::ReadNameRecord(c.nameIndex).Name();
+    std::string name = towndb::ReadNameRecord(c.nameIndex).Name();
+    name.erase(name.find_last_not_of(' ') + 1);  // the blanks that pad it draw nothing
     const std::optional<LabelBox> box = BoxOfText(c.at.x, c.at.y, name);
     if (!box || !IsFree(labels.space, *box)) continue;
     graphics::OutTextXY(c.at.x, c.at.y, name);
@@ -221,7 +222,7 @@ void DrawTowns(const OpenMap& m, uint8_t d, uint32_t index) {
     DrawMarker(m, p, at, d);
     const PixelPoint label = NameLabelPosition(at, d);
     if (labels.declutter) {
-      labels.candidates.push_back({p.kind, p.value, order++, label, p.nameIndex});
+      labels.candidates.push_back({ImportanceOf(p.kind, p.value, order++), label, p.nameIndex});
       continue;
     }
     // A positioned read of the names file; the points file keeps its place.
@@ -242,7 +243,7 @@ void DrawMap() {
   DrawGeographyLayer(m);
   Labels& labels = TheLabels();
   labels.declutter = m.mode != kDotMap && settings::Current().DeclutterNames;
-  ClearSpace(labels.space, m.geometry.frame);
+  if (labels.declutter) ClearSpace(labels.space, m.geometry.frame, m.geometry.screenWidth, m.geometry.screenHeight);
   if (m.mode == kDotMap) {
     DrawDots();
     return;

@@ -15,24 +15,27 @@ using map::LabelCandidate;
 TEST(LabelOrder, TownsByPopulationThenLakesAndIslandsThenPeaksAndPassesThenLocalities) {
   struct Named {
     const char* name;
+    uint8_t kind;
+    uint16_t value;
+    uint32_t order;
     LabelCandidate candidate;
   };
   // In the order of the scan; the value of a town is its population in
   // units of 50, of a lake its area, of a peak or pass its altitude.
   std::vector<Named> scan = {
-      {"locality first scanned", {6, 0, 0, {}, 0}},
-      {"pass of 2500 m", {5, 2500, 1, {}, 0}},
-      {"small town", {2, 30, 2, {}, 0}},
-      {"lake of 40 km2", {3, 40, 3, {}, 0}},
-      {"other kind", {0, 9000, 4, {}, 0}},
-      {"peak of 3000 m", {4, 3000, 5, {}, 0}},
-      {"town of unknown population (drawn as 200)", {1, 0, 6, {}, 0}},
-      {"city", {2, 50000, 7, {}, 0}},
-      {"German name of a town of 300", {9, 300, 8, {}, 0}},
-      {"island of 300 km2", {3, 300, 9, {}, 0}},
-      {"locality scanned later", {8, 0, 10, {}, 0}},
-      {"town of 200, scanned after the unknown one", {2, 200, 11, {}, 0}},
-      {"locality of kind 7", {7, 0, 12, {}, 0}},
+      {"locality first scanned", 6, 0, 0, {}},
+      {"pass of 2500 m", 5, 2500, 1, {}},
+      {"small town", 2, 30, 2, {}},
+      {"lake of 40 km2", 3, 40, 3, {}},
+      {"other kind", 0, 9000, 4, {}},
+      {"peak of 3000 m", 4, 3000, 5, {}},
+      {"town of unknown population (drawn as 200)", 1, 0, 6, {}},
+      {"city", 2, 50000, 7, {}},
+      {"German name of a town of 300", 9, 300, 8, {}},
+      {"island of 300 km2", 3, 300, 9, {}},
+      {"locality scanned later", 8, 0, 10, {}},
+      {"town of 200, scanned after the unknown one", 2, 200, 11, {}},
+      {"locality of kind 7", 7, 0, 12, {}},
   };
   const std::vector<std::string> expected = {
       "city",
@@ -49,6 +52,7 @@ TEST(LabelOrder, TownsByPopulationThenLakesAndIslandsThenPeaksAndPassesThenLocal
       "locality of kind 7",
       "other kind",
   };
+  for (Named& n : scan) n.candidate.importance = map::ImportanceOf(n.kind, n.value, n.order);
   // Whatever order the candidates come in, the same order comes out.
   for (int turn = 0; turn < 3; ++turn) {
     std::vector<Named> sorted = scan;
@@ -69,8 +73,9 @@ TEST(LabelOrder, OnlyKindsSixToEightAreLocalities) {
 TEST(LabelSpace, ANameKeepsABlankPixelFromEveryTextAndFromTheFrame) {
   // The VGA frame at JN61FV: lines at x 44 and 596, y 54 and 425.
   map::LabelSpace space;
-  map::ClearSpace(space, map::MapFrame{45, 55, 550, 369});
+  map::ClearSpace(space, map::MapFrame{45, 55, 550, 369}, 640, 480);
   map::Take(space, LabelBox{100, 100, 160, 106});
+  map::Take(space, LabelBox{126, 300, 129, 305});  // across two words of a row
   struct Case {
     const char* why;
     LabelBox box;
@@ -96,9 +101,14 @@ TEST(LabelSpace, ANameKeepsABlankPixelFromEveryTextAndFromTheFrame) {
       {"a blank row over the bottom line", {300, 417, 340, 423}, true},
       {"past the bottom line", {300, 420, 340, 426}, false},
       {"beyond the screen's right edge", {580, 200, 660, 206}, false},
+      {"a blank pixel right of a text across words", {131, 302, 140, 303}, true},
+      {"touching it", {130, 302, 140, 303}, false},
+      {"a blank pixel left of it", {100, 300, 124, 305}, true},
+      {"touching it from the left", {100, 300, 125, 305}, false},
+      {"a blank row under it", {126, 307, 129, 310}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(map::IsFree(space, c.box), c.free) << c.why;
-  map::ClearSpace(space, map::MapFrame{45, 55, 550, 369});
+  map::ClearSpace(space, map::MapFrame{45, 55, 550, 369}, 640, 480);
   EXPECT_TRUE(map::IsFree(space, LabelBox{120, 103, 180, 109})) << "a cleared space holds nothing";
 }
 

@@ -159,12 +159,15 @@ TEST_F(TextTest, TheInkBoxIsTheBoxOfThePixelsDrawn) {
       {graphics::kSmallFont, 0, 2, 3, 1, 1},   {graphics::kTriplexFont, 4, 0, 0, 0, 0},
       {graphics::kTriplexFont, 1, 0, 0, 0, 0},
   };
-  const char* texts[] = {"MASSA (MARATEA)", "SANT'ANGELO", "ACILIA-CASTEL FUSANO", "gjpqy,;", "12\xF8" "05'",
-                         "  LEADING BLANKS", "I", "CASTEL DI SANGRO                   "};
+  std::vector<std::string> texts = {"MASSA (MARATEA)", "SANT'ANGELO", "ACILIA-CASTEL FUSANO", "gjpqy,;",
+                                    "12\xF8" "05'", "  LEADING BLANKS", "I", "CASTEL DI SANGRO                   "};
+  // Every glyph, with pens between whole pixels before and after it.
+  for (int c = 0x21; c <= 0x7E; ++c) texts.push_back(std::string("M") + char(c) + "W" + char(c) + ".");
+  texts.push_back("A\xF8" "B");
   for (const Case& c : styles) {
     graphics::SetTextStyle(c.font, graphics::kHorizDir, c.size);
     if (c.size == 0) graphics::SetUserCharSize(c.multX, c.divX, c.multY, c.divY);
-    for (const char* text : texts) {
+    for (const std::string& text : texts) {
       SCOPED_TRACE(std::to_string(c.font) + "/" + std::to_string(c.size) + " " + text);
       const graphics::InkBox ink = graphics::TextInkBox(text);
       // Pens that start between whole pixels too: a word after a blank.
