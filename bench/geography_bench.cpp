@@ -123,18 +123,18 @@ const geo::Locator& Densest() {
   return locator;
 }
 
-#define BRUVEX_GEOGRAPHY_PLACE(key, locator)                                                        \
-  void BM_Geography_D15_##key##_Off(benchmark::State& s) { Redraw(s, locator, false); }             \
-  void BM_Geography_D15_##key##_On(benchmark::State& s) { Redraw(s, locator, true); }               \
-  void BM_Geography_D15_##key##_Read(benchmark::State& s) { Redraw(s, locator, true, Part::Read); } \
-  void BM_Geography_D15_##key##_Water(benchmark::State& s) { Redraw(s, locator, true, Part::Water); } \
-  void BM_Geography_D15_##key##_Names(benchmark::State& s) { Redraw(s, locator, false, Part::Whole, true); } \
+#define BRUVEX_GEOGRAPHY_PLACE(key, locator)                                                                  \
+  void BM_Geography_D15_##key##_Off(benchmark::State& s) { Redraw(s, locator, false); }                       \
+  void BM_Geography_D15_##key##_On(benchmark::State& s) { Redraw(s, locator, true); }                         \
+  void BM_Geography_D15_##key##_Read(benchmark::State& s) { Redraw(s, locator, true, Part::Read); }           \
+  void BM_Geography_D15_##key##_Water(benchmark::State& s) { Redraw(s, locator, true, Part::Water); }         \
+  void BM_Geography_D15_##key##_Names(benchmark::State& s) { Redraw(s, locator, false, Part::Whole, true); }  \
   void BM_Geography_D15_##key##_OnNames(benchmark::State& s) { Redraw(s, locator, true, Part::Whole, true); } \
-  BENCHMARK(BM_Geography_D15_##key##_Off);                                                        \
-  BENCHMARK(BM_Geography_D15_##key##_On);                                                         \
-  BENCHMARK(BM_Geography_D15_##key##_Read);                                                       \
-  BENCHMARK(BM_Geography_D15_##key##_Water);                                                      \
-  BENCHMARK(BM_Geography_D15_##key##_Names);                                                      \
+  BENCHMARK(BM_Geography_D15_##key##_Off);                                                                    \
+  BENCHMARK(BM_Geography_D15_##key##_On);                                                                     \
+  BENCHMARK(BM_Geography_D15_##key##_Read);                                                                   \
+  BENCHMARK(BM_Geography_D15_##key##_Water);                                                                  \
+  BENCHMARK(BM_Geography_D15_##key##_Names);                                                                  \
   BENCHMARK(BM_Geography_D15_##key##_OnNames);
 
 BRUVEX_GEOGRAPHY_PLACE(Densest, Densest())

@@ -100,7 +100,8 @@ Ink NameInkAlone(int driver, int mode, uint8_t gridCount, map::PixelPoint at, co
 }
 
 bool AllLit(const Shot& shot, const Ink& ink) {
-  return std::all_of(ink.pixels.begin(), ink.pixels.end(), [&](const auto& p) { return shot.Pixel(p.first, p.second) != 0; });
+  return std::all_of(ink.pixels.begin(), ink.pixels.end(),
+                     [&](const auto& p) { return shot.Pixel(p.first, p.second) != 0; });
 }
 
 void ScriptedFrontEnd::Play(std::vector<Event> events) {

@@ -52,14 +52,14 @@ bool Overlap(const Ink& a, const Ink& b) {
 // of 550 x 369 at 45, 55; the comments give where each name starts.
 std::vector<datawriter::PlainEntry> NamesAroundRome() {
   return {
-      Entry(6, "LOCALITA", 24700, 26500, 0),             // (106, 328), scanned first
-      Entry(3, "LAGO", 24701, 26502, 50),                // (107, 327), over the locality's name
-      Entry(2, "ESTREMA DEL MONDO", 24700, 27290, 50),   // (549, 328), past the frame's right line
-      Entry(2, "PICCOLA", 24825, 26856, 100),            // (324, 242), scanned before the big town
-      Entry(2, "GRANDE", 24826, 26850, 1000),            // (320, 242)
-      Entry(7, "FRAZIONE", 24970, 26500, 0),             // (106, 124)
-      Entry(8, "NUCLEO", 24970, 26800, 0),               // (289, 124)
-      Entry(5, "PASSO", 24970, 27100, 1200),             // (433, 124), the pass stays with H
+      Entry(6, "LOCALITA", 24700, 26500, 0),            // (106, 328), scanned first
+      Entry(3, "LAGO", 24701, 26502, 50),               // (107, 327), over the locality's name
+      Entry(2, "ESTREMA DEL MONDO", 24700, 27290, 50),  // (549, 328), past the frame's right line
+      Entry(2, "PICCOLA", 24825, 26856, 100),           // (324, 242), scanned before the big town
+      Entry(2, "GRANDE", 24826, 26850, 1000),           // (320, 242)
+      Entry(7, "FRAZIONE", 24970, 26500, 0),            // (106, 124)
+      Entry(8, "NUCLEO", 24970, 26800, 0),              // (289, 124)
+      Entry(5, "PASSO", 24970, 27100, 1200),            // (433, 124), the pass stays with H
       Entry(1, "LONTANO", 10000, 10000, 500),
   };
 }
@@ -122,8 +122,7 @@ TEST_F(NamesTest, HLeavesOutTheLocalitiesAloneAndBringsThemBack) {
     EXPECT_TRUE(AllLit(frontEnd_.shots[0], ink)) << e.name;
     // The lake's name lies over the locality's: only one pixel of its own
     // need be missing.
-    if (locality) EXPECT_FALSE(AllLit(without, ink)) << e.name;
-    else EXPECT_TRUE(AllLit(without, ink)) << e.name;
+    EXPECT_EQ(AllLit(without, ink), !locality) << e.name;
   }
   // Nothing at all where FRAZIONE and NUCLEO were, on either side of the
   // grid line at x = 228.
