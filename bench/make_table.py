@@ -96,10 +96,25 @@ def main():
             what += f" (reads {read['geoBytes'] / 1024:.1f} of {read['fileBytes'] / 1024:.0f} KiB)"
         parts = (t(on), t(off), t(f"BM_Geography_D15_{key}_Read"), t(f"BM_Geography_D15_{key}_Water"))
         if None not in parts:
-            layer = max(parts[0] - parts[1], 0)
-            what += (f"; the layer's {fmt(layer)}: tiles read {fmt(parts[2])}, water found {fmt(parts[3])}, "
-                     f"filled and lines drawn {fmt(max(layer - parts[2] - parts[3], 0))}")
+            layer, rest = parts[0] - parts[1], parts[0] - parts[1] - parts[2] - parts[3]
+            # A difference of two medians below zero is the machine's noise.
+            what += (f"; the layer's {fmt(layer) if layer > 0 else 'cost within the noise'}: tiles read "
+                     f"{fmt(parts[2])}, water found {fmt(parts[3])}, filled and lines drawn "
+                     f"{fmt(rest) if rest > 0 else 'within the noise'}")
         ratio_row(what, on, off, "the same redraw without it", 1.5)
+    # The same with the names decluttered (N): the layer and N against the
+    # plain redraw, with the change N makes alone (drawing fewer names may
+    # cost less than drawing them all).
+    for label, key in (("densest towns", "Densest"), ("Gulf of Naples", "Naples"), ("Milan", "Milan"),
+                       ("Venice", "Venice"), ("Kornati islands", "Kornati")):
+        both, off = f"BM_Geography_D15_{key}_OnNames", f"BM_Geography_D15_{key}_Off"
+        what = f"Map redraw D = 15 with the geography and the names decluttered (N), {label}"
+        parts = (t(both), t(off), t(f"BM_Geography_D15_{key}_On"), t(f"BM_Geography_D15_{key}_Names"))
+        if None not in parts:
+            layer, names = parts[2] - parts[1], parts[3] - parts[1]
+            what += (f"; the layer {'+' + fmt(layer) if layer > 0 else 'within the noise'}, "
+                     f"the names decluttered {'+' if names >= 0 else '−'}{fmt(abs(names))}")
+        ratio_row(what, both, off, "the same redraw without either", 1.5)
     read = counters.get("BM_Geography_Dots_On", {})
     what = "Dot map with the geography"
     if "geoBytes" in read and "fileBytes" in read:

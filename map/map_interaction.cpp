@@ -10,6 +10,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/settings.h"
 
 namespace map {
 namespace {
@@ -33,6 +34,9 @@ void RaiseLeastPopulation(OpenMap& m) { m.minPopStep = NextMinPopStep(m.minPopSt
 void LowerLeastPopulation(OpenMap& m) { m.minPopStep = PreviousMinPopStep(m.minPopStep); }
 void SwitchDots(OpenMap& m) { m.dotsMode = !m.dotsMode; }
 void SwitchGeography(OpenMap&) { ToggleGeographyLayer(); }
+// Like G, N and H hold for the later maps of the run.
+void SwitchDecluttering(OpenMap&) { settings::Current().DeclutterNames = !settings::Current().DeclutterNames; }
+void SwitchLocalities(OpenMap&) { settings::Current().ShowLocalities = !settings::Current().ShowLocalities; }
 void Pan(OpenMap& m, int east, int north) {
   m.window = ShiftWindow(m.window, east, north);
   m.centreLocator = geo::ShiftLocator(m.centreLocator, static_cast<int8_t>(east), static_cast<int8_t>(north));
@@ -47,8 +51,8 @@ using forms::CharacterKey;
 using forms::ScanCodeKey;
 
 // The map's keys: an upper-cased character, or the scan code that follows
-// the character 0 of a two-part key. D and P both switch the dots, in
-// every language.
+// the character 0 of a two-part key. D and P both switch the dots, and
+// every key works in every language.
 struct MapKeyRow {
   forms::MenuKey key;
   MapKey command;
@@ -63,6 +67,8 @@ constexpr MapKeyRow kMapKeys[] = {
     {CharacterKey('D'), MapKey::Dots, SwitchDots},
     {CharacterKey('P'), MapKey::Dots, SwitchDots},
     {CharacterKey('G'), MapKey::Geography, SwitchGeography},
+    {CharacterKey('N'), MapKey::Names, SwitchDecluttering},
+    {CharacterKey('H'), MapKey::Localities, SwitchLocalities},
     {CharacterKey(pc::character::Esc), MapKey::Leave, nullptr},
     {ScanCodeKey(pc::scan::Left), MapKey::PanWest, PanWest},
     {ScanCodeKey(pc::scan::Right), MapKey::PanEast, PanEast},

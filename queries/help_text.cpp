@@ -91,10 +91,12 @@ The menu runs in the terminal (--terminal), in a desktop window (--window) or
 headless from a script (--headless, --keys SCRIPT, --script FILE); bruvex /?
 lists its options, and man bruvex tells the rest. In its maps the key G shows
 the coastlines, lake shores and national borders; --geography starts with them.
---snap-aspect writes a script's PNG snapshots at 4:3 on every adapter. The
-menu ends with 2 also on a terminal that cannot place the cursor (TERM=dumb)
-or a display that cannot be reached, with 4 when a snapshot cannot be written,
-with 6 when the display or the terminal goes away.
+N writes the names in order of importance, none over another (--declutter
+starts with it), and H leaves out the localities. --snap-aspect writes a
+script's PNG snapshots at 4:3 on every adapter. The menu ends with 2 also on a
+terminal that cannot place the cursor (TERM=dumb) or a display that cannot be
+reached, with 4 when a snapshot cannot be written, with 6 when the display or
+the terminal goes away.
 )";
 
 constexpr const char* kHelpItalian = R"(Uso: bruvex [RICHIESTA] [--json | --csv] [/IT | /FR | /EN]
@@ -169,10 +171,12 @@ Il menu gira nel terminale (--terminal), in una finestra (--window) o senza
 schermo da uno script (--headless, --keys SCRIPT, --script FILE); bruvex /?
 elenca le sue opzioni, e man bruvex dice il resto. Nelle mappe il tasto G
 mostra coste, rive dei laghi e confini di stato; --geography li accende subito.
---snap-aspect scrive le immagini PNG di un copione in 4:3 su ogni scheda. Il
-menu esce con 2 anche su un terminale che non sa posizionare il cursore
-(TERM=dumb) o con uno schermo irraggiungibile, con 4 se una schermata non si
-può scrivere, con 6 se lo schermo o il terminale sparisce.
+N scrive i nomi in ordine d'importanza, nessuno sopra un altro (--declutter
+comincia così), e H toglie le località. --snap-aspect scrive le immagini PNG di
+un copione in 4:3 su ogni scheda. Il menu esce con 2 anche su un terminale che
+non sa posizionare il cursore (TERM=dumb) o con uno schermo irraggiungibile,
+con 4 se una schermata non si può scrivere, con 6 se lo schermo o il terminale
+sparisce.
 )";
 
 constexpr const char* kHelpFrench = R"(Usage : bruvex [REQUÊTE] [--json | --csv] [/IT | /FR | /EN]
@@ -251,10 +255,12 @@ Le menu tourne dans le terminal (--terminal), dans une fenêtre (--window) ou
 sans écran depuis un script (--headless, --keys SCRIPT, --script FILE) ;
 bruvex /? liste ses options, et man bruvex dit le reste. Dans les cartes, la
 touche G montre côtes, rives des lacs et frontières ; --geography les affiche
-dès le départ. --snap-aspect écrit les images PNG d'un script en 4:3 sur chaque
-carte graphique. Le menu finit par 2 aussi sur un terminal qui ne sait pas
-placer le curseur (TERM=dumb) ou avec un écran injoignable, par 4 si un écran
-ne peut être écrit, par 6 si l'écran ou le terminal disparaît.
+dès le départ. N écrit les noms par ordre d'importance, aucun sur un autre
+(--declutter commence ainsi), et H ôte les lieux-dits. --snap-aspect écrit les
+images PNG d'un script en 4:3 sur chaque carte graphique. Le menu finit par 2
+aussi sur un terminal qui ne sait pas placer le curseur (TERM=dumb) ou avec un
+écran injoignable, par 4 si un écran ne peut être écrit, par 6 si l'écran ou le
+terminal disparaît.
 )";
 
 }  // namespace

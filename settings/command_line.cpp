@@ -5,7 +5,7 @@
 namespace settings {
 namespace {
 
-constexpr std::array<WordEntry, 29> kWords = {{
+constexpr std::array<WordEntry, 30> kWords = {{
     {"--headless", Word::Headless, Owner::FrontEnd, Takes::Nothing},
     {"--keys", Word::Keys, Owner::FrontEnd, Takes::Argument},
     {"--script", Word::Script, Owner::FrontEnd, Takes::Argument},
@@ -17,6 +17,7 @@ constexpr std::array<WordEntry, 29> kWords = {{
     {"--sixel", Word::Sixel, Owner::FrontEnd, Takes::Nothing},
     {"--no-sixel", Word::NoSixel, Owner::FrontEnd, Takes::Nothing},
     {"--geography", Word::Geography, Owner::Menu, Takes::Nothing},
+    {"--declutter", Word::Declutter, Owner::Menu, Takes::Nothing},
     {"--find", Word::Find, Owner::Query, Takes::Values},
     {"--list", Word::List, Owner::Query, Takes::Values},
     {"--near", Word::Near, Owner::Query, Takes::Values},

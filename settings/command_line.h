@@ -18,7 +18,7 @@ enum class Word : uint8_t {
   // The front ends.
   Headless, Keys, Script, SnapEach, SnapAspect, NoGraphics, Terminal, Window, Sixel, NoSixel,
   // The menu's.
-  Geography,
+  Geography, Declutter,
   // The queries.
   Find, List, Near, Locator, Position, Distance, Help, Version,
   // The radio logbooks.

@@ -77,6 +77,8 @@ void ParseOptions() {
   Current().AdapterName = "auto";
   Notices().clear();
   Current().GeographyLayer = false;
+  Current().DeclutterNames = false;
+  Current().ShowLocalities = true;
   bool afterEnd = false;
   for (const std::string& word : dos::CommandLineWords()) {
     if (afterEnd) {
@@ -87,8 +89,9 @@ void ParseOptions() {
       afterEnd = true;
       continue;
     }
-    if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->word == Word::Geography) {
-      Current().GeographyLayer = true;
+    if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->owner == Owner::Menu) {
+      if (entry->word == Word::Geography) Current().GeographyLayer = true;
+      if (entry->word == Word::Declutter) Current().DeclutterNames = true;
       continue;
     }
     if (word.starts_with("--")) continue;  // the program's other words, read by the command line's table

@@ -99,17 +99,34 @@ TEST_F(Options, WordsWithoutSlashAreNoticedAndQueriesAreNot) {
   EXPECT_TRUE(settings::OptionNotices().empty());
 }
 
-TEST_F(Options, GeographyWordStartsTheMapsWithTheirGeography) {
-  settings::Current().GeographyLayer = true;
-  Parse({"/V"});
-  EXPECT_FALSE(settings::Current().GeographyLayer) << "off unless asked";
-  Parse({"/EN", "--geography", "/C"});
-  EXPECT_TRUE(settings::Current().GeographyLayer);
-  EXPECT_EQ(settings::Current().AdapterName, "CGA") << "the options around it still count";
-  EXPECT_TRUE(settings::OptionNotices().empty());
-  Parse({"--GEOGRAPHY"});
-  EXPECT_FALSE(settings::Current().GeographyLayer) << "the word is written in lower case, like the front ends' words";
+TEST_F(Options, TheMenusWordsStartTheMapsWithTheirGeographyOrTheirNamesDecluttered) {
+  struct Case {
+    const char* word;
+    const char* upperCase;
+    bool settings::Settings::*flag;
+  };
+  for (const Case& c : {Case{"--geography", "--GEOGRAPHY", &settings::Settings::GeographyLayer},
+                        Case{"--declutter", "--DECLUTTER", &settings::Settings::DeclutterNames}}) {
+    SCOPED_TRACE(c.word);
+    settings::Current().*c.flag = true;
+    Parse({"/V"});
+    EXPECT_FALSE(settings::Current().*c.flag) << "off unless asked";
+    Parse({"/EN", c.word, "/C"});
+    EXPECT_TRUE(settings::Current().*c.flag);
+    EXPECT_EQ(settings::Current().AdapterName, "CGA") << "the options around it still count";
+    EXPECT_TRUE(settings::OptionNotices().empty());
+    Parse({c.upperCase});
+    EXPECT_FALSE(settings::Current().*c.flag) << "the word is written in lower case, like the front ends' words";
+  }
+  Parse({"/EN", "--declutter", "--geography"});
+  EXPECT_TRUE(settings::Current().GeographyLayer && settings::Current().DeclutterNames) << "both at once";
+  // The localities, which only the map's H leaves out, are shown at the
+  // start of every run.
+  settings::Current().ShowLocalities = false;
+  Parse({"/EN"});
+  EXPECT_TRUE(settings::Current().ShowLocalities);
   settings::Current().GeographyLayer = false;
+  settings::Current().DeclutterNames = false;
 }
 
 TEST_F(Options, QueryCountryTakesTheDosCountryCode) {
