@@ -12,6 +12,7 @@
 
 #include "tests/support/shell.h"
 #include "tools/data/data_writer.h"
+#include "tools/data/today_writer.h"
 
 namespace {
 
@@ -108,6 +109,14 @@ class ControlBytes : public ::testing::Test {
         .write(reinterpret_cast<const char*>(images.names.data()), static_cast<std::streamsize>(images.names.size()));
     std::ofstream(directory_ / "bruvex.yyy", std::ios::binary)
         .write(reinterpret_cast<const char*>(images.points.data()), static_cast<std::streamsize>(images.points.size()));
+    // Italy as it is today for these names: none of them in a comune.
+    std::vector<uint8_t> today;
+    ASSERT_TRUE(datawriter::BuildTodayImage(
+        entries, images, {"comuni.csv", "istat,name,cadastral,province,province_name,region,population\n"},
+        {"exonyms.csv", "alias,language,istat,source\n"}, today, faults))
+        << faults.front();
+    std::ofstream(directory_ / "bruvex.ita", std::ios::binary)
+        .write(reinterpret_cast<const char*>(today.data()), static_cast<std::streamsize>(today.size()));
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
