@@ -94,17 +94,21 @@ void IndexProvinces(FindIndex& index, const TodayTables& today) {
     const std::string& whole = today.provinces[p].name;
     std::vector<std::string> forms = SidesOf(whole);
     forms.push_back(whole);
-    for (size_t start = 0, dash; whole.find('-') != std::string::npos; start = dash + 1) {
+    size_t start = 0;
+    for (size_t dash; whole.find('-') != std::string::npos; start = dash + 1) {
       dash = whole.find('-', start);
-      forms.push_back(whole.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
       if (dash == std::string::npos) break;
+      forms.push_back(whole.substr(start, dash - start));
     }
+    if (start > 0) forms.push_back(whole.substr(start));
     for (const std::string& form : forms) AddProvinceKey(index, FoldName(form), p, 0);
   }
   for (towndb::ProvinceNumber n = 1; n <= towndb::kProvinceCount; ++n) {
     AddProvinceKey(index, towndb::ProvinceCode(n), kNoProvince, n);
     AddProvinceKey(index, towndb::ProvinceName(n), kNoProvince, n);
   }
+  // The country in its four languages.
+  for (const char* country : {"ITALIA", "ITALY", "ITALIE", "ITALIEN"}) index.provinces[country].anywhere = true;
 }
 
 void IndexComuni(FindIndex& index, const TodayTables& today) {
@@ -179,7 +183,7 @@ const FindIndex* TheFindIndex() {
 void ForgetFindIndex() { Held().reset(); }
 
 bool InProvince(const IndexedName& name, const ProvinceChoice& choice) {
-  return std::find(choice.today.begin(), choice.today.end(), name.todayProvince) != choice.today.end() ||
+  return choice.anywhere || std::find(choice.today.begin(), choice.today.end(), name.todayProvince) != choice.today.end() ||
          std::find(choice.menu.begin(), choice.menu.end(), name.menuProvince) != choice.menu.end();
 }
 

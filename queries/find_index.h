@@ -40,10 +40,11 @@ struct IndexedName {
 };
 
 // The provinces a typed province stands for: by today's code or name, or
-// by the menu's.
+// by the menu's; or the whole country ("Florence, Italy").
 struct ProvinceChoice {
   std::vector<uint16_t> today;
   std::vector<towndb::ProvinceNumber> menu;
+  bool anywhere = false;
 };
 
 struct FindIndex {

@@ -357,13 +357,29 @@ std::vector<Split> ProvinceSplits(const std::string& folded) {
   return splits;
 }
 
+// A name does not end in a small word (LIDO DI is not the name of LIDO DI
+// VENEZIA); a province may begin with some ("di Venezia").
+bool EndsInSmallWord(const std::string& name) {
+  const std::vector<std::string> words = KeyWords(name);
+  return words.empty() || IsStopWord(words.back());
+}
+std::string WithoutSmallWords(const std::string& province) {
+  const std::vector<std::string> words = KeyWords(province);
+  size_t first = 0;
+  while (first + 1 < words.size() && IsStopWord(words[first])) ++first;
+  std::string key;
+  for (size_t i = first; i < words.size(); ++i) key += words[i];
+  return key;
+}
+
 // The whole text found nothing: a province after the name chooses among
 // the name's candidates and their namesakes.
 bool WithProvince(const FindIndex& index, const Typed& t, const Take& take) {
   for (const Split& split : ProvinceSplits(t.folded)) {
+    if (split.name.empty() || EndsInSmallWord(split.name)) continue;
     ++t.steps.lookups;
-    const auto choice = index.provinces.find(LetterKey(split.province));
-    if (split.name.empty() || choice == index.provinces.end()) continue;
+    const auto choice = index.provinces.find(WithoutSmallWords(split.province));
+    if (choice == index.provinces.end()) continue;
     const Typed name{split.name, split.name, cp437::ToUtf8(split.name), t.steps};
     const Take inProvince = [&](const Indices& found, Match how) {
       // A name found as it is, or by its letters, stands for its namesakes
