@@ -173,6 +173,13 @@ const FindIndex* TheFindIndex() {
     IndexName(*index, static_cast<uint16_t>(r), search::NameAt(table, r));
   }
   index->letters.Sort();
+  for (const today::Exonym& exonym : Today().exonyms) {
+    if (exonym.nameRecord >= table.count) continue;
+    const std::string folded = FoldName(exonym.alias);
+    index->exonyms.Add(LetterKey(folded, Umlauts::Plain), exonym.nameRecord);
+    index->exonyms.Add(LetterKey(folded, Umlauts::SpelledOut), exonym.nameRecord);
+  }
+  index->exonyms.Sort();
   IndexComuni(*index, Today());
   index->official.Sort();
   IndexProvinces(*index, Today());

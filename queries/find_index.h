@@ -51,6 +51,7 @@ struct FindIndex {
   std::vector<IndexedName> names;  // by name record
   KeyTable letters;                // both ways of writing the umlauts
   KeyTable official;               // official names and each side of their '/' and " - "
+  KeyTable exonyms;                // the aliases of bruvex.ita, both ways of writing the umlauts
   std::unordered_map<std::string, Indices> wordPostings;  // the names holding a word, in order
   std::vector<uint16_t> recordOfComune;                   // the Italian name record of each comune
   std::unordered_map<std::string, ProvinceChoice> provinces;  // by the letter key of what is typed

@@ -44,7 +44,6 @@ std::string StoredName(uint16_t index) {
 struct Typed {
   std::string asTyped;  // code page 437, for F1's key
   std::string folded;   // by the name rule
-  std::string utf8;
   FindSteps& steps;
 };
 
@@ -141,19 +140,9 @@ Indices Letters(const FindIndex& index, const std::string& key, FindSteps& steps
   return index.letters.Find(key);
 }
 
-Indices Exonyms(const std::string& utf8, FindSteps& steps) {
+Indices Exonyms(const FindIndex& index, const std::string& folded, FindSteps& steps) {
   ++steps.lookups;
-  const std::string key = today::ExonymKey(utf8);
-  const std::vector<today::Exonym>& exonyms = Today().exonyms;
-  auto it = std::lower_bound(exonyms.begin(), exonyms.end(), key,
-                             [](const today::Exonym& e, const std::string& k) { return e.key < k; });
-  Indices found;
-  for (; it != exonyms.end() && it->key == key; ++it) {
-    if (it->nameRecord < Names().count && std::find(found.begin(), found.end(), it->nameRecord) == found.end()) {
-      found.push_back(it->nameRecord);
-    }
-  }
-  return found;
+  return index.exonyms.Find(LetterKey(folded));
 }
 
 // "BOLZANO/BOZEN", "CASTEL SAN PIETRO - TERME": the sides, in order.
@@ -294,7 +283,7 @@ bool StepsWithIndex(const FindIndex& index, const Typed& t, const Take& take) {
   Indices found = PreferTowns(Letters(index, LetterKey(t.folded), steps), steps, match);
   if (!found.empty() && take(found, match)) return true;
 
-  found = Exonyms(t.utf8, steps);
+  found = Exonyms(index, t.folded, steps);
   if (!found.empty() && take(found, Match::Exonym)) return true;
 
   for (const std::string& side : Sides(t.folded)) {
@@ -380,7 +369,7 @@ bool WithProvince(const FindIndex& index, const Typed& t, const Take& take) {
     ++t.steps.lookups;
     const auto choice = index.provinces.find(WithoutSmallWords(split.province));
     if (choice == index.provinces.end()) continue;
-    const Typed name{split.name, split.name, cp437::ToUtf8(split.name), t.steps};
+    const Typed name{split.name, split.name, t.steps};
     const Take inProvince = [&](const Indices& found, Match how) {
       // A name found as it is, or by its letters, stands for its namesakes
       // too; the words step has found every name holding the words already.
@@ -481,7 +470,7 @@ const char* MatchName(Match match) {
 
 SearchResult FindByName(std::string_view utf8Name, FindAnswer& answer, FindSteps* steps) {
   FindSteps ownSteps;
-  const Typed t{cp437::FromUtf8(utf8Name), FoldName(utf8Name), std::string(utf8Name), steps == nullptr ? ownSteps : *steps};
+  const Typed t{cp437::FromUtf8(utf8Name), FoldName(utf8Name), steps == nullptr ? ownSteps : *steps};
   if (text::TrimSpaces(t.asTyped).empty() || t.folded.empty()) {
     return SearchResult{Outcome::Malformed, Message(settings::MessageId::MissingTownName)};
   }
