@@ -19,6 +19,12 @@ namespace {
 
 bool IsComune(towndb::EntryKind kind) { return kind == 1 || kind == 2 || kind == 9; }
 
+// The letter key of a UTF-8 name; only a name beyond ASCII needs the name rule first.
+std::string Utf8LetterKey(const std::string& utf8, Umlauts umlauts = Umlauts::Plain) {
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  return LetterKey(ascii ? utf8 : FoldName(utf8), umlauts);
+}
+
 // "Bolzano/Bozen", "Castel San Pietro - Terme": the sides of a name at its
 // slashes and its " - ", or none when it has a single one.
 std::vector<std::string> SidesOf(const std::string& utf8) {
@@ -36,9 +42,14 @@ std::vector<std::string> SidesOf(const std::string& utf8) {
   return sides;
 }
 
+// Code page 437's Ä Ö Ü ä ö ü and ß: the letters whose keys have two forms.
+bool HasUmlauts(std::string_view cp437) {
+  return cp437.find_first_of("\x8E\x99\x9A\x84\x94\x81\xE1") != std::string_view::npos;
+}
+
 void AddWords(IndexedName& indexed, std::string_view name) {
   const std::vector<std::string> plain = KeyWords(name, Umlauts::Plain);
-  const std::vector<std::string> spelled = KeyWords(name, Umlauts::SpelledOut);
+  const std::vector<std::string> spelled = HasUmlauts(name) ? KeyWords(name, Umlauts::SpelledOut) : plain;
   for (size_t i = 0; i < plain.size(); ++i) {
     indexed.words.push_back(IndexedWord{plain[i], spelled[i] == plain[i] ? std::string() : spelled[i]});
   }
@@ -60,8 +71,7 @@ void IndexName(FindIndex& index, uint16_t record, const towndb::NameRecord& name
   index.mostWords = std::max(index.mostWords, indexed.words.size());
 
   index.letters.Add(LetterKey(text, Umlauts::Plain), record);
-  const std::string spelled = LetterKey(text, Umlauts::SpelledOut);
-  if (spelled != LetterKey(text, Umlauts::Plain)) index.letters.Add(spelled, record);
+  if (HasUmlauts(text)) index.letters.Add(LetterKey(text, Umlauts::SpelledOut), record);
 
   for (const IndexedWord& word : indexed.words) {
     Post(index, word.plain, record);
@@ -101,7 +111,7 @@ void IndexProvinces(FindIndex& index, const TodayTables& today) {
       forms.push_back(whole.substr(start, dash - start));
     }
     if (start > 0) forms.push_back(whole.substr(start));
-    for (const std::string& form : forms) AddProvinceKey(index, FoldName(form), p, 0);
+    for (const std::string& form : forms) AddProvinceKey(index, Utf8LetterKey(form), p, 0);
   }
   for (towndb::ProvinceNumber n = 1; n <= towndb::kProvinceCount; ++n) {
     AddProvinceKey(index, towndb::ProvinceCode(n), kNoProvince, n);
@@ -127,12 +137,12 @@ void IndexComuni(FindIndex& index, const TodayTables& today) {
     const uint16_t italian = index.recordOfComune[c];
     if (italian == 0xFFFF) continue;
     const std::string& name = today.comuni[c].name;
-    index.official.Add(LetterKey(FoldName(name)), italian);
+    index.official.Add(Utf8LetterKey(name), italian);
     const std::vector<std::string> sides = SidesOf(name);
     for (size_t s = 0; s < sides.size(); ++s) {
       // The second side of "Bolzano/Bozen" is the German name.
       const bool german = s == 1 && sides.size() == 2 && germanRecord[c] != 0xFFFF && name.find('/') != std::string::npos;
-      index.official.Add(LetterKey(FoldName(sides[s])), german ? germanRecord[c] : italian);
+      index.official.Add(Utf8LetterKey(sides[s]), german ? germanRecord[c] : italian);
     }
   }
 }
@@ -144,44 +154,35 @@ std::unique_ptr<FindIndex>& Held() {
 
 }  // namespace
 
-void KeyTable::Add(std::string key, uint16_t record) {
-  if (!key.empty()) keys.emplace_back(std::move(key), record);
+void KeyTable::Add(const std::string& key, uint16_t record) {
+  if (key.empty()) return;
+  Indices& records = keys[key];
+  if (std::find(records.begin(), records.end(), record) == records.end()) records.push_back(record);
 }
 
-void KeyTable::Sort() {
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-}
-
-Indices KeyTable::Find(std::string_view key) const {
-  Indices found;
-  auto it = std::lower_bound(keys.begin(), keys.end(), key,
-                             [](const std::pair<std::string, uint16_t>& entry, std::string_view k) { return entry.first < k; });
-  for (; it != keys.end() && it->first == key; ++it) found.push_back(it->second);
-  return found;
+const Indices& KeyTable::Find(const std::string& key) const {
+  static const Indices kNone;
+  const auto it = keys.find(key);
+  return it == keys.end() ? kNone : it->second;
 }
 
 const FindIndex* TheFindIndex() {
   std::unique_ptr<FindIndex>& held = Held();
   if (held) return held.get();
-  HoldNamesInMemory();
   if (!LoadTodayTables()) return nullptr;
   auto index = std::make_unique<FindIndex>();
+  // Every name once: those a batch holds in memory, else read for this index alone.
   const search::NameTable& table = Names();
+  const std::vector<towndb::NameRecord> read = table.records == nullptr ? search::ReadAllNames() : std::vector<towndb::NameRecord>{};
+  const towndb::NameRecord* records = table.records == nullptr ? read.data() : table.records;
   index->names.resize(table.count);
-  for (uint32_t r = 0; r < table.count; ++r) {
-    IndexName(*index, static_cast<uint16_t>(r), search::NameAt(table, r));
-  }
-  index->letters.Sort();
+  for (uint32_t r = 0; r < table.count; ++r) IndexName(*index, static_cast<uint16_t>(r), records[r]);
   for (const today::Exonym& exonym : Today().exonyms) {
     if (exonym.nameRecord >= table.count) continue;
-    const std::string folded = FoldName(exonym.alias);
-    index->exonyms.Add(LetterKey(folded, Umlauts::Plain), exonym.nameRecord);
-    index->exonyms.Add(LetterKey(folded, Umlauts::SpelledOut), exonym.nameRecord);
+    index->exonyms.Add(Utf8LetterKey(exonym.alias, Umlauts::Plain), exonym.nameRecord);
+    index->exonyms.Add(Utf8LetterKey(exonym.alias, Umlauts::SpelledOut), exonym.nameRecord);
   }
-  index->exonyms.Sort();
   IndexComuni(*index, Today());
-  index->official.Sort();
   IndexProvinces(*index, Today());
   held = std::move(index);
   return held.get();

@@ -18,12 +18,11 @@ namespace queries {
 using Indices = std::vector<uint16_t>;
 constexpr uint16_t kNoProvince = 0xFFFF;
 
-// Keys and the name records they lead to, sorted.
+// Keys and the name records they lead to, each record once a key.
 struct KeyTable {
-  std::vector<std::pair<std::string, uint16_t>> keys;
-  void Add(std::string key, uint16_t record);
-  void Sort();
-  Indices Find(std::string_view key) const;
+  std::unordered_map<std::string, Indices> keys;
+  void Add(const std::string& key, uint16_t record);
+  const Indices& Find(const std::string& key) const;
 };
 
 struct IndexedWord {

@@ -3,7 +3,6 @@
 #include "queries/find_query.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,8 +35,23 @@ void AddNew(Indices& into, const Indices& more) {
   }
 }
 
+// The 35 characters of a name: where the names are held in memory, in
+// place; else read into scratch.
+const char* NameBytes(uint32_t index, towndb::NameRecord& scratch) {
+  const search::NameTable& names = Names();
+  if (names.records != nullptr) return names.records[index].name;
+  scratch = search::NameAt(names, index);
+  return scratch.name;
+}
+
 std::string StoredName(uint16_t index) {
-  return text::TrimSpaces(std::string_view(search::NameAt(Names(), index).name, towndb::kNameCapacity));
+  towndb::NameRecord scratch;
+  return text::TrimSpaces(std::string_view(NameBytes(index, scratch), towndb::kNameCapacity));
+}
+
+towndb::EntryKind KindOf(uint16_t index) {
+  const search::NameTable& names = Names();
+  return names.records != nullptr ? names.records[index].kind : search::NameAt(names, index).kind;
 }
 
 // One typed name and what searching it costs.
@@ -67,43 +81,29 @@ Indices Exact(const std::string& cp437Name, FindSteps& steps, search::NameProbes
   return search::IndicesSharingName(Names(), match.index, match.name);
 }
 
-// The names that begin with prefix, by bisection over the names in order.
-Indices NamesBeginningWith(const std::string& prefix, FindSteps& steps) {
-  const search::NameTable& names = Names();
-  ++steps.lookups;
-  uint32_t lo = 0, hi = names.count;
-  while (lo < hi) {
-    const uint32_t mid = lo + (hi - lo) / 2;
-    if (std::memcmp(search::NameAt(names, mid).name, prefix.data(), prefix.size()) < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  Indices found;
-  for (uint32_t i = lo; i < names.count; ++i) {
-    if (std::memcmp(search::NameAt(names, i).name, prefix.data(), prefix.size()) != 0) break;
-    found.push_back(static_cast<uint16_t>(i));
-  }
-  return found;
-}
-
 // The entries whose own name (before any brackets) is spelt with the
 // letters and digits of index's own name, index among them: PATERNO' for
-// PATERNO, SAN CASSIANO (BADIA) for SAN CASSIANO.
+// PATERNO, SAN CASSIANO (BADIA) for SAN CASSIANO. A name takes brackets
+// because its plain name is taken, and "NAME (" sorts right after NAME: the
+// bracketed namesakes follow the plain ones in the file.
 Indices Namesakes(uint16_t index, FindSteps& steps, const search::NameProbes& probes = {}) {
-  const std::string name = StoredName(index);
-  const std::string own(OwnName(name));
+  const std::string own(OwnName(StoredName(index)));
   ++steps.lookups;
   Indices found = LooseMatches(search::LooseKey(own), probes);
   if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
-  std::vector<std::string> spellings;
-  for (uint16_t i : found) {
-    const std::string spelling(OwnName(StoredName(i)));
-    if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end()) spellings.push_back(spelling);
-  }
-  for (const std::string& spelling : spellings) {
-    if (spelling.size() + 2 <= towndb::kNameCapacity) AddNew(found, NamesBeginningWith(spelling + " (", steps));
+  const Indices plain = found;
+  towndb::NameRecord scratch;
+  for (uint16_t i : plain) {
+    const std::string spelling = StoredName(i);
+    const std::string prefix = spelling + " (";
+    if (OwnName(spelling).size() != spelling.size() || prefix.size() > towndb::kNameCapacity) continue;
+    for (uint32_t next = i + 1u; next < Names().count; ++next) {
+      ++steps.lookups;
+      const std::string_view name(NameBytes(next, scratch), towndb::kNameCapacity);
+      if (text::TrimSpaces(name) == spelling) continue;  // a namesake comune
+      if (name.compare(0, prefix.size(), prefix) != 0) break;
+      AddNew(found, {static_cast<uint16_t>(next)});
+    }
   }
   return found;
 }
@@ -113,7 +113,7 @@ Indices Namesakes(uint16_t index, FindSteps& steps, const search::NameProbes& pr
 Indices PreferTowns(const Indices& found, FindSteps& steps, Match& match,
                     const search::NameProbes& probes = {}) {
   if (found.empty()) return found;
-  const auto town = [](uint16_t i) { return IsTown(search::NameAt(Names(), i).kind); };
+  const auto town = [](uint16_t i) { return IsTown(KindOf(i)); };
   if (std::any_of(found.begin(), found.end(), town)) {
     Indices towns;
     for (uint16_t i : found) {
@@ -251,7 +251,8 @@ bool Words(const FindIndex& index, const std::string& folded, FindSteps& steps, 
 // ---- The steps in order -----------------------------------------------------
 
 // The steps that need no index: F1's bisection of the text as typed, then
-// as the name rule writes it. The first's records are kept in probes.
+// as the name rule writes it, then its letters and digits as the names
+// hold them (Ä as Ä). The first's records are kept in probes.
 bool StepsWithoutIndex(const Typed& t, const Take& take, search::NameProbes& probes) {
   Match match = Match::Exact;
   Indices found = Exact(t.asTyped, t.steps, &probes);
@@ -265,7 +266,10 @@ bool StepsWithoutIndex(const Typed& t, const Take& take, search::NameProbes& pro
     found = PreferTowns(found, t.steps, match);
     if (take(found, match)) return true;
   }
-  return false;
+  match = Match::Loose;
+  ++t.steps.lookups;
+  found = PreferTowns(LooseMatches(search::LooseKey(t.folded)), t.steps, match);
+  return !found.empty() && take(found, match);
 }
 
 // One side of a / or " - ": the name itself, its letters, its abbreviations.
@@ -279,6 +283,7 @@ Indices SideSteps(const FindIndex& index, const std::string& side, FindSteps& st
 
 bool StepsWithIndex(const FindIndex& index, const Typed& t, const Take& take) {
   FindSteps& steps = t.steps;
+  // The letters with Ä Ö Ü ß written either way.
   Match match = Match::Loose;
   Indices found = PreferTowns(Letters(index, LetterKey(t.folded), steps), steps, match);
   if (!found.empty() && take(found, match)) return true;

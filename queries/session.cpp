@@ -72,7 +72,10 @@ void CloseDataFiles() {
   towndb::ClosePointsFile();
 }
 
-void HoldNamesInMemory() { Source().holdInMemory = true; }
+void HoldNamesInMemory() {
+  Source().holdInMemory = true;
+  HoldTodayInMemory();
+}
 
 const search::NameTable& Names() { return Held().table; }
 

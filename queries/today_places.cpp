@@ -12,10 +12,12 @@ namespace {
 
 struct TodayState {
   std::string failure;
-  bool provincesRead = false;
+  bool holdInMemory = false;
   bool tablesRead = false;
   TodayTables tables;
-  std::unordered_map<uint16_t, today::Comune> comuni;  // read one by one, before the tables
+  // Read one by one, before the tables.
+  std::unordered_map<uint16_t, today::Comune> comuni;
+  std::unordered_map<uint16_t, today::Province> provinces;
 };
 
 TodayState& State() {
@@ -31,16 +33,19 @@ bool Failed() {
   return false;
 }
 
-bool ReadProvinces() {
+const today::Province* ProvinceOf(uint16_t index) {
   TodayState& state = State();
-  if (state.provincesRead) return true;
-  const uint16_t count = today::ProvinceCount();
-  state.tables.provinces.assign(count, today::Province{});
-  for (uint16_t i = 0; i < count; ++i) {
-    if (today::ProvinceAt(i, state.tables.provinces[i]) != today::Result::Found) return Failed();
+  if (state.tablesRead) return index < state.tables.provinces.size() ? &state.tables.provinces[index] : nullptr;
+  auto it = state.provinces.find(index);
+  if (it == state.provinces.end()) {
+    today::Province province;
+    if (today::ProvinceAt(index, province) != today::Result::Found) {
+      Failed();
+      return nullptr;
+    }
+    it = state.provinces.emplace(index, province).first;
   }
-  state.provincesRead = true;
-  return true;
+  return &it->second;
 }
 
 const today::Comune* ComuneOf(uint16_t index) {
@@ -106,31 +111,36 @@ void CloseTodayFile() {
 
 const std::string& TodayFailure() { return State().failure; }
 
+void HoldTodayInMemory() { State().holdInMemory = true; }
+
 TodayPlace TodayPlaceOf(uint16_t nameIndex, towndb::EntryKind kind) {
   TodayPlace place;
+  if (State().holdInMemory && !LoadTodayTables()) return place;
   today::EntryComuni comuni;
-  if (!ReadProvinces() || !EntryComuniOf(nameIndex, comuni)) return place;
+  if (!EntryComuniOf(nameIndex, comuni)) return place;
   const bool comune = IsComune(kind) && comuni.own != today::kNoComune;
   const uint16_t index = comune ? comuni.own : comuni.liesIn;
   if (index == today::kNoComune) return place;
   const today::Comune* found = ComuneOf(index);
-  if (found == nullptr) return place;
-  const std::vector<today::Province>& provinces = State().tables.provinces;
-  if (found->province >= provinces.size()) return place;
-  const today::Province& province = provinces[found->province];
+  const today::Province* province = found == nullptr ? nullptr : ProvinceOf(found->province);
+  if (province == nullptr) return place;
   place.comune = found->name;
   if (comune) place.istatCode = SixDigits(found->istat);
-  place.provinceCode = province.code;
-  place.provinceName = province.name;
-  place.region = province.region;
+  place.provinceCode = province->code;
+  place.provinceName = province->name;
+  place.region = province->region;
   return place;
 }
 
 bool LoadTodayTables() {
   TodayState& state = State();
   if (state.tablesRead) return true;
-  if (!state.failure.empty() || !ReadProvinces()) return false;
+  if (!state.failure.empty()) return false;
   TodayTables& tables = state.tables;
+  tables.provinces.assign(today::ProvinceCount(), today::Province{});
+  for (uint16_t i = 0; i < tables.provinces.size(); ++i) {
+    if (today::ProvinceAt(i, tables.provinces[i]) != today::Result::Found) return Failed();
+  }
   tables.comuni.assign(today::ComuneCount(), today::Comune{});
   for (uint16_t i = 0; i < tables.comuni.size(); ++i) {
     if (today::ComuneAt(i, tables.comuni[i]) != today::Result::Found) return Failed();
@@ -144,6 +154,7 @@ bool LoadTodayTables() {
     if (today::ExonymAt(i, tables.exonyms[i]) != today::Result::Found) return Failed();
   }
   state.comuni.clear();
+  state.provinces.clear();
   state.tablesRead = true;
   return true;
 }

@@ -27,7 +27,9 @@ const std::string& TodayFailure();
 TodayPlace TodayPlaceOf(uint16_t nameIndex, towndb::EntryKind kind);
 
 // Everything at once, for the searches that look at every entry: false when
-// a read failed.
+// a read failed. Once held, every lookup reads the tables; a batch asks to
+// hold them, and they are read at its first lookup.
+void HoldTodayInMemory();
 struct TodayTables {
   std::vector<today::Province> provinces;
   std::vector<today::Comune> comuni;              // by index in the file

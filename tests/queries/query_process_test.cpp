@@ -175,13 +175,13 @@ class ControlBytes : public ::testing::Test {
     std::ofstream(directory_ / "bruvex.yyy", std::ios::binary)
         .write(reinterpret_cast<const char*>(images.points.data()), static_cast<std::streamsize>(images.points.size()));
     // Italy as it is today for these names: none of them in a comune.
-    std::vector<uint8_t> today;
+    std::vector<uint8_t> todayImage;
     ASSERT_TRUE(datawriter::BuildTodayImage(
         entries, images, {"comuni.csv", "istat,name,cadastral,province,province_name,region,population\n"},
-        {"exonyms.csv", "alias,language,istat,source\n"}, today, faults))
+        {"exonyms.csv", "alias,language,istat,source\n"}, todayImage, faults))
         << faults.front();
     std::ofstream(directory_ / "bruvex.ita", std::ios::binary)
-        .write(reinterpret_cast<const char*>(today.data()), static_cast<std::streamsize>(today.size()));
+        .write(reinterpret_cast<const char*>(todayImage.data()), static_cast<std::streamsize>(todayImage.size()));
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 

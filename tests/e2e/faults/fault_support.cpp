@@ -65,13 +65,13 @@ void WriteDataFiles(const std::filesystem::path& directory, const std::vector<da
   WriteBytes(directory / towndb::kNamesFileName, images.names);
   WriteBytes(directory / towndb::kPointsFileName, images.points);
   // Italy as it is today, paired with these names: no comune, no exonym.
-  std::vector<uint8_t> today;
+  std::vector<uint8_t> todayImage;
   std::vector<std::string> faults;
   EXPECT_TRUE(datawriter::BuildTodayImage(
       entries, images, {"comuni.csv", "istat,name,cadastral,province,province_name,region,population\n"},
-      {"exonyms.csv", "alias,language,istat,source\n"}, today, faults))
+      {"exonyms.csv", "alias,language,istat,source\n"}, todayImage, faults))
       << (faults.empty() ? "" : faults.front());
-  WriteBytes(directory / today::kTodayFileName, today);
+  WriteBytes(directory / today::kTodayFileName, todayImage);
 }
 
 void StartMenu() {
