@@ -134,6 +134,8 @@ void IndexComuni(FindIndex& index, const TodayTables& today) {
     (name.kind == 9 ? germanRecord : index.recordOfComune)[c] = static_cast<uint16_t>(r);
   }
   for (uint16_t c = 0; c < today.comuni.size(); ++c) {
+    index.comuneOfIstat.emplace(today.comuni[c].istat, c);
+    index.comuneOfCadastral.emplace(today.comuni[c].cadastral, c);
     const uint16_t italian = index.recordOfComune[c];
     if (italian == 0xFFFF) continue;
     const std::string& name = today.comuni[c].name;

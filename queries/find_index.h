@@ -53,6 +53,8 @@ struct FindIndex {
   KeyTable exonyms;                // the aliases of bruvex.ita, both ways of writing the umlauts
   std::unordered_map<std::string, Indices> wordPostings;  // the names holding a word, in order
   std::vector<uint16_t> recordOfComune;                   // the Italian name record of each comune
+  std::unordered_map<uint32_t, uint16_t> comuneOfIstat;   // 58091 for ROMA's comune
+  std::unordered_map<std::string, uint16_t> comuneOfCadastral;  // "H501"
   std::unordered_map<std::string, ProvinceChoice> provinces;  // by the letter key of what is typed
   size_t mostWords = 0;
 };

@@ -167,6 +167,8 @@ std::string_view SaintClass(std::string_view word) {
 
 bool WordsMatch(std::string_view typed, std::string_view stored) {
   if (typed == stored) return true;
+  // Only the saints' words, all beginning with S, have readings.
+  if (typed.empty() || stored.empty() || (typed[0] != 'S' && stored[0] != 'S')) return false;
   const std::vector<std::string>& typedReadings = ReadingsOf(typed);
   const std::vector<std::string>& storedReadings = ReadingsOf(stored);
   if (std::find(typedReadings.begin(), typedReadings.end(), stored) != typedReadings.end()) return true;

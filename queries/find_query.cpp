@@ -19,7 +19,6 @@
 #include "settings/query_texts.h"
 #include "text/strings.h"
 #include "towndb/search/searches.h"
-#include "towndb/today/today.h"
 #include "towndb/towndb.h"
 
 namespace queries {
@@ -119,8 +118,7 @@ Indices PreferTowns(const Indices& found, FindSteps& steps, Match& match,
     for (uint16_t i : found) {
       if (town(i)) towns.push_back(i);
     }
-    if (towns.size() < found.size()) match = Match::Loose;
-    return towns.size() < found.size() ? towns : found;
+    return towns;
   }
   ++steps.lookups;
   const std::string name = StoredName(found.front());
@@ -315,13 +313,16 @@ bool Code(const FindIndex& index, const Typed& t, const Take& take, bool& isCode
   isCode = istat || cadastral;
   if (!isCode) return false;
   ++t.steps.lookups;
-  today::Comune comune;
-  const today::Result result =
-      istat ? today::FindComuneByIstat(static_cast<uint32_t>(std::stoul(text)), comune) : today::FindComuneByCadastral(text, comune);
-  if (result != today::Result::Found || comune.index >= index.recordOfComune.size()) return false;
-  const uint16_t record = index.recordOfComune[comune.index];
-  if (record == 0xFFFF) return false;
-  return take({record}, istat ? Match::Istat : Match::Cadastral);
+  uint16_t comune = 0xFFFF;
+  if (istat) {
+    const auto it = index.comuneOfIstat.find(static_cast<uint32_t>(std::stoul(text)));
+    if (it != index.comuneOfIstat.end()) comune = it->second;
+  } else {
+    const auto it = index.comuneOfCadastral.find(text);
+    if (it != index.comuneOfCadastral.end()) comune = it->second;
+  }
+  if (comune >= index.recordOfComune.size() || index.recordOfComune[comune] == 0xFFFF) return false;
+  return take({index.recordOfComune[comune]}, istat ? Match::Istat : Match::Cadastral);
 }
 
 // "CASTRO (LE)", "CASTRO, LECCE", "CASTRO LE": a name and the text after it
