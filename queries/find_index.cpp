@@ -48,10 +48,11 @@ bool HasUmlauts(std::string_view cp437) {
 }
 
 void AddWords(IndexedName& indexed, std::string_view name) {
-  const std::vector<std::string> plain = KeyWords(name, Umlauts::Plain);
-  const std::vector<std::string> spelled = HasUmlauts(name) ? KeyWords(name, Umlauts::SpelledOut) : plain;
+  std::vector<std::string> plain = KeyWords(name, Umlauts::Plain);
+  std::vector<std::string> spelled = HasUmlauts(name) ? KeyWords(name, Umlauts::SpelledOut) : std::vector<std::string>{};
   for (size_t i = 0; i < plain.size(); ++i) {
-    indexed.words.push_back(IndexedWord{plain[i], spelled[i] == plain[i] ? std::string() : spelled[i]});
+    std::string other = spelled.empty() || spelled[i] == plain[i] ? std::string() : std::move(spelled[i]);
+    indexed.words.push_back(IndexedWord{std::move(plain[i]), std::move(other)});
   }
 }
 
@@ -173,6 +174,8 @@ const FindIndex* TheFindIndex() {
   if (held) return held.get();
   if (!LoadTodayTables()) return nullptr;
   auto index = std::make_unique<FindIndex>();
+  index->wordPostings.reserve(2 * Names().count);
+  index->letters.keys.reserve(2 * Names().count);
   // Every name once: those a batch holds in memory, else read for this index alone.
   const search::NameTable& table = Names();
   const std::vector<towndb::NameRecord> read = table.records == nullptr ? search::ReadAllNames() : std::vector<towndb::NameRecord>{};
