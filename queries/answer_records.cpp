@@ -54,6 +54,18 @@ void AddEntry(Record& record, const EntryAnswer& entry) {
   record.emplace_back("value", entry.value ? Number(std::to_string(*entry.value)) : Null());
 }
 
+// Today's province and comune, after every field the answers had before
+// them, so that the columns of a CSV reader stay where they were.
+void AddToday(Record& record, const EntryAnswer& entry) {
+  const TodayPlace& today = entry.today;
+  auto text = [](const std::string& value) { return value.empty() ? Null() : Text(value); };
+  record.emplace_back("provinceCode", text(today.provinceCode));
+  record.emplace_back("provinceName", text(today.provinceName));
+  record.emplace_back("region", text(today.region));
+  record.emplace_back("istatCode", text(today.istatCode));
+  record.emplace_back("comune", text(today.comune));
+}
+
 void AppendHex4(std::string& out, unsigned value) {
   char text[8];
   std::snprintf(text, sizeof text, "\\u%04x", value);
@@ -65,15 +77,18 @@ void AppendHex4(std::string& out, unsigned value) {
 Record EntryFields(const EntryAnswer& entry) {
   Record record;
   AddEntry(record, entry);
+  AddToday(record, entry);
   return record;
 }
 
 Record FindFields(const FindAnswer& find, const EntryAnswer& entry) {
-  Record record = EntryFields(entry);
+  Record record;
+  AddEntry(record, entry);
   record.emplace_back("match", Text(MatchName(find.match)));
   std::string also;
   for (const EntryAnswer& other : find.also) also += (also.empty() ? "" : "; ") + EntryShortName(other);
   record.emplace_back("also", also.empty() ? Null() : Text(also));
+  AddToday(record, entry);
   return record;
 }
 
@@ -85,6 +100,7 @@ Record NearFields(const NearAnswer& near) {
   record.emplace_back("distanceKm", Fixed(near.distanceKm, 3));
   record.emplace_back("bearingDegrees", Fixed(near.bearingDegrees, 1));
   record.emplace_back("search", Text(near.menuBox ? "menuBox" : "distance"));
+  AddToday(record, near.town);
   return record;
 }
 

@@ -66,13 +66,25 @@ std::string PlaceLine(const std::string& locator, double latitude, double longit
 
 std::string KindText(towndb::EntryKind kind) { return settings::KindName(kind) + " (" + std::to_string(kind) + ")"; }
 
+// Today's province, "Monza e della Brianza (MB) Lombardia"; the menu's
+// province line for an entry in no comune.
+std::string ProvinceText(const EntryAnswer& entry) {
+  const TodayPlace& today = entry.today;
+  if (today.provinceCode.empty()) return ScreenText(entry.province);
+  return SafeText(today.provinceName + " (" + today.provinceCode + ") " + today.region);
+}
+
 void AddEntryLines(Lines& lines, const EntryAnswer& entry) {
   lines.emplace_back(settings::LabelText(settings::Label::Name), ScreenText(entry.name));
   lines.emplace_back(settings::LabelText(settings::Label::Kind), KindText(entry.kind));
   lines.emplace_back(settings::LabelText(settings::Label::Locator), entry.locator);
   lines.emplace_back(settings::LabelText(settings::Label::Latitude), AngleLine(entry.latitude, true));
   lines.emplace_back(settings::LabelText(settings::Label::Longitude), AngleLine(entry.longitude, false));
-  lines.emplace_back(settings::LabelText(settings::Label::Province), ScreenText(entry.province));
+  lines.emplace_back(settings::LabelText(settings::Label::Province), ProvinceText(entry));
+  // The comune of an entry that is not one itself.
+  if (entry.today.istatCode.empty() && !entry.today.comune.empty()) {
+    lines.emplace_back(settings::LabelText(settings::Label::Comune), SafeText(entry.today.comune));
+  }
   if (entry.value) lines.emplace_back(entry.valueLabel + ":", entry.valueText);
 }
 

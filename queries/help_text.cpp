@@ -25,10 +25,16 @@ constexpr const char* kHelpEnglish = R"(Usage: bruvex [QUERY] [--json | --csv] [
 Without a query, bruvex opens its menu. A query prints its answer and ends:
 
   --find NAME           the entry of that name: exactly as typed (as F1), else
-                        as the data write names (forlì: FORLI'), letters and
-                        digits only (l aquila), each side of / or " - ",
-                        S. STA. SS. as SAN SANTO SANTA SANT' SANTA SANTI, and
-                        last the whole words in order (reggio calabria)
+                        as the data write names (forlì: FORLI'), by its
+                        letters and digits (l aquila; vols, voels: VÖLS), as
+                        an exonym (Florence, Trst), each side of / or " - ",
+                        by the official name of a comune (bolzano bozen),
+                        S S. STA STO SS ST SANKT written out (at most 64
+                        readings), its whole words in order (reggio emilia),
+                        last with a province after it (castro (le), castro
+                        le, castro, lecce); or an ISTAT or cadastral code
+                        (058091, H501). A town wins over a locality spelt
+                        with its letters (rosa: ROSA' VI)
   --list FRAGMENT       every entry whose name holds FRAGMENT (as F2)
   --near LOCATOR        the town nearest to the centre of a locator, and
   --near LAT LON        the town nearest to a point, by great-circle distance,
@@ -56,15 +62,22 @@ a leading '-' or a trailing S or W for south and west.
   --json    one JSON object per entry (an array for --list; JSON Lines for '-')
   --csv     a header line, then one row per entry
 
+Entries answer with today's province and region (Monza e della Brianza (MB)
+Lombardia); JSON and CSV add provinceCode, provinceName, region, istatCode (a
+comune's six digits) and comune (the comune an entry is or lies in), null at
+sea. --find, --list and --near need bruvex.ita beside bruvex.xxx and
+bruvex.yyy.
+
 The answers are in UTF-8, in the language of /IT, /FR or /EN, else of the
-locale. The data files bruvex.xxx and bruvex.yyy are looked for as the menu
-looks for them: the current directory, PATH, APPEND, the installed directory.
+locale. The data files bruvex.xxx, bruvex.yyy and bruvex.ita are looked for as
+the menu looks for its files: the current directory, PATH, APPEND, the
+installed directory.
 
 Exit codes: 0 answered; 1 nothing found; 2 a malformed query or a data file
-that cannot be found; 3 several entries answer --find (they are listed);
-4 the answer could not be written; 5 the program's own tables are damaged.
-A batch ends with 0 when every line was answered, else with the worst of
-2, 1 and 3 (in that order). Messages go to standard error, one line each.
+that cannot be found or used; 3 several entries answer --find (they are
+listed); 4 the answer could not be written; 5 the program's own tables are
+damaged. A batch ends with 0 when every line was answered, else with the worst
+of 2, 1 and 3 (in that order). Messages go to standard error, one line each.
 
 The menu runs in the terminal (--terminal), in a desktop window (--window) or
 headless from a script (--headless, --keys SCRIPT, --script FILE); bruvex /?
@@ -85,10 +98,15 @@ ed esce:
 
   --find NOME           la voce con quel nome: esattamente come scritta (come
                         F1), poi come i dati scrivono i nomi (forlì: FORLI'),
-                        solo lettere e cifre (l aquila), ciascun lato di / o
-                        " - ", S. STA. SS. come SAN SANTO SANTA SANT' SANTA
-                        SANTI, e infine le parole intere in ordine
-                        (reggio calabria)
+                        per lettere e cifre (l aquila; vols, voels: VÖLS),
+                        come esonimo (Florence, Trst), ciascun lato di / o
+                        " - ", per il nome ufficiale di un comune (bolzano
+                        bozen), S S. STA STO SS ST SANKT per esteso (al più 64
+                        letture), le parole intere in ordine (reggio emilia),
+                        infine con una provincia dopo il nome (castro (le),
+                        castro le, castro, lecce); o un codice ISTAT o
+                        catastale (058091, H501). Un comune vince su una
+                        località scritta con le sue lettere (rosa: ROSA' VI)
   --list PARTE          ogni voce il cui nome contiene PARTE (come F2)
   --near LOCATOR        il comune più vicino al centro di un locator, e
   --near LAT LON        il comune più vicino a un punto, per distanza sul
@@ -116,15 +134,23 @@ davanti o una S o W in fondo per sud e ovest.
   --json    un oggetto JSON per voce (un array per --list; JSON Lines per '-')
   --csv     una riga d'intestazione, poi una riga per voce
 
+Le voci rispondono con la provincia e la regione di oggi (Monza e della
+Brianza (MB) Lombardia); JSON e CSV aggiungono provinceCode, provinceName,
+region, istatCode (le sei cifre di un comune) e comune (il comune che la voce
+è o in cui si trova), null in mare. --find, --list e --near vogliono
+bruvex.ita oltre a bruvex.xxx e bruvex.yyy.
+
 Le risposte sono in UTF-8, nella lingua di /IT, /FR o /EN, altrimenti del
-locale. I file di dati bruvex.xxx e bruvex.yyy si cercano come li cerca il
-menu: la directory corrente, PATH, APPEND, la directory d'installazione.
+locale. I file di dati bruvex.xxx, bruvex.yyy e bruvex.ita si cercano come il
+menu cerca i suoi: la directory corrente, PATH, APPEND, la directory
+d'installazione.
 
 Codici d'uscita: 0 risposta data; 1 nulla trovato; 2 richiesta malformata o
-file di dati introvabile; 3 più voci rispondono a --find (sono elencate); 4 la
-risposta non si è potuta scrivere; 5 le tabelle interne sono danneggiate.
-Un lotto esce con 0 se ogni riga ha avuto risposta, altrimenti con il peggiore
-fra 2, 1 e 3 (in quest'ordine). I messaggi vanno sullo standard error.
+file di dati introvabile o inutilizzabile; 3 più voci rispondono a --find (sono
+elencate); 4 la risposta non si è potuta scrivere; 5 le tabelle interne sono
+danneggiate. Un lotto esce con 0 se ogni riga ha avuto risposta, altrimenti con
+il peggiore fra 2, 1 e 3 (in quest'ordine). I messaggi vanno sullo standard
+error.
 
 Il menu gira nel terminale (--terminal), in una finestra (--window) o senza
 schermo da uno script (--headless, --keys SCRIPT, --script FILE); bruvex /?
@@ -144,9 +170,16 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
 
   --find NOM            l'entrée de ce nom : exactement comme tapé (comme F1),
                         puis comme les données écrivent les noms (forlì :
-                        FORLI'), lettres et chiffres seuls (l aquila), chaque
-                        côté de / ou " - ", S. STA. SS. en SAN SANTO SANTA
-                        SANT' SANTA SANTI, enfin les mots entiers dans l'ordre
+                        FORLI'), par ses lettres et chiffres (l aquila ; vols,
+                        voels : VÖLS), comme exonyme (Florence, Trst), chaque
+                        côté de / ou " - ", par le nom officiel d'une commune
+                        (bolzano bozen), S S. STA STO SS ST SANKT en toutes
+                        lettres (64 lectures au plus), les mots entiers dans
+                        l'ordre (reggio emilia), enfin avec une province après
+                        le nom (castro (le), castro le, castro, lecce) ; ou un
+                        code ISTAT ou cadastral (058091, H501). Une commune
+                        l'emporte sur une localité aux mêmes lettres (rosa :
+                        ROSA' VI)
   --list FRAGMENT       chaque entrée dont le nom contient FRAGMENT (comme F2)
   --near LOCATOR        la commune la plus proche du centre d'un locator, et
   --near LAT LON        la commune la plus proche d'un point, par distance
@@ -176,15 +209,23 @@ avec un '-' devant ou un S ou W derrière pour le sud et l'ouest.
             pour '-')
   --csv     une ligne d'en-tête, puis une ligne par entrée
 
+Les entrées répondent avec la province et la région d'aujourd'hui (Monza e
+della Brianza (MB) Lombardia) ; JSON et CSV ajoutent provinceCode,
+provinceName, region, istatCode (les six chiffres d'une commune) et comune (la
+commune que l'entrée est ou où elle se trouve), null en mer. --find, --list et
+--near veulent bruvex.ita en plus de bruvex.xxx et bruvex.yyy.
+
 Les réponses sont en UTF-8, dans la langue de /IT, /FR ou /EN, sinon de la
-locale. Les fichiers de données bruvex.xxx et bruvex.yyy sont cherchés comme le
-menu les cherche : le répertoire courant, PATH, APPEND, le répertoire installé.
+locale. Les fichiers de données bruvex.xxx, bruvex.yyy et bruvex.ita sont
+cherchés comme le menu cherche les siens : le répertoire courant, PATH, APPEND,
+le répertoire installé.
 
 Codes de sortie : 0 réponse donnée ; 1 rien trouvé ; 2 requête mal formée ou
-fichier de données introuvable ; 3 plusieurs entrées répondent à --find (elles
-sont listées) ; 4 la réponse n'a pu être écrite ; 5 les tables internes sont
-endommagées. Un lot finit par 0 si chaque ligne a eu sa réponse, sinon par le
-pire de 2, 1 et 3 (dans cet ordre). Les messages vont sur l'erreur standard.
+fichier de données introuvable ou inutilisable ; 3 plusieurs entrées répondent
+à --find (elles sont listées) ; 4 la réponse n'a pu être écrite ; 5 les tables
+internes sont endommagées. Un lot finit par 0 si chaque ligne a eu sa réponse,
+sinon par le pire de 2, 1 et 3 (dans cet ordre). Les messages vont sur l'erreur
+standard.
 
 Le menu tourne dans le terminal (--terminal), dans une fenêtre (--window) ou
 sans écran depuis un script (--headless, --keys SCRIPT, --script FILE) ;

@@ -7,6 +7,7 @@
 #include "queries/entry_answer.h"
 #include "queries/name_rule.h"
 #include "queries/session.h"
+#include "queries/today_places.h"
 #include "settings/messages.h"
 #include "text/strings.h"
 #include "towndb/search/searches.h"
@@ -30,11 +31,16 @@ SearchResult EachListedEntry(std::string_view utf8Fragment, const std::function<
   const std::string fragment = ListedFragment(utf8Fragment);
   if (fragment.empty()) return SearchResult{Outcome::Malformed, Message(settings::MessageId::MissingTownName)};
   bool any = false;
-  search::ForEachFragmentMatch(Names(), fragment, [&](uint16_t, const towndb::NameRecord& name) {
-    any = true;
+  search::ForEachFragmentMatch(Names(), fragment, [&](uint16_t index, const towndb::NameRecord& name) {
+    // Nothing more is written once bruvex.ita has failed.
+    if (!TodayFailure().empty()) return;
     // As a choice from F2's list shows it: the value of the name record's kind.
-    visit(EntryOf(name, towndb::ReadPointRecord(name.pointIndex), name.kind));
+    const EntryAnswer entry = EntryOf(index, name, towndb::ReadPointRecord(name.pointIndex), name.kind);
+    if (!TodayFailure().empty()) return;
+    any = true;
+    visit(entry);
   });
+  if (!TodayFailure().empty()) return SearchResult{Outcome::Malformed, TodayFailure()};
   if (!any) return SearchResult{Outcome::NotFound, Message(settings::MessageId::TownNotFound)};
   return SearchResult{Outcome::Found, {}};
 }

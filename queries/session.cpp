@@ -1,6 +1,8 @@
 #include "queries/session.h"
 
 #include "platform/dos/dos.h"
+#include "queries/find_index.h"
+#include "queries/today_places.h"
 #include "settings/options.h"
 #include "settings/query_texts.h"
 #include "settings/settings.h"
@@ -10,6 +12,7 @@ namespace queries {
 namespace {
 
 struct NameSource {
+  bool holdInMemory = false;  // read at the first search, not before
   std::vector<towndb::NameRecord> records;
   search::NameTable table;
   search::LooseIndex loose;  // of the records held in memory
@@ -17,6 +20,17 @@ struct NameSource {
 
 NameSource& Source() {
   static NameSource source;
+  return source;
+}
+
+// The names asked to be held in memory, read now if they are not yet.
+NameSource& Held() {
+  NameSource& source = Source();
+  if (source.holdInMemory && source.records.empty() && source.table.count > 0) {
+    source.records = search::ReadAllNames();
+    source.table = search::NameTable{source.records.data(), static_cast<uint32_t>(source.records.size())};
+    source.loose = search::BuildLooseIndex(source.table);
+  }
   return source;
 }
 
@@ -44,31 +58,29 @@ std::string OpenDataFiles() {
   towndb::OpenNamesFile(names);
   towndb::OpenPointsFile(points);
   towndb::RequireUsableRecordCounts();
-  Source().records.clear();
-  Source().loose = search::LooseIndex{};
+  Source() = NameSource{};
   Source().table = search::NamesFile();
-  return "";
+  ForgetFindIndex();
+  return OpenTodayFile();
 }
 
 void CloseDataFiles() {
-  Source().records.clear();
-  Source().loose = search::LooseIndex{};
-  Source().table = search::NameTable{};
+  Source() = NameSource{};
+  ForgetFindIndex();
+  CloseTodayFile();
   towndb::CloseNamesFile();
   towndb::ClosePointsFile();
 }
 
 void HoldNamesInMemory() {
-  NameSource& source = Source();
-  source.records = search::ReadAllNames();
-  source.table = search::NameTable{source.records.data(), static_cast<uint32_t>(source.records.size())};
-  source.loose = search::BuildLooseIndex(source.table);
+  Source().holdInMemory = true;
+  HoldTodayInMemory();
 }
 
-const search::NameTable& Names() { return Source().table; }
+const search::NameTable& Names() { return Held().table; }
 
 std::vector<uint16_t> LooseMatches(std::string_view key, const search::NameProbes& probes) {
-  const NameSource& source = Source();
+  const NameSource& source = Held();
   if (!source.records.empty()) return search::FindLooseKey(source.loose, key);
   return search::FindLooseKey(source.table, key, probes);
 }

@@ -15,13 +15,15 @@ namespace queries {
 // The settings of the options (the menu's, but for its help screen) and
 // the language: of /IT, /FR or /EN, else of the locale.
 void StartSession(const std::vector<std::string>& optionWords);
-// Empty when both data files are open; else the message to report. A
-// damaged one ends the program as it ends the menu.
+// Empty when the two town files and bruvex.ita are open; else the message
+// to report. A damaged town file ends the program as it ends the menu; a
+// missing or damaged bruvex.ita is only reported.
 std::string OpenDataFiles();
 void CloseDataFiles();
 
 // The names the searches read: the file, or all of it held in memory for a
-// batch.
+// batch (read at the first search that reads a name, so that a batch of no
+// line reads none).
 void HoldNamesInMemory();
 const search::NameTable& Names();
 // The records whose loose key is key: from the index of the names held in

@@ -79,6 +79,8 @@ std::string LabelText(Label label) {
       return InLanguage({"Longitudine del centro:", "Longitude du centre:", "Centre longitude:"});
     case Label::EarthRadius:
       return InLanguage({"Raggio terrestre:", "Rayon terrestre:", "Earth radius:"});
+    case Label::Comune:
+      return InLanguage({"Comune:", "Commune:", "Comune:"});
   }
   return "";
 }
@@ -105,7 +107,7 @@ std::string KindName(uint8_t entryKind) {
   return InLanguage({"altro", "autre", "other"});
 }
 
-std::string Phrase(Say what, const std::string& first, const std::string& second) {
+std::string Phrase(Say what, const std::string& first, const std::string& second, const std::string& third) {
   const char* pattern = "";
   switch (what) {
     case Say::NotALocator:
@@ -136,9 +138,19 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
                             "(outside the data: 35\xC2\xB0N-53\xC2\xB0N, 5\xC2\xB0" "E-23\xC2\xB0" "E)"});
       break;
     case Say::Several:
-      pattern = InLanguage({"'%1': %2 voci possibili, elencate; scegline una con il suo nome esatto",
-                            "'%1' : %2 entr\xC3\xA9" "es possibles, list\xC3\xA9" "es ; choisissez-en une par son nom exact",
-                            "'%1': %2 possible entries, listed; choose one by its exact name"});
+      pattern = InLanguage({"'%1': %2 voci possibili, elencate; %3",
+                            "'%1' : %2 entr\xC3\xA9" "es possibles, list\xC3\xA9" "es ; %3",
+                            "'%1': %2 possible entries, listed; %3"});
+      break;
+    case Say::ChooseByName:
+      pattern = InLanguage({"scegline una con il suo nome esatto", "choisissez-en une par son nom exact",
+                            "choose one by its exact name"});
+      break;
+    case Say::ChooseOne:
+      pattern = InLanguage({"scegline una: %1", "choisissez-en une : %1", "choose one: %1"});
+      break;
+    case Say::OneOrOther:
+      pattern = InLanguage({"%1 o %2", "%1 ou %2", "%1 or %2"});
       break;
     case Say::Also:
       pattern = InLanguage({"anche: %1", "aussi : %1", "also: %1"});
@@ -216,12 +228,18 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     case Say::TakesNoValue:
       pattern = InLanguage({"%1 non vuole un valore", "%1 ne prend pas de valeur", "%1 takes no value"});
       break;
+    case Say::TodayFileWord:
+      pattern = InLanguage({"file dell'Italia di oggi", "fichier de l'Italie d'aujourd'hui", "file of Italy as it is today"});
+      break;
+    case Say::UnusableFile:
+      pattern = InLanguage({"non posso usare il %1 (%2)", "impossible d'utiliser le %1 (%2)", "cannot use the %1 (%2)"});
+      break;
   }
-  // One pass over the pattern: a %1 or %2 inside the texts given stays.
+  // One pass over the pattern: a %1, %2 or %3 inside the texts given stays.
   std::string text;
   for (const char* c = pattern; *c != '\0'; ++c) {
-    if (c[0] == '%' && (c[1] == '1' || c[1] == '2')) {
-      text += c[1] == '1' ? first : second;
+    if (c[0] == '%' && (c[1] == '1' || c[1] == '2' || c[1] == '3')) {
+      text += c[1] == '1' ? first : c[1] == '2' ? second : third;
       ++c;
     } else {
       text += *c;

@@ -19,18 +19,22 @@ enum class Label : uint8_t {
   Area, Altitude, Population,
   // The queries' own.
   Kind, Near, Distance, Bearing, ReverseBearing, From, To, CentreLatitude, CentreLongitude, EarthRadius,
+  // Where an entry is today.
+  Comune,
 };
 std::string LabelText(Label label);  // ending in ':'
 std::string KindName(uint8_t entryKind);
 
-// The queries' messages; %1 and %2 stand for the texts given.
+// The queries' messages; %1, %2 and %3 stand for the texts given.
 enum class Say : uint8_t {
   NotALocator, NotALatitude, NotALongitude, NoLocatorAtPole, NoTownNear, OutsideData, Several, Also,
   NeedsArgument, UnknownWord, UnexpectedWord, OneQuery, OneFormat, FormatWithoutQuery, MenuBoxAlone,
   MenuBoxLocator, PrecisionAlone, PrecisionValue, BatchAlone, DamagedTables, MissingFile, WriteError,
-  BatchLineEmpty, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue,
+  BatchLineEmpty, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue, TodayFileWord, UnusableFile,
+  ChooseOne, ChooseByName, OneOrOther,
 };
-std::string Phrase(Say what, const std::string& first = {}, const std::string& second = {});
+std::string Phrase(Say what, const std::string& first = {}, const std::string& second = {},
+                   const std::string& third = {});
 
 // What the arguments of a word are, in words ("a name", "a script of keys").
 std::string WhatWordNeeds(Word word);

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     Queries, FrontEndTable,
     ::testing::Values(
         // --find: forgiving, with the siblings under the loose key and the candidates.
-        FrontEndCase{{"--find", "forlì"}, 0, {"FORLI'", "Forlì (FO)"}, {}},
+        FrontEndCase{{"--find", "forlì"}, 0, {"FORLI'", "Forlì-Cesena (FC) Emilia-Romagna"}, {}},
         FrontEndCase{{"--find", "paterno"}, 0, {"PATERNO", "(PZ)"}, {"bruvex: also: PATERNO' (CT)"}},
         FrontEndCase{{"--find", "paterno", "--json"}, 0, {"\"also\":\"PATERNO' (CT)\"", "\"match\":\"exact\""}, {}},
         FrontEndCase{{"--find", "paternò", "--csv"}, 0, {",folded,PATERNO (PZ)"}, {}},
