@@ -13,11 +13,23 @@ struct NameSource {
   std::vector<towndb::NameRecord> records;
   search::NameTable table;
   search::LooseIndex loose;  // of the records held in memory
+  search::PointTable points;
+  bool pointsHeld = false;
+  std::vector<towndb::PointRecord> pointRecords;  // without the table
+  bool pointRecordsRead = false;
 };
+
 
 NameSource& Source() {
   static NameSource source;
   return source;
+}
+
+void ForgetPoints() {
+  Source().points = search::PointTable{};
+  Source().pointsHeld = false;
+  Source().pointRecords.clear();
+  Source().pointRecordsRead = false;
 }
 
 }  // namespace
@@ -47,6 +59,7 @@ std::string OpenDataFiles() {
   Source().records.clear();
   Source().loose = search::LooseIndex{};
   Source().table = search::NamesFile();
+  ForgetPoints();
   return "";
 }
 
@@ -54,15 +67,37 @@ void CloseDataFiles() {
   Source().records.clear();
   Source().loose = search::LooseIndex{};
   Source().table = search::NameTable{};
+  ForgetPoints();
   towndb::CloseNamesFile();
   towndb::ClosePointsFile();
 }
 
-void HoldNamesInMemory() {
+void HoldNameRecordsInMemory() {
   NameSource& source = Source();
   source.records = search::ReadAllNames();
   source.table = search::NameTable{source.records.data(), static_cast<uint32_t>(source.records.size())};
-  source.loose = search::BuildLooseIndex(source.table);
+}
+
+void HoldNamesInMemory() {
+  HoldNameRecordsInMemory();
+  Source().loose = search::BuildLooseIndex(Source().table);
+}
+
+void HoldPointsInMemory() {
+  Source().points = search::ReadPointTable();
+  Source().pointsHeld = true;
+}
+
+const search::PointTable* PointsHeld() { return Source().pointsHeld ? &Source().points : nullptr; }
+
+const std::vector<towndb::PointRecord>& PointRecords() {
+  NameSource& source = Source();
+  if (source.pointsHeld) return source.points.records;
+  if (!source.pointRecordsRead) {
+    source.pointRecords = search::ReadAllPoints();
+    source.pointRecordsRead = true;
+  }
+  return source.pointRecords;
 }
 
 const search::NameTable& Names() { return Source().table; }

@@ -207,8 +207,12 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     case Say::WriteError:
       pattern = InLanguage({"errore di scrittura: %1", "erreur d'\xC3\xA9" "criture : %1", "write error: %1"});
       break;
-    case Say::BatchLineEmpty:
-      pattern = InLanguage({"riga vuota", "ligne vide", "empty line"});
+    case Say::BatchLineTooLong:
+      pattern = InLanguage({"riga di oltre %1 byte", "ligne de plus de %1 octets", "line of more than %1 bytes"});
+      break;
+    case Say::ReadAsWindows1252:
+      pattern = InLanguage({"letta come Windows-1252, non UTF-8", "lue en Windows-1252, pas en UTF-8",
+                            "read as Windows-1252, not UTF-8"});
       break;
     case Say::DistanceLine:
       pattern = InLanguage({"servono due locator", "il faut deux locators", "two locators needed"});

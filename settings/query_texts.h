@@ -28,7 +28,7 @@ enum class Say : uint8_t {
   NotALocator, NotALatitude, NotALongitude, NoLocatorAtPole, NoTownNear, OutsideData, Several, Also,
   NeedsArgument, UnknownWord, UnexpectedWord, OneQuery, OneFormat, FormatWithoutQuery, MenuBoxAlone,
   MenuBoxLocator, PrecisionAlone, PrecisionValue, BatchAlone, DamagedTables, MissingFile, WriteError,
-  BatchLineEmpty, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue,
+  BatchLineTooLong, ReadAsWindows1252, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue,
 };
 std::string Phrase(Say what, const std::string& first = {}, const std::string& second = {});
 
