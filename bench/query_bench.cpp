@@ -138,8 +138,10 @@ void BatchLookup(benchmark::State& state, bool inMemory) {
   query.kind = queries::QueryKind::Find;
   query.batch = true;
   queries::BatchState batch;
+  std::vector<queries::InputLine> lines;
+  for (const std::string& name : names) lines.push_back(queries::InputLine{name});
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(queries::BatchLine(query, names[i++ % names.size()], batch));
+  for (auto _ : state) benchmark::DoNotOptimize(queries::BatchLine(query, lines[i++ % lines.size()], batch));
   queries::CloseDataFiles();
   std::filesystem::current_path(previous);
 }

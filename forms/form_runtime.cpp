@@ -67,16 +67,21 @@ void LoadForm(std::string_view name, const uint8_t* image) {
 
 void ToggleFormScramble(uint8_t startKey) { ToggleScrambleOf(TheForm, startKey, dos::ClockSeed()); }
 
-void DrawForm() {
+void DrawWholeForm() {
   textscreen::SetBackground(TheForm.header.background);
   textscreen::ClearWindow();
-  for (uint8_t f = 0; f < TheForm.header.fieldCount; ++f) {
-    const FormField& field = TheForm.fields[f];
-    textscreen::MoveCursor(field.column, field.row);
-    textscreen::SetTextAttribute(field.colour);
-    textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text),
-                                           std::min<size_t>(field.length, kFieldTextCapacity)));
-  }
+  for (uint8_t f = 0; f < TheForm.header.fieldCount; ++f) DrawField(TheForm.fields[f]);
+}
+
+void DrawField(const FormField& field) {
+  textscreen::MoveCursor(field.column, field.row);
+  textscreen::SetTextAttribute(field.colour);
+  textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text),
+                                         std::min<size_t>(field.length, kFieldTextCapacity)));
+}
+
+void DrawForm() {
+  if (!RedrawChangedFields()) DrawWholeForm();
 }
 
 void WriteField(FieldNumber field, std::string_view text) {

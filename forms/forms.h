@@ -58,7 +58,22 @@ void InitFormRuntime();
 // image points at 12 + 87 * fieldCount bytes.
 void LoadForm(std::string_view name, const uint8_t* image);
 void ToggleFormScramble(uint8_t startKey);
+// The form on the screen: a whole redraw (the background, then every field
+// in order), or, when the screen still shows the form as the input loop
+// last left it, the fields that changed since, which comes to the same
+// cells, cursor and attribute.
 void DrawForm();
+void DrawWholeForm();
+void DrawField(const FormField& field);
+// The screen as the input loop leaves it shows the form: remembered, for
+// the next DrawForm to redraw only what changed.
+void RememberShownForm();
+// The next DrawForm draws the whole form.
+void ForgetShownForm();
+// Draws the fields that changed when the screen still shows the form as
+// remembered; false, having drawn nothing, when it does not.
+bool RedrawChangedFields();
+bool RedrawChangedFieldsWouldServe();
 // Texts are code page 437 bytes.
 void WriteField(FieldNumber field, std::string_view text);
 std::string ReadField(FieldNumber field);

@@ -89,6 +89,13 @@ void ClearWindow() {
   SetAbsoluteCursor(s.left - 1, s.top - 1);
 }
 
+const ScreenCells& Cells() { return pc::Machine().text; }
+
+bool WindowIsWholeScreen() {
+  const State& s = S();
+  return s.left == 1 && s.top == 1 && s.right == pc::kTextColumns && s.bottom == pc::kTextRows;
+}
+
 void MoveCursor(int column, int row) {
   State& s = S();
   int absoluteColumn = s.left + column - 1;

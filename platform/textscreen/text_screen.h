@@ -3,9 +3,12 @@
 // the window, line input and the console key reader.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/pc/virtual_pc.h"
 
 namespace textscreen {
 
@@ -26,6 +29,12 @@ int WindowRight();
 int WindowBottom();
 
 void ClearWindow();  // spaces in the current attribute, cursor to (1, 1)
+
+// The cells of the whole screen as they stand, for a caller that keeps a
+// copy of what it drew to see whether anything else wrote since.
+using ScreenCells = std::array<std::array<pc::TextCell, pc::kTextColumns>, pc::kTextRows>;
+const ScreenCells& Cells();
+bool WindowIsWholeScreen();
 void MoveCursor(int column, int row);  // window-relative, 1-based
 int CursorColumn();
 int CursorRow();
