@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,9 @@ void EndLine();  // column 1 of the next line, scrolling on the last line
 // Echoes typed characters, Backspace removes the last one, Enter ends;
 // the result is cut to capacity; ends with an end of line.
 std::string ReadLine(size_t capacity);
+// The same, but Esc ends it too, with nothing read (an end of line still
+// follows).
+std::optional<std::string> ReadLineUnlessEscaped(size_t capacity);
 
 // Standard console key reader: a key with a character gives it; a key
 // without one gives 0 and, at the next read, its scan code.
