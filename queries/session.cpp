@@ -42,17 +42,10 @@ void StartSession(const std::vector<std::string>& optionWords) {
 }
 
 std::string OpenDataFiles() {
-  auto missing = [](const char* file, settings::Say what) {
-    std::string installed;
-    for (const std::string& directory : dos::InstalledDataDirectories()) {
-      installed += (installed.empty() ? "" : ", ") + directory;
-    }
-    return settings::Phrase(settings::Say::MissingFile, settings::Phrase(what) + " " + file, installed);
-  };
   const std::string names = dos::FindDataFile(towndb::kNamesFileName);
-  if (names.empty()) return missing(towndb::kNamesFileName, settings::Say::NamesFileWord);
+  if (names.empty()) return settings::MissingDataFile(towndb::kNamesFileName, settings::Say::NamesFileWord);
   const std::string points = dos::FindDataFile(towndb::kPointsFileName);
-  if (points.empty()) return missing(towndb::kPointsFileName, settings::Say::PointsFileWord);
+  if (points.empty()) return settings::MissingDataFile(towndb::kPointsFileName, settings::Say::PointsFileWord);
   towndb::OpenNamesFile(names);
   towndb::OpenPointsFile(points);
   towndb::RequireUsableRecordCounts();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "text/strings.h"
@@ -194,9 +195,8 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
                             "the program's built-in tables are damaged; reinstall it"});
       break;
     case Say::MissingFile:
-      pattern = InLanguage({"non trovo il %1 (cercato nella directory corrente, PATH, APPEND e %2)",
-                            "le %1 est introuvable (cherch\xC3\xA9 dans le r\xC3\xA9pertoire courant, PATH, APPEND et %2)",
-                            "cannot find the %1 (looked in the current directory, PATH, APPEND and %2)"});
+      pattern = InLanguage({"non trovo il %1 (cercato in: %2)", "le %1 est introuvable (cherch\xC3\xA9 dans : %2)",
+                            "cannot find the %1 (looked in %2)"});
       break;
     case Say::NamesFileWord:
       pattern = InLanguage({"file dei nomi", "fichier des noms", "names file"});
@@ -232,6 +232,13 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     }
   }
   return text;
+}
+
+std::string MissingDataFile(const std::string& fileName, Say fileWord) {
+  std::string places = InLanguage({"la directory corrente", "le r\xC3\xA9pertoire courant", "the current directory"});
+  places += ", PATH, APPEND";
+  for (const std::string& directory : dos::InstalledDataDirectories()) places += ", " + directory;
+  return Phrase(Say::MissingFile, Phrase(fileWord) + " " + fileName, places);
 }
 
 std::string WhatWordNeeds(Word word) {
