@@ -1,7 +1,7 @@
 // One pass of the menu's command loop for F1 (the input loop, the form
 // drawn, the lookup, its fields written), with the form redrawn as it is
 // now, only the fields the command changed, and, beside it in the same
-// run, drawn whole after every command as before.
+// run, drawn whole after every command as before (nothing remembered).
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
@@ -14,6 +14,7 @@ namespace {
 constexpr pc::KeyStroke kF1{0, 0x3B};
 
 void F1Pass(benchmark::State& state, bool whole) {
+  forms::SetRedrawChangedOnly(!whole);
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   BenchFrontEnd& f = FrontEnd();
@@ -23,9 +24,9 @@ void F1Pass(benchmark::State& state, bool whole) {
   for (auto _ : state) {
     f.keys = {kF1};
     f.next = 0;
-    if (whole) forms::ForgetShownForm();
     benchmark::DoNotOptimize(menu::RunOneCommand());
   }
+  forms::SetRedrawChangedOnly(true);
 }
 
 void BM_Menu_F1Pass(benchmark::State& state) { F1Pass(state, false); }
