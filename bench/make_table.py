@@ -143,6 +143,8 @@ def main():
             f"{lines:.0f} `--find` processes (the median process × {lines:.0f})", f"1/{1 / r:.0f}", "≤ 1/100",
             "yes" if r <= 0.01 else f"no, {r / 0.01:.2f}× over")
     ratio_row("One batch lookup (text answer)", "BM_Query_Batch_Lookup", "BM_F1_Lookup_Ours", "in-process F1", 1.5)
+    ratio_row("One pass of the menu's command loop for F1, redraw included", "BM_Menu_F1Pass",
+              "BM_Menu_F1Pass_WholeRedraw", "the same with the form drawn whole, as before", 0.8)
     term = counters.get("BM_Terminal_EditField/iterations:1")
     if term:
         per_key, minimal = term.get("bytes_per_key", 0), term.get("minimal_per_key", 0)
