@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrontEndCase{{"--locator", "41,89", "12,49", "/IT"}, 0, {"JN61FV\n", "41,890000"}, {}},
         FrontEndCase{{"--near", "41,89,1", "12"}, 2, {}, {"'41,89,1' is not a latitude"}},
         // Words: help, version, and a word that is no query's.
-        FrontEndCase{{"-h"}, 0, {"Usage: bruvex", "--menu-box", "Exit codes: 0 answered"}, {}},
+        FrontEndCase{{"-h"}, 0, {"Usage: bruvex", "--menu-box", "Exit codes, of the queries and of the menu:\n  0      answered"}, {}},
         FrontEndCase{{"--help", "/IT"}, 0, {"Uso: bruvex", "Codici d'uscita"}, {}},
         FrontEndCase{{"--help", "/FR"}, 0, {"Usage : bruvex", "Codes de sortie"}, {}},
         FrontEndCase{{"--version"}, 0, {"bruvex ", "data: ", "build: "}, {}},
