@@ -158,6 +158,8 @@ def main():
         r = c["empty_us"] / c["bare_us"]
         row("`--find -` with no line", fmt(c["empty_us"] * 1000), fmt(c["bare_us"] * 1000),
             "a bare start, run by turns", f"{r:.2f}×", "≤ 1.2×", "yes" if r <= 1.2 else f"no, {r / 1.2:.2f}× over")
+    ratio_row("One pass of the menu's command loop for F1, redraw included", "BM_Menu_F1Pass",
+              "BM_Menu_F1Pass_WholeRedraw", "the same with the form drawn whole, as before", 0.8)
     term = counters.get("BM_Terminal_EditField/iterations:1")
     if term:
         per_key, minimal = term.get("bytes_per_key", 0), term.get("minimal_per_key", 0)

@@ -170,10 +170,12 @@ void BatchLines(benchmark::State& state, bool inMemory, const std::vector<std::s
   query.kind = queries::QueryKind::Find;
   query.batch = true;
   queries::BatchState batch;
+  std::vector<queries::InputLine> lines;
+  for (const std::string& name : names) lines.push_back(queries::InputLine{name});
   // What a batch reads once, at its first line, is read before the clock runs.
-  for (const std::string& name : names) benchmark::DoNotOptimize(queries::BatchLine(query, name, batch));
+  for (const queries::InputLine& line : lines) benchmark::DoNotOptimize(queries::BatchLine(query, line, batch));
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(queries::BatchLine(query, names[i++ % names.size()], batch));
+  for (auto _ : state) benchmark::DoNotOptimize(queries::BatchLine(query, lines[i++ % lines.size()], batch));
   queries::CloseDataFiles();
   std::filesystem::current_path(previous);
 }

@@ -10,6 +10,7 @@
 #include "queries/angle_print.h"
 #include "queries/entry_answer.h"
 #include "queries/query_words.h"
+#include "queries/session.h"
 #include "queries/today_places.h"
 #include "settings/query_texts.h"
 #include "towndb/search/searches.h"
@@ -39,7 +40,7 @@ SearchResult NotNear(const std::string& where) {
 }
 
 void Describe(NearAnswer& answer, const towndb::PointRecord& point) {
-  const towndb::NameRecord name = towndb::ReadNameRecord(point.nameIndex);
+  const towndb::NameRecord name = search::NameAt(Names(), point.nameIndex);
   // As F3 and F4 show it: the value of the point record's kind.
   answer.town = EntryOf(point.nameIndex, name, point, point.kind);
   const geo::Course course = geo::GreatCircle(answer.targetLatitude / 3600.0, answer.targetLongitude / 3600.0,
@@ -59,7 +60,10 @@ SearchResult NearInMenuBox(geo::StoredPoint target, NearAnswer& answer) {
 }
 
 SearchResult NearByDistance(NearAnswer& answer) {
-  const search::DistanceMatch match = search::FindNearestByDistance(answer.targetLatitude, answer.targetLongitude);
+  const search::PointTable* held = PointsHeld();
+  const search::DistanceMatch match =
+      held != nullptr ? search::FindNearestByDistance(*held, answer.targetLatitude, answer.targetLongitude)
+                      : search::FindNearestByDistance(answer.targetLatitude, answer.targetLongitude);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
   Describe(answer, match.point);
   if (!TodayFailure().empty()) return Result(Outcome::Malformed, TodayFailure());

@@ -91,11 +91,7 @@ std::string OpenTodayFile() {
       return "";
     case today::Availability::Missing:
       if (dos::FindDataFile(today::kTodayFileName).empty()) {
-        std::string installed;
-        for (const std::string& directory : dos::InstalledDataDirectories()) {
-          installed += (installed.empty() ? "" : ", ") + directory;
-        }
-        return settings::Phrase(settings::Say::MissingFile, FileWords(), installed);
+        return settings::MissingDataFile(today::kTodayFileName, settings::Say::TodayFileWord);
       }
       break;
     case today::Availability::Damaged:

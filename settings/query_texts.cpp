@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "text/strings.h"
@@ -206,9 +207,8 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
                             "the program's built-in tables are damaged; reinstall it"});
       break;
     case Say::MissingFile:
-      pattern = InLanguage({"non trovo il %1 (cercato nella directory corrente, PATH, APPEND e %2)",
-                            "le %1 est introuvable (cherch\xC3\xA9 dans le r\xC3\xA9pertoire courant, PATH, APPEND et %2)",
-                            "cannot find the %1 (looked in the current directory, PATH, APPEND and %2)"});
+      pattern = InLanguage({"non trovo il %1 (cercato in: %2)", "le %1 est introuvable (cherch\xC3\xA9 dans : %2)",
+                            "cannot find the %1 (looked in %2)"});
       break;
     case Say::NamesFileWord:
       pattern = InLanguage({"file dei nomi", "fichier des noms", "names file"});
@@ -219,8 +219,12 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     case Say::WriteError:
       pattern = InLanguage({"errore di scrittura: %1", "erreur d'\xC3\xA9" "criture : %1", "write error: %1"});
       break;
-    case Say::BatchLineEmpty:
-      pattern = InLanguage({"riga vuota", "ligne vide", "empty line"});
+    case Say::BatchLineTooLong:
+      pattern = InLanguage({"riga di oltre %1 byte", "ligne de plus de %1 octets", "line of more than %1 bytes"});
+      break;
+    case Say::ReadAsWindows1252:
+      pattern = InLanguage({"letta come Windows-1252, non UTF-8", "lue en Windows-1252, pas en UTF-8",
+                            "read as Windows-1252, not UTF-8"});
       break;
     case Say::DistanceLine:
       pattern = InLanguage({"servono due locator", "il faut deux locators", "two locators needed"});
@@ -246,6 +250,13 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     }
   }
   return text;
+}
+
+std::string MissingDataFile(const std::string& fileName, Say fileWord) {
+  std::string places = InLanguage({"la directory corrente", "le r\xC3\xA9pertoire courant", "the current directory"});
+  places += ", PATH, APPEND";
+  for (const std::string& directory : dos::InstalledDataDirectories()) places += ", " + directory;
+  return Phrase(Say::MissingFile, Phrase(fileWord) + " " + fileName, places);
 }
 
 std::string WhatWordNeeds(Word word) {

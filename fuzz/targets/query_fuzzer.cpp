@@ -86,15 +86,25 @@ void MakeData() {
   std::filesystem::current_path(directory);
 }
 
+// Strict UTF-8 with no control a terminal would obey: C0, DEL, C1 (the
+// new line where lines are allowed).
 bool ValidUtf8WithoutControls(const std::string& text, bool newlines) {
   size_t i = 0;
   while (i < text.size()) {
     const text::Utf8Char c = text::DecodeUtf8(text, i);
     if (c.status != text::Utf8Status::Valid) return false;
-    if (c.codePoint < 0x20 && !(newlines && c.codePoint == '\n')) return false;
+    const bool control = c.codePoint < 0x20 || (c.codePoint >= 0x7F && c.codePoint <= 0x9F);
+    if (control && !(newlines && c.codePoint == '\n')) return false;
     i += c.length;
   }
   return true;
+}
+
+// The lines of a batch's input: one answer each, so that they stay aligned.
+size_t InputLines(const std::string& input) {
+  size_t lines = 0;
+  for (char c : input) lines += c == '\n';
+  return lines + (!input.empty() && input.back() != '\n');
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -164,6 +174,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (answer.exitCode < -1 || answer.exitCode > 5) __builtin_trap();
     if (answer.exitCode >= 0) {
       if (!ValidUtf8WithoutControls(answer.out, true)) __builtin_trap();
+      if (!ValidUtf8WithoutControls(answer.err, true)) __builtin_trap();
+      // A batch that ran answers every line of its input with one line (and
+      // CSV's header).
+      const bool ran = (mode & 0x20) && answer.err.empty() && (mode & 7) != 1 && (mode & 7) < 6;
+      if (ran) {
+        size_t lines = 0;
+        for (char c : answer.out) lines += c == '\n';
+        if (lines != InputLines(input) + ((mode >> 3 & 3) == 2 ? 1 : 0)) __builtin_trap();
+      }
       // Messages: lines naming the program.
       size_t start = 0;
       while (start < answer.err.size()) {

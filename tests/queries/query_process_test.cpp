@@ -62,7 +62,7 @@ TEST(BatchProcess, PipesManyLinesInTheirOrder) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "bruvex-batch-input.txt";
   std::ofstream(file) << input;
   const std::string out = InBuild(Program() + " --find - --csv < " + ShellQuoted(file.string()) + " | awk -F, "
-                                  "'NR > 1 { print $4 }' | uniq -c | head -4");
+                                  "'NR > 1 { print $5 }' | uniq -c | head -4");
   std::filesystem::remove(file);
   EXPECT_EQ(out, "      1 ROMA\n      1 FORLI'\n      1 BOZEN\n      1 ROMA\nexit 0\n");
   EXPECT_EQ(InBuild("printf 'roma\\nnowhere\\n' | " + Program() + " --find - | wc -l"), "2\nexit 0\n");
@@ -74,8 +74,8 @@ TEST(BatchProcess, AnswersEachLineBeforeTheInputEnds) {
       "cd " + ShellQuoted(BRUVEX_REAL_DATA_DIR) + " && bash -c " +
       ShellQuoted("coproc Q { " + std::string(BRUVEX_BINARY) +
                   " --find - --csv; }; echo roma >&${Q[1]}; read -t 10 header <&${Q[0]}; read -t 10 line <&${Q[0]}; "
-                  "echo \"$line\" | cut -d, -f1-4; exec {Q[1]}>&-; wait"));
-  EXPECT_EQ(out, "roma,found,,ROMA\n");
+                  "echo \"$line\" | cut -d, -f1-5; exec {Q[1]}>&-; wait"));
+  EXPECT_EQ(out, "roma,found,,utf-8,ROMA\n");
 }
 
 TEST(BatchProcess, AnUnknownWordIsNamedWhateverTheInputAndOutput) {
@@ -117,7 +117,7 @@ TEST_F(TodayFile, MissingItTheQueriesOfEntriesEndWithTwoAndTheOthersAnswer) {
   for (const char* query : {"--find roma", "--list roma --json", "--near JN61FV", "--find 058091", "--find - --csv"}) {
     const std::string out = Query(query, "roma\n");
     EXPECT_EQ(out.rfind("bruvex: cannot find the file of Italy as it is today bruvex.ita (looked in the current "
-                        "directory, PATH, APPEND and ", 0),
+                        "directory, PATH, APPEND, ", 0),
               0u)
         << query << ": " << out;
     EXPECT_NE(out.find("\nexit 2\n"), std::string::npos) << query << ": " << out;
