@@ -24,6 +24,8 @@ def load(path):
 
 
 def fmt(ns):
+    if ns >= 1e9:
+        return f"{ns / 1e9:.2f} s"
     if ns >= 1e6:
         return f"{ns / 1e6:.2f} ms"
     if ns >= 1e3:
@@ -143,6 +145,21 @@ def main():
             f"{lines:.0f} `--find` processes (the median process × {lines:.0f})", f"1/{1 / r:.0f}", "≤ 1/100",
             "yes" if r <= 0.01 else f"no, {r / 0.01:.2f}× over")
     ratio_row("One batch lookup (text answer)", "BM_Query_Batch_Lookup", "BM_F1_Lookup_Ours", "in-process F1", 1.5)
+    ratio_row("A batch line that finds nothing", "BM_Query_Batch_NotFound", "BM_Query_Batch_Lookup",
+              "a line that finds its name", 3.0)
+    ratio_row("A batch line of a name as typed (typed_names.txt)", "BM_Query_Batch_Spelled", "BM_Query_Batch_Lookup",
+              "a line that finds its name", 3.0)
+    million = t("BM_Query_Batch_Million/iterations:1/real_time")
+    if million is not None:
+        row("A million mixed lines through `--find -` (1 in 5 unknown)", fmt(million), "10 s", "the target", "—",
+            "≤ 10 s", "yes" if million <= 10e9 else f"no, {million / 10e9:.2f}× over")
+    c = counters.get("BM_Query_Batch_Empty/iterations:300/real_time")
+    if c and c.get("bare_us"):
+        r = c["empty_us"] / c["bare_us"]
+        row("`--find -` with no line", fmt(c["empty_us"] * 1000), fmt(c["bare_us"] * 1000),
+            "a bare start, run by turns", f"{r:.2f}×", "≤ 1.2×", "yes" if r <= 1.2 else f"no, {r / 1.2:.2f}× over")
+    ratio_row("One pass of the menu's command loop for F1, redraw included", "BM_Menu_F1Pass",
+              "BM_Menu_F1Pass_WholeRedraw", "the same with the form drawn whole, as before", 0.8)
     term = counters.get("BM_Terminal_EditField/iterations:1")
     if term:
         per_key, minimal = term.get("bytes_per_key", 0), term.get("minimal_per_key", 0)

@@ -119,5 +119,16 @@ if [ -x /usr/bin/time ]; then
     done
   done
 fi
+# The queries and the menu beside their anchors, by turns in one run: the
+# sqlite3 tool, a k-d tree (SciPy) and, when BENCH_PREVIOUS_BINARY and
+# BENCH_PREVIOUS_DATA name one, the previous build in its data directory.
+if command -v sqlite3 >/dev/null && /usr/bin/python3 -c 'import scipy.spatial' 2>/dev/null; then
+  echo
+  previous=()
+  if [ -n "${BENCH_PREVIOUS_BINARY:-}" ] && [ -n "${BENCH_PREVIOUS_DATA:-}" ]; then
+    previous=("$BENCH_PREVIOUS_BINARY" "$BENCH_PREVIOUS_DATA")
+  fi
+  /usr/bin/python3 bench/anchors.py "$build" "${previous[@]}"
+fi
 echo
 echo "CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads available"

@@ -56,7 +56,7 @@ Position PositionOf(const std::vector<adif::Field>& fields, Station station) {
   }
   std::string grid(TrimmedField(fields, mine ? "MY_GRIDSQUARE" : "GRIDSQUARE"));
   if (grid.size() == 8) grid += TrimmedField(fields, mine ? "MY_GRIDSQUARE_EXT" : "GRIDSQUARE_EXT");
-  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(grid, geo::kLongestLocator);
+  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(grid);
   if (!cell) return position;
   position.kind = PositionKind::Cell;
   position.cell = *cell;

@@ -1,10 +1,11 @@
 #include "queries/home_fields.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "geo/great_circle.h"
+#include "queries/number_print.h"
 #include "settings/query_texts.h"
+#include "settings/settings.h"
 
 namespace queries {
 namespace {
@@ -26,11 +27,9 @@ geo::Course CourseTo(const HomePosition& home, double latitudeSeconds, double lo
                           longitudeSeconds / 3600.0);
 }
 
-std::string Fixed(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
+// The records write a decimal point; the text the session's decimal mark.
+std::string Fixed(double value, int decimals) { return FixedText(value, decimals); }
+std::string Shown(double value, int decimals) { return FixedText(value, decimals, settings::DecimalMark()); }
 
 }  // namespace
 
@@ -53,12 +52,12 @@ std::string HomeTextLine(const std::string& answer, const HomePosition& home, do
   for (unsigned char c : label) width += (c & 0xC0) != 0x80;
   const size_t column = std::max(ValueColumn(answer), width + 2);
   while (width++ < column) label += ' ';
-  return label + Fixed(course.km, 1) + " km, " + Fixed(course.bearingDegrees, 1) + "\xC2\xB0\n";
+  return label + Shown(course.km, 1) + " km, " + Shown(course.bearingDegrees, 1) + "\xC2\xB0\n";
 }
 
 std::string HomeLineEnd(const HomePosition& home, double latitudeSeconds, double longitudeSeconds) {
   const geo::Course course = CourseTo(home, latitudeSeconds, longitudeSeconds);
-  return "  " + Fixed(course.km, 1) + " km " + Fixed(course.bearingDegrees, 1) + "\xC2\xB0";
+  return "  " + Shown(course.km, 1) + " km " + Shown(course.bearingDegrees, 1) + "\xC2\xB0";
 }
 
 }  // namespace queries

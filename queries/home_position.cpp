@@ -13,7 +13,7 @@ constexpr int kMaxLongitude = 180;
 
 std::optional<HomePosition> ReadHome(const std::vector<std::string>& words, settings::Saying& fault) {
   if (words.size() == 1) {
-    const std::optional<geo::LocatorCell> cell = geo::ReadLocator(words[0], geo::kLongestLocator);
+    const std::optional<geo::LocatorCell> cell = geo::ReadLocator(words[0]);
     if (!cell) {
       fault = {settings::Say::NotALocator, words[0], {}};
       return std::nullopt;

@@ -10,6 +10,8 @@
 #include "queries/angle_print.h"
 #include "queries/entry_answer.h"
 #include "queries/query_words.h"
+#include "queries/session.h"
+#include "queries/today_places.h"
 #include "settings/query_texts.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
@@ -38,9 +40,9 @@ SearchResult NotNear(const std::string& where) {
 }
 
 void Describe(NearAnswer& answer, const towndb::PointRecord& point) {
-  const towndb::NameRecord name = towndb::ReadNameRecord(point.nameIndex);
+  const towndb::NameRecord name = search::NameAt(Names(), point.nameIndex);
   // As F3 and F4 show it: the value of the point record's kind.
-  answer.town = EntryOf(name, point, point.kind);
+  answer.town = EntryOf(point.nameIndex, name, point, point.kind);
   const geo::Course course = geo::GreatCircle(answer.targetLatitude / 3600.0, answer.targetLongitude / 3600.0,
                                               answer.town.latitude / 3600.0, answer.town.longitude / 3600.0);
   answer.distanceKm = course.km;
@@ -53,20 +55,25 @@ SearchResult NearInMenuBox(geo::StoredPoint target, NearAnswer& answer) {
   const search::PointMatch match = search::FindNearestInBox(target.latitude, target.longitude, search::kMenuBoxRadius);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
   Describe(answer, match.point);
+  if (!TodayFailure().empty()) return Result(Outcome::Malformed, TodayFailure());
   return Result(Outcome::Found);
 }
 
 SearchResult NearByDistance(NearAnswer& answer) {
-  const search::DistanceMatch match = search::FindNearestByDistance(answer.targetLatitude, answer.targetLongitude);
+  const search::PointTable* held = PointsHeld();
+  const search::DistanceMatch match =
+      held != nullptr ? search::FindNearestByDistance(*held, answer.targetLatitude, answer.targetLongitude)
+                      : search::FindNearestByDistance(answer.targetLatitude, answer.targetLongitude);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
   Describe(answer, match.point);
+  if (!TodayFailure().empty()) return Result(Outcome::Malformed, TodayFailure());
   return Result(Outcome::Found);
 }
 
 }  // namespace
 
 SearchResult NearLocator(std::string_view locatorText, bool menuBox, NearAnswer& answer) {
-  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText, kLongestQueryLocator);
+  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText);
   if (!cell) return Result(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, std::string(locatorText)));
   answer.targetLocator = cell->text;
   if (menuBox) {

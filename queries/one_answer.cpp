@@ -51,16 +51,19 @@ PointAnswer CentreOf(const geo::LocatorCell& cell) {
   return point;
 }
 
-OneAnswer Answered(Record record, std::string text, std::string line) {
+// The found answer in the forms wanted, and no others.
+template <typename Of>
+OneAnswer Answered(const Of& of, Wanted wanted, Record (*fields)(const Of&), std::string (*text)(const Of&),
+                   std::string (*line)(const Of&)) {
   OneAnswer answer;
   answer.outcome = Outcome::Found;
-  answer.records.push_back(std::move(record));
-  answer.text = std::move(text);
-  answer.line = std::move(line);
+  if (wanted.records) answer.records.push_back(fields(of));
+  if (wanted.text) answer.text = text(of);
+  if (wanted.line) answer.line = line(of);
   return answer;
 }
 
-OneAnswer AnswerLocator(const QueryWords& query, const std::vector<std::string>& arguments) {
+OneAnswer AnswerLocator(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   std::string error;
   std::optional<Point> point = ReadPoint(arguments[0], arguments[1], error);
   if (!point) return Failed(Outcome::Malformed, error);
@@ -71,20 +74,20 @@ OneAnswer AnswerLocator(const QueryWords& query, const std::vector<std::string>&
   answer.latitude = point->latitude;
   answer.longitude = point->longitude;
   answer.showCentre = true;
-  return Answered(PointFields(answer), PointText(answer), PointLine(answer));
+  return Answered(answer, wanted, PointFields, PointText, PointLine);
 }
 
-OneAnswer AnswerPosition(const std::vector<std::string>& arguments) {
-  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[0], kLongestQueryLocator);
+OneAnswer AnswerPosition(const std::vector<std::string>& arguments, Wanted wanted) {
+  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[0]);
   if (!cell) return Failed(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, arguments[0]));
   const PointAnswer answer = CentreOf(*cell);
-  return Answered(PointFields(answer), PointText(answer), PointLine(answer));
+  return Answered(answer, wanted, PointFields, PointText, PointLine);
 }
 
-OneAnswer AnswerDistance(const std::vector<std::string>& arguments) {
+OneAnswer AnswerDistance(const std::vector<std::string>& arguments, Wanted wanted) {
   DistanceAnswer answer;
   for (size_t i = 0; i < 2; ++i) {
-    const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[i], kLongestQueryLocator);
+    const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[i]);
     if (!cell) return Failed(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, arguments[i]));
     (i == 0 ? answer.from : answer.to) = CentreOf(*cell);
   }
@@ -92,17 +95,7 @@ OneAnswer AnswerDistance(const std::vector<std::string>& arguments) {
   const double lat2 = answer.to.latitude / 3600.0, lon2 = answer.to.longitude / 3600.0;
   answer.course = geo::GreatCircle(lat1, lon1, lat2, lon2);
   answer.reverseBearingDegrees = geo::GreatCircle(lat2, lon2, lat1, lon1).bearingDegrees;
-  return Answered(DistanceFields(answer), DistanceText(answer), DistanceLine(answer));
-}
-
-// A batch prints an answer's line or its records, a single query its text
-// or its records: only what will be printed is made.
-struct Wanted {
-  bool records, text, line;
-};
-Wanted WantedOf(const QueryWords& query) {
-  const bool records = query.format != Format::Text;
-  return {records, !records && !query.batch, query.batch};
+  return Answered(answer, wanted, DistanceFields, DistanceText, DistanceLine);
 }
 
 // Each listed line of the text gains the distance and bearing from home.
@@ -118,8 +111,7 @@ std::string WithHomeAtLineEnds(const std::string& text, const HomePosition& home
   return out + text.substr(std::min(start, text.size()));
 }
 
-OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& arguments) {
-  const Wanted wanted = WantedOf(query);
+OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   FindAnswer find;
   const SearchResult result = FindByName(JoinedArguments(arguments), find);
   OneAnswer answer = Failed(result.outcome, result.message);
@@ -169,7 +161,7 @@ OneAnswer AnswerList(const QueryWords& query, const std::vector<std::string>& ar
   return answer;
 }
 
-OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& arguments) {
+OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   NearAnswer near;
   SearchResult result;
   if (arguments.size() == 1) {
@@ -181,11 +173,12 @@ OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& ar
                    : SearchResult{Outcome::Malformed, error};
   }
   if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
-  OneAnswer answer = Answered(NearFields(near), NearText(near), NearLine(near));
+  OneAnswer answer = Answered(near, wanted, NearFields, NearText, NearLine);
   if (query.home) {
-    AddHomeFields(answer.records.back(), *query.home, near.town.latitude, near.town.longitude);
-    answer.text += HomeTextLine(answer.text, *query.home, near.town.latitude, near.town.longitude);
-    answer.line += HomeLineEnd(*query.home, near.town.latitude, near.town.longitude);
+    const double latitude = near.town.latitude, longitude = near.town.longitude;
+    if (wanted.records) AddHomeFields(answer.records.back(), *query.home, latitude, longitude);
+    if (wanted.text) answer.text += HomeTextLine(answer.text, *query.home, latitude, longitude);
+    if (wanted.line) answer.line += HomeLineEnd(*query.home, latitude, longitude);
   }
   answer.message = result.message;
   return answer;
@@ -207,20 +200,34 @@ int ExitCodeOf(Outcome outcome) {
   return kMalformed;
 }
 
+Wanted WantedInBatch(const QueryWords& query) {
+  const bool records = query.format != Format::Text;
+  return {records, false, !records};
+}
+
+Wanted WantedAlone(const QueryWords& query) {
+  const bool records = query.format != Format::Text;
+  return {records, !records, false};
+}
+
 OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string>& arguments) {
+  return AnswerArguments(query, arguments, query.batch ? WantedInBatch(query) : WantedAlone(query));
+}
+
+OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   switch (query.kind) {
     case QueryKind::Locator:
-      return AnswerLocator(query, arguments);
+      return AnswerLocator(query, arguments, wanted);
     case QueryKind::Position:
-      return AnswerPosition(arguments);
+      return AnswerPosition(arguments, wanted);
     case QueryKind::Distance:
-      return AnswerDistance(arguments);
+      return AnswerDistance(arguments, wanted);
     case QueryKind::Find:
-      return AnswerFind(query, arguments);
+      return AnswerFind(query, arguments, wanted);
     case QueryKind::List:
       return AnswerList(query, arguments);
     case QueryKind::Near:
-      return AnswerNear(query, arguments);
+      return AnswerNear(query, arguments, wanted);
     default:
       break;
   }

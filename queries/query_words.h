@@ -12,9 +12,6 @@
 
 namespace queries {
 
-// The locators the queries read and write: 4, 6, 8, 10 or 12 characters.
-constexpr size_t kLongestQueryLocator = 12;
-
 enum class QueryKind { None, Help, Version, Find, List, Near, Locator, Position, Distance, Adif, Awards };
 enum class Format { Text, Json, Csv };
 

@@ -24,5 +24,8 @@ Settings& Current();
 enum class Language : uint8_t { Italian, French, English };
 Language CurrentLanguage();  // from CountryCode
 char ThousandsSeparator();   // ',' for CountryCode 1, '.' for every other
+// The decimal mark of the queries' text answers: ',' in Italian and French,
+// as their readers write it, '.' in English. JSON and CSV always take '.'.
+char DecimalMark();
 
 }  // namespace settings

@@ -8,6 +8,7 @@
 
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/textscreen/text_screen.h"
@@ -175,7 +176,8 @@ void ReportHelpScreen() {
     report += "; cursor row " + std::to_string(textscreen::CursorRow());
   }
   if (!settings::Current().MouseEnabled) report += "; an option after /? was read";
-  dos::WriteStandardError(report + " in " + settings::MessageText(settings::MessageId::Parameters));
+  // Standard error takes UTF-8; the messages are code page 437.
+  dos::WriteStandardError(report + " in " + cp437::ToUtf8(settings::MessageText(settings::MessageId::Parameters)));
 }
 
 using OptionsDeathTest = Options;
@@ -185,7 +187,7 @@ TEST_F(OptionsDeathTest, HelpIsInTheDosLanguageAndEndsWithExitCodeOne) {
     const char* locale;
     const char* parameters;
   } cases[] = {
-      {"de_DE.UTF-8", "Parameters:"}, {"it_IT.UTF-8", "Parametri disponibili:"}, {"fr_CH", "Param\x8A" "tres:"}};
+      {"de_DE.UTF-8", "Parameters:"}, {"it_IT.UTF-8", "Parametri disponibili:"}, {"fr_CH", "Param\xC3\xA8tres:"}};
   for (const Case& c : cases) {
     ::setenv("LC_ALL", c.locale, 1);
     EXPECT_EXIT(

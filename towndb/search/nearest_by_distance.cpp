@@ -22,20 +22,32 @@ double KmOfLatitudeSeconds(double seconds) {
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
+double SecondsNorth(const towndb::PointRecord& point) { return point.latitude + geo::kStoredLatitudeOrigin; }
+double SecondsEast(const towndb::PointRecord& point) { return point.longitude + geo::kStoredLongitudeOrigin; }
+
 // The target and what a candidate's distance is compared by: the haversine
-// of the central angle, which grows with the distance; the distance itself
-// is computed once, for the answer.
+// of the central angle, which grows with the distance, computed the same
+// way for the file's search and the table's; the distance itself is
+// computed once, for the answer.
 struct Target {
   double latitudeDegrees, longitudeDegrees;
   double latitudeRadians, cosLatitude;
 };
 
-double Haversine(const Target& target, const towndb::PointRecord& point) {
-  const double latitude = Radians((point.latitude + geo::kStoredLatitudeOrigin) / 3600.0);
-  const double longitude = Radians((point.longitude + geo::kStoredLongitudeOrigin) / 3600.0);
-  return geo::Haversine(latitude - target.latitudeRadians, longitude - Radians(target.longitudeDegrees),
-                        target.cosLatitude, std::cos(latitude));
+Target TargetOf(double latitudeSeconds, double longitudeSeconds) {
+  Target target{latitudeSeconds / 3600.0, longitudeSeconds / 3600.0, 0, 0};
+  target.latitudeRadians = Radians(target.latitudeDegrees);
+  target.cosLatitude = std::cos(target.latitudeRadians);
+  return target;
 }
+
+double Haversine(const Target& target, double latitudeRadians, double longitudeRadians, double cosLatitude) {
+  return geo::Haversine(latitudeRadians - target.latitudeRadians, longitudeRadians - Radians(target.longitudeDegrees),
+                        target.cosLatitude, cosLatitude);
+}
+
+double LatitudeRadians(const towndb::PointRecord& point) { return Radians(SecondsNorth(point) / 3600.0); }
+double LongitudeRadians(const towndb::PointRecord& point) { return Radians(SecondsEast(point) / 3600.0); }
 
 struct Best {
   bool found = false;
@@ -45,9 +57,17 @@ struct Best {
   uint32_t index = 0;
 };
 
+// Of two at the same distance, the one earlier in the file.
+bool Nearer(const Best& best, double haversine, uint32_t index) {
+  return !best.found || haversine < best.haversine || (haversine == best.haversine && index < best.index);
+}
+
+DistanceMatch MatchOf(const Best& best) { return DistanceMatch{best.found, best.point, best.km}; }
+
+// ---- From the file ---------------------------------------------------------
+
 // Reads the points from index on while their stored latitude is below to,
-// keeping the nearest candidate (of two at the same distance, the one
-// earlier in the file); the index where it stopped.
+// keeping the nearest candidate; the index where it stopped.
 uint32_t ReadBand(uint32_t index, int64_t to, const Target& target, Best& best) {
   if (index >= towndb::PointCount()) return index;
   towndb::SeekPointRecord(index);
@@ -55,17 +75,16 @@ uint32_t ReadBand(uint32_t index, int64_t to, const Target& target, Best& best) 
     const towndb::PointRecord point = towndb::ReadNextPointRecord();
     if (point.latitude >= to) break;
     // Nothing farther north or south than the best distance can be nearer.
-    const double northKm =
-        KmOfLatitudeSeconds(std::fabs(point.latitude + geo::kStoredLatitudeOrigin - target.latitudeDegrees * 3600.0));
+    const double northKm = KmOfLatitudeSeconds(std::fabs(SecondsNorth(point) - target.latitudeDegrees * 3600.0));
     if (IsNearestKind(point.kind) && (!best.found || northKm <= best.km)) {
-      const double haversine = Haversine(target, point);
-      if (!best.found || haversine < best.haversine || (haversine == best.haversine && index < best.index)) {
+      const double latitude = LatitudeRadians(point);
+      const double haversine = Haversine(target, latitude, LongitudeRadians(point), std::cos(latitude));
+      if (Nearer(best, haversine, index)) {
         best.found = true;
         best.point = point;
         best.haversine = haversine;
-        best.km = geo::GreatCircle(target.latitudeDegrees, target.longitudeDegrees,
-                                   (point.latitude + geo::kStoredLatitudeOrigin) / 3600.0,
-                                   (point.longitude + geo::kStoredLongitudeOrigin) / 3600.0)
+        best.km = geo::GreatCircle(target.latitudeDegrees, target.longitudeDegrees, SecondsNorth(point) / 3600.0,
+                                   SecondsEast(point) / 3600.0)
                       .km;
         best.index = index;
       }
@@ -82,16 +101,130 @@ uint32_t FirstAt(int64_t latitude) {
   return towndb::FindFirstAtLatitude(static_cast<uint16_t>(latitude));
 }
 
+// ---- From the table ----------------------------------------------------------
+
+// The candidates' places on the unit sphere form a k-d tree: each node
+// halves its range of candidates at the median of the axis they spread
+// most along, and holds the box they lie in. The chord between two places
+// is their straight distance in space and the square of the chord is four
+// times the haversine, so a box bounds the haversine of everything in it,
+// however far the point searched for lies.
+constexpr uint32_t kLeafCandidates = 8;
+
+// What the rounding of a chord and of a haversine could make of their
+// exact relation: what lies beyond a bound by more is surely farther.
+bool SurelyFarther(double chordSquared, double bestHaversine) {
+  return chordSquared > 4 * bestHaversine * (1 + 1e-6) + 1e-12;
+}
+
+double Coordinate(const SpherePoint& place, int axis) { return axis == 0 ? place.x : axis == 1 ? place.y : place.z; }
+
+uint32_t BuildTree(PointTable& table, uint32_t first, uint32_t end) {
+  const auto node = static_cast<uint32_t>(table.nodes.size());
+  table.nodes.push_back(PointTable::Node{});
+  PointTable::Node box;
+  box.first = first;
+  box.end = end;
+  for (int axis = 0; axis < 3; ++axis) {
+    box.low[axis] = std::numeric_limits<double>::infinity();
+    box.high[axis] = -std::numeric_limits<double>::infinity();
+  }
+  for (uint32_t i = first; i < end; ++i) {
+    for (int axis = 0; axis < 3; ++axis) {
+      box.low[axis] = std::min(box.low[axis], Coordinate(table.candidates[i].place, axis));
+      box.high[axis] = std::max(box.high[axis], Coordinate(table.candidates[i].place, axis));
+    }
+  }
+  if (end - first > kLeafCandidates) {
+    int axis = 0;
+    for (int a = 1; a < 3; ++a) {
+      if (box.high[a] - box.low[a] > box.high[axis] - box.low[axis]) axis = a;
+    }
+    const uint32_t middle = first + (end - first) / 2;
+    auto begin = table.candidates.begin();
+    std::nth_element(begin + first, begin + middle, begin + end,
+                     [&](const PointTable::Candidate& a, const PointTable::Candidate& b) {
+                       return Coordinate(a.place, axis) < Coordinate(b.place, axis);
+                     });
+    box.below = BuildTree(table, first, middle);
+    box.above = BuildTree(table, middle, end);
+  }
+  table.nodes[node] = box;
+  return node;
+}
+
+// The square of the least straight distance from the target to the box.
+double BoxDistanceSquared(const PointTable::Node& node, const SpherePoint& target) {
+  double sum = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const double t = Coordinate(target, axis);
+    const double out = t < node.low[axis] ? node.low[axis] - t : t > node.high[axis] ? t - node.high[axis] : 0;
+    sum += out * out;
+  }
+  return sum;
+}
+
+struct TreeSearch {
+  const PointTable& table;
+  Target target;
+  SpherePoint place;
+  Best best;
+};
+
+void ConsiderLeaf(TreeSearch& search, const PointTable::Node& leaf) {
+  for (uint32_t i = leaf.first; i < leaf.end; ++i) {
+    const PointTable::Candidate& candidate = search.table.candidates[i];
+    // The chord is cheap; the haversine is what decides.
+    if (search.best.found && SurelyFarther(ChordSquared(search.place, candidate.place), search.best.haversine)) continue;
+    const double haversine = Haversine(search.target, candidate.latitudeRadians, candidate.longitudeRadians, candidate.cosLatitude);
+    if (Nearer(search.best, haversine, candidate.index)) {
+      search.best.found = true;
+      search.best.point = search.table.records[candidate.index];
+      search.best.haversine = haversine;
+      search.best.index = candidate.index;
+    }
+  }
+}
+
+void SearchTree(TreeSearch& search, uint32_t node, double boxDistance) {
+  if (search.best.found && SurelyFarther(boxDistance, search.best.haversine)) return;
+  const PointTable::Node& n = search.table.nodes[node];
+  if (n.below == 0) {  // a leaf: node 0 is the root, never a child
+    ConsiderLeaf(search, n);
+    return;
+  }
+  // The nearer half first, so that the farther one is most often passed over.
+  const double below = BoxDistanceSquared(search.table.nodes[n.below], search.place);
+  const double above = BoxDistanceSquared(search.table.nodes[n.above], search.place);
+  if (below <= above) {
+    SearchTree(search, n.below, below);
+    SearchTree(search, n.above, above);
+  } else {
+    SearchTree(search, n.above, above);
+    SearchTree(search, n.below, below);
+  }
+}
+
 }  // namespace
+
+SpherePoint SpherePointOf(double latitudeSeconds, double longitudeSeconds) {
+  const double latitude = Radians(latitudeSeconds / 3600.0);
+  const double longitude = Radians(longitudeSeconds / 3600.0);
+  const double cosLatitude = std::cos(latitude);
+  return SpherePoint{cosLatitude * std::cos(longitude), cosLatitude * std::sin(longitude), std::sin(latitude)};
+}
+
+double ChordSquared(const SpherePoint& a, const SpherePoint& b) {
+  const double x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+  return x * x + y * y + z * z;
+}
 
 DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds) {
   Best best;
   if (towndb::PointCount() == 0 || !std::isfinite(latitudeSeconds) || !std::isfinite(longitudeSeconds)) {
     return DistanceMatch{};
   }
-  Target target{latitudeSeconds / 3600.0, longitudeSeconds / 3600.0, 0, 0};
-  target.latitudeRadians = Radians(target.latitudeDegrees);
-  target.cosLatitude = std::cos(target.latitudeRadians);
+  const Target target = TargetOf(latitudeSeconds, longitudeSeconds);
   const double stored = std::clamp(latitudeSeconds - geo::kStoredLatitudeOrigin, -1.0, static_cast<double>(kStoredLimit));
 
   // The covered band of stored latitudes, [south, north).
@@ -123,7 +256,52 @@ DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeco
     south = newSouth;
     north = newNorth;
   }
-  return DistanceMatch{best.found, best.point, best.km};
+  return MatchOf(best);
+}
+
+std::vector<towndb::PointRecord> ReadAllPoints() {
+  std::vector<towndb::PointRecord> records;
+  const uint32_t count = towndb::PointCount();
+  records.reserve(count);
+  constexpr uint32_t kBlockRecords = 16384 / towndb::kPointRecordSize;
+  uint8_t block[kBlockRecords * towndb::kPointRecordSize];
+  if (count > 0) towndb::SeekPointRecord(0);
+  while (records.size() < count) {
+    const auto left = static_cast<uint32_t>(count - records.size());
+    const uint32_t got = towndb::ReadNextStoredPoints(block, std::min(kBlockRecords, left));
+    if (got == 0) break;
+    for (uint32_t r = 0; r < got; ++r) records.push_back(towndb::UnscramblePointRecord(block + r * towndb::kPointRecordSize));
+  }
+  return records;
+}
+
+PointTable ReadPointTable() {
+  PointTable table;
+  table.records = ReadAllPoints();
+  for (uint32_t index = 0; index < table.records.size(); ++index) {
+    const towndb::PointRecord& point = table.records[index];
+    if (!IsNearestKind(point.kind)) continue;
+    const double latitude = LatitudeRadians(point);
+    table.candidates.push_back(PointTable::Candidate{index, SpherePointOf(SecondsNorth(point), SecondsEast(point)),
+                                                     latitude, LongitudeRadians(point), std::cos(latitude)});
+  }
+  if (!table.candidates.empty()) BuildTree(table, 0, static_cast<uint32_t>(table.candidates.size()));
+  return table;
+}
+
+DistanceMatch FindNearestByDistance(const PointTable& table, double latitudeSeconds, double longitudeSeconds) {
+  if (table.candidates.empty() || !std::isfinite(latitudeSeconds) || !std::isfinite(longitudeSeconds)) {
+    return DistanceMatch{};
+  }
+  TreeSearch search{table, TargetOf(latitudeSeconds, longitudeSeconds), SpherePointOf(latitudeSeconds, longitudeSeconds), {}};
+  SearchTree(search, 0, BoxDistanceSquared(table.nodes[0], search.place));
+  Best& best = search.best;
+  if (best.found) {
+    best.km = geo::GreatCircle(search.target.latitudeDegrees, search.target.longitudeDegrees,
+                               SecondsNorth(best.point) / 3600.0, SecondsEast(best.point) / 3600.0)
+                  .km;
+  }
+  return MatchOf(best);
 }
 
 }  // namespace search
