@@ -41,13 +41,15 @@ class ExitCodes : public ::testing::TestWithParam<ExitCase> {
     // Scripts of 600 KiB each: one is allowed, two are more than 1 MiB in all.
     std::ofstream(scratch_ / "script.txt") << std::string(600 * 1024, ' ');
     // The program with a letter of its province table changed: its own
-    // tables no longer match their checksum.
+    // tables no longer match their checksum. The logbooks' ADIF names hold
+    // the same text, a copy of its own where the linker does not merge equal
+    // strings (a sanitised build): every copy is changed.
     std::ifstream in(BRUVEX_BINARY, std::ios::binary);
     std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t at = program.find("Caltanissetta");
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(program.find("Caltanissetta", at + 1), std::string::npos);
-    program[at] = 'D';
+    size_t changed = 0;
+    for (size_t at = 0; (at = program.find("Caltanissetta", at)) != std::string::npos; ++changed) program[at] = 'D';
+    ASSERT_GE(changed, 1u);
+    ASSERT_LE(changed, 2u);
     const fs::path damaged = scratch_ / "damaged-bruvex";
     std::ofstream(damaged, std::ios::binary) << program;
     fs::permissions(damaged, fs::perms::owner_all);
