@@ -82,6 +82,9 @@ void ForEachFragmentMatch(const NameTable& table, std::string_view fragment,
 
 // The kinds the nearest-town searches take: towns, and lakes and islands.
 bool IsNearestKind(towndb::EntryKind kind);
+// The kinds that are the seat of a comune, in the first set of entries:
+// the towns (1 and 2).
+bool IsSeatKind(towndb::EntryKind kind);
 
 struct PointMatch {
   bool found = false;
@@ -101,7 +104,21 @@ struct DistanceMatch {
 // The candidate nearest by great-circle distance to a point given in
 // arc-seconds (fractions allowed), whatever the distance: bands of latitude
 // are read outward from the point until none can hold a nearer candidate.
-DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds);
+// The candidates are the kinds takes accepts.
+DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds,
+                                    bool (*takes)(towndb::EntryKind) = IsNearestKind);
+// The points that search reads: the open points file, or a copy of all its
+// records in memory (records != nullptr), for callers that search many
+// times. Both give the same answers.
+struct PointTable {
+  const towndb::PointRecord* records = nullptr;
+  uint32_t count = 0;
+};
+PointTable PointsFile();
+// Every record of the points file, read once, in file order.
+std::vector<towndb::PointRecord> ReadAllPoints();
+DistanceMatch FindNearestByDistance(const PointTable& table, double latitudeSeconds, double longitudeSeconds,
+                                    bool (*takes)(towndb::EntryKind) = IsNearestKind);
 
 // Turns a longitude difference into latitude arc-seconds of the same
 // length at the given stored latitude.
