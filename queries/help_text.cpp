@@ -39,6 +39,13 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
   --position LOCATOR    the centre of a locator's cell
   --distance LOC1 LOC2  great-circle distance (km, miles) and bearings there
                         and back between two cell centres (sphere of 6371 km)
+  --where LOCATOR       the comune that holds the centre of a locator, and
+  --where LAT LON       the comune that holds a point: its ISTAT code,
+                        today's province and region, the nearest seat of a
+                        comune; at sea or abroad, the comune nearest (exit 1)
+  --square LOCATOR      every province and comune a locator's cell covers,
+                        each with its share of the cell, and the sea and the
+                        land abroad: each list totals 100.0 with them
   --help, -h            this text
   --version             the version, the data's edition and the build options
 
@@ -57,8 +64,9 @@ a leading '-' or a trailing S or W for south and west.
   --csv     a header line, then one row per entry
 
 The answers are in UTF-8, in the language of /IT, /FR or /EN, else of the
-locale. The data files bruvex.xxx and bruvex.yyy are looked for as the menu
-looks for them: the current directory, PATH, APPEND, the installed directory.
+locale. The data files bruvex.xxx and bruvex.yyy, and the area file bruvex.are
+of --where and --square, are looked for as the menu looks for them: the
+current directory, PATH, APPEND, the installed directory.
 
 Exit codes: 0 answered; 1 nothing found; 2 a malformed query or a data file
 that cannot be found; 3 several entries answer --find (they are listed);
@@ -70,6 +78,8 @@ The menu runs in the terminal (--terminal), in a desktop window (--window) or
 headless from a script (--headless, --keys SCRIPT, --script FILE); bruvex /?
 lists its options, and man bruvex tells the rest. In its maps the key G shows
 the coastlines, lake shores and national borders; --geography starts with them.
+The key B shows the borders of the provinces (of the comuni too at 1 to 3
+subsquares); --boundaries starts with them.
 --snap-aspect writes a script's PNG snapshots at 4:3 on every adapter. The
 menu ends with 2 also on a terminal that cannot place the cursor (TERM=dumb)
 or a display that cannot be reached, with 4 when a snapshot cannot be written,
@@ -97,6 +107,14 @@ ed esce:
   --position LOCATOR    il centro della cella di un locator
   --distance LOC1 LOC2  distanza sul cerchio massimo (km, miglia) e azimut di
                         andata e ritorno fra due centri (sfera di 6371 km)
+  --where LOCATOR       il comune che contiene il centro di un locator, e
+  --where LAT LON       il comune che contiene un punto: codice ISTAT,
+                        provincia e regione di oggi, la sede comunale più
+                        vicina; in mare o all'estero, il comune più vicino
+                        (codice 1)
+  --square LOCATOR      ogni provincia e comune che la cella di un locator
+                        copre, con la sua quota della cella, e il mare e
+                        l'estero: ogni elenco somma 100.0 con loro
   --help, -h            questo testo
   --version             la versione, l'edizione dei dati e le opzioni di build
 
@@ -115,8 +133,9 @@ davanti o una S o W in fondo per sud e ovest.
   --csv     una riga d'intestazione, poi una riga per voce
 
 Le risposte sono in UTF-8, nella lingua di /IT, /FR o /EN, altrimenti del
-locale. I file di dati bruvex.xxx e bruvex.yyy si cercano come li cerca il
-menu: la directory corrente, PATH, APPEND, la directory d'installazione.
+locale. I file di dati bruvex.xxx e bruvex.yyy, e il file delle aree
+bruvex.are di --where e --square, si cercano come li cerca il menu: la
+directory corrente, PATH, APPEND, la directory d'installazione.
 
 Codici d'uscita: 0 risposta data; 1 nulla trovato; 2 richiesta malformata o
 file di dati introvabile; 3 più voci rispondono a --find (sono elencate); 4 la
@@ -128,6 +147,8 @@ Il menu gira nel terminale (--terminal), in una finestra (--window) o senza
 schermo da uno script (--headless, --keys SCRIPT, --script FILE); bruvex /?
 elenca le sue opzioni, e man bruvex dice il resto. Nelle mappe il tasto G
 mostra coste, rive dei laghi e confini di stato; --geography li accende subito.
+Il tasto B mostra i confini delle province (anche dei comuni da 1 a 3
+sottoquadrati); --boundaries li accende subito.
 --snap-aspect scrive le immagini PNG di un copione in 4:3 su ogni scheda. Il
 menu esce con 2 anche su un terminale che non sa posizionare il cursore
 (TERM=dumb) o con uno schermo irraggiungibile, con 4 se una schermata non si
@@ -154,6 +175,14 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
   --position LOCATOR    le centre de la case d'un locator
   --distance LOC1 LOC2  distance orthodromique (km, miles) et azimuts aller et
                         retour entre deux centres, sur une sphère de 6371 km
+  --where LOCATOR       la commune qui contient le centre d'un locator, et
+  --where LAT LON       la commune qui contient un point : code ISTAT,
+                        province et région d'aujourd'hui, le chef-lieu le
+                        plus proche ; en mer ou à l'étranger, la commune la
+                        plus proche (code 1)
+  --square LOCATOR      chaque province et commune que la case d'un locator
+                        couvre, avec sa part de la case, et la mer et
+                        l'étranger : chaque liste fait 100.0 avec eux
   --help, -h            ce texte
   --version             la version, l'édition des données, les options de build
 
@@ -173,8 +202,9 @@ avec un '-' devant ou un S ou W derrière pour le sud et l'ouest.
   --csv     une ligne d'en-tête, puis une ligne par entrée
 
 Les réponses sont en UTF-8, dans la langue de /IT, /FR ou /EN, sinon de la
-locale. Les fichiers de données bruvex.xxx et bruvex.yyy sont cherchés comme le
-menu les cherche : le répertoire courant, PATH, APPEND, le répertoire installé.
+locale. Les fichiers de données bruvex.xxx et bruvex.yyy, et le fichier des
+aires bruvex.are de --where et --square, sont cherchés comme le menu les
+cherche : le répertoire courant, PATH, APPEND, le répertoire installé.
 
 Codes de sortie : 0 réponse donnée ; 1 rien trouvé ; 2 requête mal formée ou
 fichier de données introuvable ; 3 plusieurs entrées répondent à --find (elles
@@ -186,10 +216,12 @@ Le menu tourne dans le terminal (--terminal), dans une fenêtre (--window) ou
 sans écran depuis un script (--headless, --keys SCRIPT, --script FILE) ;
 bruvex /? liste ses options, et man bruvex dit le reste. Dans les cartes, la
 touche G montre côtes, rives des lacs et frontières ; --geography les affiche
-dès le départ. --snap-aspect écrit les images PNG d'un script en 4:3 sur chaque
-carte graphique. Le menu finit par 2 aussi sur un terminal qui ne sait pas
-placer le curseur (TERM=dumb) ou avec un écran injoignable, par 4 si un écran
-ne peut être écrit, par 6 si l'écran ou le terminal disparaît.
+dès le départ. La touche B montre les limites des provinces (des communes aussi
+de 1 à 3 sous-carrés) ; --boundaries les affiche dès le départ. --snap-aspect
+écrit les images PNG d'un script en 4:3 sur chaque carte graphique. Le menu
+finit par 2 aussi sur un terminal qui ne sait pas placer le curseur (TERM=dumb)
+ou avec un écran injoignable, par 4 si un écran ne peut être écrit, par 6 si
+l'écran ou le terminal disparaît.
 )";
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include "geo/great_circle.h"
 #include "geo/locator.h"
 #include "queries/angle_print.h"
+#include "queries/area_place.h"
 #include "queries/entry_answer.h"
 #include "queries/query_words.h"
+#include "queries/session.h"
 #include "settings/query_texts.h"
 #include "towndb/search/searches.h"
+#include "towndb/today/today.h"
 #include "towndb/towndb.h"
 
 namespace queries {
@@ -37,14 +40,41 @@ SearchResult NotNear(const std::string& where) {
   return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, where) + " " + settings::Phrase(settings::Say::OutsideData));
 }
 
-void Describe(NearAnswer& answer, const towndb::PointRecord& point) {
-  const towndb::NameRecord name = towndb::ReadNameRecord(point.nameIndex);
+// The ISTAT code of the comune whose seat the entry is, by bruvex.ita;
+// nothing for an entry that is no seat or when the file cannot tell.
+std::optional<uint32_t> OwnComune(uint16_t nameIndex) {
+  today::EntryComuni comuni;
+  if (today::ComuniOfEntry(nameIndex, comuni) != today::Result::Found || comuni.own == today::kNoComune)
+    return std::nullopt;
+  today::Comune comune;
+  if (today::ComuneAt(comuni.own, comune) != today::Result::Found) return std::nullopt;
+  return comune.istat;
+}
+
+// The comune the target lies in, and whether the town is another's seat;
+// a warning when the area file cannot tell.
+std::string AddComune(NearAnswer& answer, uint16_t nameIndex) {
+  PlaceAnswer place;
+  std::string message;
+  if (!PlaceOfPoint(answer.targetLatitude, answer.targetLongitude, place, message))
+    return settings::Phrase(settings::Say::ComuneNotTold, message);
+  answer.place = place;
+  if (place.kind == PlaceAnswer::Kind::Comune) {
+    if (const std::optional<uint32_t> own = OwnComune(nameIndex)) answer.otherComune = *own != place.comune.istat;
+  }
+  return "";
+}
+
+// The town found, its distance and bearing, and the comune of the target.
+SearchResult Describe(NearAnswer& answer, const towndb::PointRecord& point) {
+  const towndb::NameRecord name = search::NameAt(Names(), point.nameIndex);
   // As F3 and F4 show it: the value of the point record's kind.
   answer.town = EntryOf(name, point, point.kind);
   const geo::Course course = geo::GreatCircle(answer.targetLatitude / 3600.0, answer.targetLongitude / 3600.0,
                                               answer.town.latitude / 3600.0, answer.town.longitude / 3600.0);
   answer.distanceKm = course.km;
   answer.bearingDegrees = course.bearingDegrees;
+  return Result(Outcome::Found, AddComune(answer, point.nameIndex));
 }
 
 // The menu's own search over its 5 x 5 subsquares, as F3 or F4 run it.
@@ -52,15 +82,13 @@ SearchResult NearInMenuBox(geo::StoredPoint target, NearAnswer& answer) {
   answer.menuBox = true;
   const search::PointMatch match = search::FindNearestInBox(target.latitude, target.longitude, search::kMenuBoxRadius);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
-  Describe(answer, match.point);
-  return Result(Outcome::Found);
+  return Describe(answer, match.point);
 }
 
 SearchResult NearByDistance(NearAnswer& answer) {
-  const search::DistanceMatch match = search::FindNearestByDistance(answer.targetLatitude, answer.targetLongitude);
+  const search::DistanceMatch match = search::FindNearestByDistance(Points(), answer.targetLatitude, answer.targetLongitude);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
-  Describe(answer, match.point);
-  return Result(Outcome::Found);
+  return Describe(answer, match.point);
 }
 
 }  // namespace

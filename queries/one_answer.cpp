@@ -12,6 +12,8 @@
 #include "queries/find_query.h"
 #include "queries/list_query.h"
 #include "queries/near_query.h"
+#include "queries/square_query.h"
+#include "queries/where_query.h"
 #include "settings/query_texts.h"
 
 namespace queries {
@@ -155,8 +157,41 @@ OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& ar
                    : SearchResult{Outcome::Malformed, error};
   }
   if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
-  OneAnswer answer = Answered(NearFields(near), NearText(near), NearLine(near));
-  answer.message = result.message;
+  const Wanted wanted = WantedOf(query);
+  OneAnswer answer = Failed(Outcome::Found, result.message);
+  if (wanted.records) answer.records.push_back(NearFields(near));
+  if (wanted.text) answer.text = NearText(near);
+  if (wanted.line) answer.line = NearLine(near);
+  return answer;
+}
+
+OneAnswer AnswerWhere(const QueryWords& query, const std::vector<std::string>& arguments) {
+  WhereAnswer where;
+  SearchResult result;
+  if (arguments.size() == 1) {
+    result = WhereLocator(arguments[0], where);
+  } else {
+    std::string error;
+    const std::optional<Point> point = ReadPoint(arguments[0], arguments[1], error);
+    result = point ? WherePoint(point->latitude, point->longitude, where) : SearchResult{Outcome::Malformed, error};
+  }
+  if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
+  const Wanted wanted = WantedOf(query);
+  OneAnswer answer = Failed(Outcome::Found, result.message);
+  if (wanted.records) answer.records.push_back(WhereFields(where));
+  if (wanted.text) answer.text = WhereText(where);
+  if (wanted.line) answer.line = WhereLine(where);
+  return answer;
+}
+
+OneAnswer AnswerSquare(const std::vector<std::string>& arguments) {
+  SquareAnswer square;
+  const SearchResult result = SquareOfLocator(arguments[0], square);
+  OneAnswer answer = Failed(result.outcome, result.message);
+  if (result.outcome != Outcome::Found) return answer;
+  answer.listed = true;
+  answer.records = SquareRecords(square);
+  answer.text = SquareText(square);
   return answer;
 }
 
@@ -190,6 +225,10 @@ OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string
       return AnswerList(arguments);
     case QueryKind::Near:
       return AnswerNear(query, arguments);
+    case QueryKind::Where:
+      return AnswerWhere(query, arguments);
+    case QueryKind::Square:
+      return AnswerSquare(arguments);
     default:
       break;
   }

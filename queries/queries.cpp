@@ -13,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "queries/answer_records.h"
 #include "queries/answer_text.h"
+#include "queries/area_place.h"
 #include "queries/batch.h"
 #include "queries/exit_codes.h"
 #include "queries/help_text.h"
@@ -63,7 +64,20 @@ Answer Printed(const QueryWords& query, const OneAnswer& one) {
   return answer;
 }
 
-bool NeedsData(QueryKind kind) { return kind == QueryKind::Find || kind == QueryKind::List || kind == QueryKind::Near; }
+bool NeedsData(QueryKind kind) {
+  return kind == QueryKind::Find || kind == QueryKind::List || kind == QueryKind::Near || kind == QueryKind::Where;
+}
+bool NeedsAreas(QueryKind kind) { return kind == QueryKind::Where || kind == QueryKind::Square; }
+// The queries whose answer to one question is a list.
+bool Lists(QueryKind kind) { return kind == QueryKind::List || kind == QueryKind::Square; }
+
+// A batch reads the data files from memory.
+void HoldInMemory(QueryKind kind) {
+  if ((NeedsAreas(kind) || kind == QueryKind::Near) && areas::Areas() != nullptr) areas::KeepEveryTile(*areas::Areas());
+  if (!NeedsData(kind)) return;
+  HoldNamesInMemory();
+  if (kind == QueryKind::Near || kind == QueryKind::Where) HoldPointsInMemory();
+}
 
 // The query read and its session started: the language of its options.
 struct Session {
@@ -87,7 +101,7 @@ Session StartQuery(const settings::CommandLine& line) {
     session.early = Answer{kFound, HelpText(), ""};
   } else if (query.kind == QueryKind::Version) {
     session.early = Answer{kFound, VersionText(), ""};
-  } else if (query.batch && query.kind == QueryKind::List) {
+  } else if (query.batch && Lists(query.kind)) {
     session.early = Complaint(kMalformed, settings::Phrase(settings::Say::UnexpectedWord, "-"));
   } else if (!towndb::ProvinceTablesIntact()) {
     // The queries' own tables: those of the provinces.
@@ -96,6 +110,11 @@ Session StartQuery(const settings::CommandLine& line) {
     // A missing data file is not "nothing found": the question was never asked.
     const std::string missing = OpenDataFiles();
     if (!missing.empty()) session.early = Complaint(kMalformed, missing);
+  }
+  if (!session.early && NeedsAreas(query.kind)) {
+    // As a missing town file: the question cannot be asked.
+    const std::string unavailable = AreasUnavailable();
+    if (!unavailable.empty()) session.early = Complaint(kMalformed, unavailable);
   }
   return session;
 }
@@ -200,7 +219,7 @@ Answer AnswerQuery(const std::vector<std::string>& words, std::string_view input
   const QueryWords& query = session.query;
   Answer answer;
   if (query.batch) {
-    if (NeedsData(query.kind)) HoldNamesInMemory();
+    HoldInMemory(query.kind);
     BatchState state;
     answer.out = BatchHeader(query);
     size_t start = 0;
@@ -229,7 +248,7 @@ int RunQueryIfAsked(const settings::CommandLine& line) {
     err = session.early->err;
     exitCode = session.early->exitCode;
   } else if (session.query.batch) {
-    if (NeedsData(session.query.kind)) HoldNamesInMemory();
+    HoldInMemory(session.query.kind);
     exitCode = RunBatch(session.query, out);
   } else if (session.query.kind == QueryKind::List) {
     const Answer answer = StreamList(session.query, out);

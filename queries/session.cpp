@@ -13,6 +13,8 @@ struct NameSource {
   std::vector<towndb::NameRecord> records;
   search::NameTable table;
   search::LooseIndex loose;  // of the records held in memory
+  std::vector<towndb::PointRecord> points;
+  search::PointTable pointTable;
 };
 
 NameSource& Source() {
@@ -47,6 +49,8 @@ std::string OpenDataFiles() {
   Source().records.clear();
   Source().loose = search::LooseIndex{};
   Source().table = search::NamesFile();
+  Source().points.clear();
+  Source().pointTable = search::PointsFile();
   return "";
 }
 
@@ -54,6 +58,8 @@ void CloseDataFiles() {
   Source().records.clear();
   Source().loose = search::LooseIndex{};
   Source().table = search::NameTable{};
+  Source().points.clear();
+  Source().pointTable = search::PointTable{};
   towndb::CloseNamesFile();
   towndb::ClosePointsFile();
 }
@@ -66,6 +72,14 @@ void HoldNamesInMemory() {
 }
 
 const search::NameTable& Names() { return Source().table; }
+
+void HoldPointsInMemory() {
+  NameSource& source = Source();
+  source.points = search::ReadAllPoints();
+  source.pointTable = search::PointTable{source.points.data(), static_cast<uint32_t>(source.points.size())};
+}
+
+const search::PointTable& Points() { return Source().pointTable; }
 
 std::vector<uint16_t> LooseMatches(std::string_view key, const search::NameProbes& probes) {
   const NameSource& source = Source();

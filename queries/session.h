@@ -24,6 +24,11 @@ void CloseDataFiles();
 // batch.
 void HoldNamesInMemory();
 const search::NameTable& Names();
+// The points the nearest-town searches read: the file, or all of it held
+// in memory for a batch.
+void HoldPointsInMemory();
+const search::PointTable& Points();
+
 // The records whose loose key is key: from the index of the names held in
 // memory, else by FindLooseKey's bisections of the file (probes: records
 // already read).

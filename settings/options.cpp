@@ -77,6 +77,7 @@ void ParseOptions() {
   Current().AdapterName = "auto";
   Notices().clear();
   Current().GeographyLayer = false;
+  Current().BoundariesLayer = false;
   bool afterEnd = false;
   for (const std::string& word : dos::CommandLineWords()) {
     if (afterEnd) {
@@ -89,6 +90,10 @@ void ParseOptions() {
     }
     if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->word == Word::Geography) {
       Current().GeographyLayer = true;
+      continue;
+    }
+    if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->word == Word::Boundaries) {
+      Current().BoundariesLayer = true;
       continue;
     }
     if (word.starts_with("--")) continue;  // the program's other words, read by the command line's table

@@ -19,6 +19,8 @@ enum class Label : uint8_t {
   Area, Altitude, Population,
   // The queries' own.
   Kind, Near, Distance, Bearing, ReverseBearing, From, To, CentreLatitude, CentreLongitude, EarthRadius,
+  // The areas' queries.
+  Point, Comune, IstatCode, NearestSeat, InComune, Square, CellArea, Provinces, Comuni, Sea, Abroad,
 };
 std::string LabelText(Label label);  // ending in ':'
 std::string KindName(uint8_t entryKind);
@@ -29,6 +31,9 @@ enum class Say : uint8_t {
   NeedsArgument, UnknownWord, UnexpectedWord, OneQuery, OneFormat, FormatWithoutQuery, MenuBoxAlone,
   MenuBoxLocator, PrecisionAlone, PrecisionValue, BatchAlone, DamagedTables, MissingFile, WriteError,
   BatchLineEmpty, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue,
+  // The areas' queries.
+  OffTheCoast, AbroadFrom, BeyondAreas, CoversNoComune, AnotherComune, AreaFileMissing, AreaFileDamaged,
+  ComuneNotTold,
 };
 std::string Phrase(Say what, const std::string& first = {}, const std::string& second = {});
 

@@ -99,17 +99,33 @@ TEST_F(Options, WordsWithoutSlashAreNoticedAndQueriesAreNot) {
   EXPECT_TRUE(settings::OptionNotices().empty());
 }
 
-TEST_F(Options, GeographyWordStartsTheMapsWithTheirGeography) {
-  settings::Current().GeographyLayer = true;
-  Parse({"/V"});
-  EXPECT_FALSE(settings::Current().GeographyLayer) << "off unless asked";
-  Parse({"/EN", "--geography", "/C"});
-  EXPECT_TRUE(settings::Current().GeographyLayer);
-  EXPECT_EQ(settings::Current().AdapterName, "CGA") << "the options around it still count";
-  EXPECT_TRUE(settings::OptionNotices().empty());
-  Parse({"--GEOGRAPHY"});
-  EXPECT_FALSE(settings::Current().GeographyLayer) << "the word is written in lower case, like the front ends' words";
-  settings::Current().GeographyLayer = false;
+// --geography and --boundaries start the maps with their layer on, each its own.
+TEST_F(Options, LayerWordsStartTheMapsWithTheirLayer) {
+  struct Case {
+    const char* word;
+    const char* upper;
+    bool settings::Settings::*layer;
+    bool settings::Settings::*other;
+  };
+  const Case cases[] = {
+      {"--geography", "--GEOGRAPHY", &settings::Settings::GeographyLayer, &settings::Settings::BoundariesLayer},
+      {"--boundaries", "--BOUNDARIES", &settings::Settings::BoundariesLayer, &settings::Settings::GeographyLayer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    settings::Settings& current = settings::Current();
+    current.*c.layer = true;
+    Parse({"/V"});
+    EXPECT_FALSE(current.*c.layer) << "off unless asked";
+    Parse({"/EN", c.word, "/C"});
+    EXPECT_TRUE(current.*c.layer);
+    EXPECT_FALSE(current.*c.other);
+    EXPECT_EQ(current.AdapterName, "CGA") << "the options around it still count";
+    EXPECT_TRUE(settings::OptionNotices().empty());
+    Parse({c.upper});
+    EXPECT_FALSE(current.*c.layer) << "the word is written in lower case, like the front ends' words";
+    current.*c.layer = false;
+  }
 }
 
 TEST_F(Options, QueryCountryTakesTheDosCountryCode) {
