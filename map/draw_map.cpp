@@ -1,6 +1,7 @@
 // One complete redraw of the map, from the data files every time.
 #include <string>
 
+#include "map/boundaries_layer.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "map/map_view.h"
@@ -184,6 +185,7 @@ void DrawMap() {
   graphics::ClearDevice();
   DrawFrame(m);
   DrawGeographyLayer(m);
+  DrawBoundariesLayer(m);
   if (m.mode == kDotMap) {
     DrawDots();
     return;

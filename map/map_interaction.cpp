@@ -3,6 +3,7 @@
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
+#include "map/boundaries_layer.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "menu/commands/commands.h"
@@ -33,6 +34,7 @@ void RaiseLeastPopulation(OpenMap& m) { m.minPopStep = NextMinPopStep(m.minPopSt
 void LowerLeastPopulation(OpenMap& m) { m.minPopStep = PreviousMinPopStep(m.minPopStep); }
 void SwitchDots(OpenMap& m) { m.dotsMode = !m.dotsMode; }
 void SwitchGeography(OpenMap&) { ToggleGeographyLayer(); }
+void SwitchBoundaries(OpenMap&) { ToggleBoundariesLayer(); }
 void Pan(OpenMap& m, int east, int north) {
   m.window = ShiftWindow(m.window, east, north);
   m.centreLocator = geo::ShiftLocator(m.centreLocator, static_cast<int8_t>(east), static_cast<int8_t>(north));
@@ -63,6 +65,7 @@ constexpr MapKeyRow kMapKeys[] = {
     {CharacterKey('D'), MapKey::Dots, SwitchDots},
     {CharacterKey('P'), MapKey::Dots, SwitchDots},
     {CharacterKey('G'), MapKey::Geography, SwitchGeography},
+    {CharacterKey('B'), MapKey::Boundaries, SwitchBoundaries},
     {CharacterKey(pc::character::Esc), MapKey::Leave, nullptr},
     {ScanCodeKey(pc::scan::Left), MapKey::PanWest, PanWest},
     {ScanCodeKey(pc::scan::Right), MapKey::PanEast, PanEast},
