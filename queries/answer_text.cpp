@@ -291,8 +291,9 @@ std::string SquareText(const SquareAnswer& square) {
   };
   list(settings::Label::Provinces, square.provinces, false);
   list(settings::Label::Comuni, square.comuni, true);
-  if (square.sea.areaKm2 > 0) lines.emplace_back(settings::LabelText(settings::Label::Sea), PercentColumn(square.sea.tenths));
-  if (square.abroad.areaKm2 > 0)
+  // The sea and abroad when they count in the totals.
+  if (square.sea.tenths > 0) lines.emplace_back(settings::LabelText(settings::Label::Sea), PercentColumn(square.sea.tenths));
+  if (square.abroad.tenths > 0)
     lines.emplace_back(settings::LabelText(settings::Label::Abroad), PercentColumn(square.abroad.tenths));
   return Block(lines);
 }
