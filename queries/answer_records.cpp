@@ -78,6 +78,38 @@ void AppendHex4(std::string& out, unsigned value) {
   out += text;
 }
 
+// The string in JSON's quotes, escaped, appended where it goes.
+void AppendJsonString(std::string& out, std::string_view utf8) {
+  out += '"';
+  for (char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          AppendHex4(out, byte);
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
 }  // namespace
 
 Record EntryFields(const EntryAnswer& entry) {
@@ -170,34 +202,9 @@ Record DistanceFields(const DistanceAnswer& distance) {
 }
 
 std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          AppendHex4(out, byte);
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
+  std::string out;
+  AppendJsonString(out, utf8);
+  return out;
 }
 
 std::string JsonCp437String(std::string_view cp437Text) {
@@ -216,13 +223,15 @@ std::string JsonCp437String(std::string_view cp437Text) {
 
 std::string JsonObject(const Record& record) {
   std::string out = "{";
+  out.reserve(512);
   for (size_t i = 0; i < record.size(); ++i) {
     const auto& [key, value] = record[i];
-    if (i > 0) out += ",";
-    out += JsonString(key) + ":";
+    if (i > 0) out += ',';
+    AppendJsonString(out, key);
+    out += ':';
     switch (value.type) {
       case JsonValue::Type::String:
-        out += JsonString(value.text);
+        AppendJsonString(out, value.text);
         break;
       case JsonValue::Type::Cp437:
         out += JsonCp437String(value.text);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "queries/answer_records.h"
@@ -131,7 +132,7 @@ std::string BatchLine(const QueryWords& query, std::string_view rawLine, BatchSt
   Record record = {{"input", Text(SafeText(line))}, {"status", Text(StatusName(one.outcome))}};
   record.emplace_back("error", found && message.empty() ? JsonValue{"", JsonValue::Type::Null} : Text(message));
   if (found) {
-    for (const auto& field : one.records.front()) record.push_back(field);
+    for (auto& field : one.records.front()) record.push_back(std::move(field));
   } else if (query.format == Format::Csv) {
     for (const auto& [key, value] : FieldsOfKind(query)) record.emplace_back(key, JsonValue{"", JsonValue::Type::Null});
   }
