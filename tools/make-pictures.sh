@@ -38,6 +38,8 @@ headless_outputs=(
   docs/guide-coast-jn70.png docs/guide-coast-jn70-geography.png
   docs/map-ega-jn70-geography.png docs/map-cga-jn70-geography.png docs/map-herc-jn70-geography.png
   docs/guide-dotmap-geography.png
+  docs/guide-borders-jn61.png docs/map-ega-jn61-borders.png docs/map-cga-jn61-borders.png
+  docs/map-herc-jn61-borders.png
   packaging/bruvex.png
   docs/text-screen.png docs/graphics-test.png
 )
@@ -105,6 +107,14 @@ for adapter in E:ega C:cga H:herc; do
   shoot "/${adapter%%:*}/EN/NM" --snap-aspect 'Tab "JN70DU" F10 "xxxx" "+++" "g" snap:'"$docs"'/map-'"${adapter##*:}"'-jn70-geography.png Esc Esc'
 done
 shoot /V/EN/NM --geography 'F7 snap:'"$docs"'/guide-dotmap-geography.png Esc Esc'
+
+# The boundaries (B) with the geography: the border of the provinces of Roma
+# and Latina between Ardea and Aprilia, and the comuni around it (JN61GO, as
+# the map opens), on each adapter.
+shoot /V/EN/NM --geography --boundaries 'Tab "JN61GO" F10 snap:'"$docs"'/guide-borders-jn61.png Esc Esc'
+for adapter in E:ega C:cga H:herc; do
+  shoot "/${adapter%%:*}/EN/NM" --snap-aspect --geography --boundaries 'Tab "JN61GO" F10 snap:'"$docs"'/map-'"${adapter##*:}"'-jn61-borders.png Esc Esc'
+done
 
 # The icon: Italy cut out of the dot map and shrunk to 48 by 48 pixels, a
 # pixel lit when any dot falls in it (Python's standard library only).
