@@ -13,6 +13,7 @@
 #include "platform/pc/virtual_pc.h"
 #include "platform/textscreen/text_screen.h"
 #include "settings/options.h"
+#include "settings/query_texts.h"
 #include "settings/settings.h"
 #include "towndb/towndb.h"
 
@@ -30,8 +31,8 @@ void CloseDataFilesAtExit() {
 // A data file that is not found ends the program without a word on its
 // screen; the line on standard error, written once the screen is given
 // back, says which file and where it was looked for.
-[[noreturn]] void DataFileMissing(const char* fileName, int exitCode) {
-  dos::WriteStandardError("bruvex: " + towndb::DataFileNotFound(fileName));
+[[noreturn]] void DataFileMissing(const char* fileName, settings::Say fileWord, int exitCode) {
+  dos::WriteStandardError("bruvex: " + settings::MissingDataFile(fileName, fileWord));
   dos::Exit(exitCode);
 }
 
@@ -99,13 +100,13 @@ void ClearPanel() {
 
 void OpenDataFiles() {
   std::string names = dos::FindDataFile(towndb::kNamesFileName);
-  if (names.empty()) DataFileMissing(towndb::kNamesFileName, 1);
+  if (names.empty()) DataFileMissing(towndb::kNamesFileName, settings::Say::NamesFileWord, 1);
   towndb::OpenNamesFile(names);
   dos::InstallExitHandler(CloseDataFilesAtExit);
   std::string points = dos::FindDataFile(towndb::kPointsFileName);
   if (points.empty()) {
     towndb::CloseNamesFile();
-    DataFileMissing(towndb::kPointsFileName, 2);
+    DataFileMissing(towndb::kPointsFileName, settings::Say::PointsFileWord, 2);
   }
   towndb::OpenPointsFile(points);
 }

@@ -11,7 +11,9 @@
 
 #include "app/startup.h"
 #include "tools/data/data_writer.h"
+#include "tools/data/today_writer.h"
 #include "towndb/search/searches.h"
+#include "towndb/today/today.h"
 
 namespace bench {
 
@@ -85,6 +87,12 @@ std::filesystem::path GeneratedData(uint32_t n) {
       .write(reinterpret_cast<const char*>(images.names.data()), static_cast<std::streamsize>(images.names.size()));
   std::ofstream(directory / towndb::kPointsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(images.points.data()), static_cast<std::streamsize>(images.points.size()));
+  // bruvex.ita paired with the names, for the queries: the entries in no comune.
+  std::vector<uint8_t> todayImage;
+  datawriter::BuildTodayImage(entries, images, {"comuni.csv", "istat,name,cadastral,province,province_name,region,population\n"},
+                              {"exonyms.csv", "alias,language,istat,source\n"}, todayImage, faults);
+  std::ofstream(directory / today::kTodayFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(todayImage.data()), static_cast<std::streamsize>(todayImage.size()));
   return directory;
 }
 

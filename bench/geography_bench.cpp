@@ -5,7 +5,8 @@
 // (much coast, no Italian town: the layer's worst case); and the dot map.
 // Each "on" run also counts the bytes of the geography file its window
 // reads. The parts of the layer are timed apart: reading the tiles, and
-// finding the water of every row.
+// finding the water of every row; and the names decluttered (N), alone and
+// with the layer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,11 +68,13 @@ uint64_t GeographyBytesFor(const map::OpenMap& m) {
 
 enum class Part : uint8_t { Whole, Read, Water };
 
-void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer, Part part = Part::Whole) {
+void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer, Part part = Part::Whole,
+            bool declutter = false) {
   StartMenu();
   OpenFiles files(RealNames(), RealPoints());
   geography::ResetGeography(RealGeography());
   settings::Current().GeographyLayer = layer;
+  settings::Current().DeclutterNames = declutter;
   int driver = graphics::kVga;
   int graphicsMode = graphics::kVgaHi;
   graphics::InitGraph(driver, graphicsMode, "");
@@ -111,6 +114,7 @@ void Redraw(benchmark::State& state, const geo::Locator& centre, bool layer, Par
   }
   graphics::CloseGraph();
   settings::Current().GeographyLayer = false;
+  settings::Current().DeclutterNames = false;
   geography::ResetGeography();
 }
 
@@ -119,15 +123,19 @@ const geo::Locator& Densest() {
   return locator;
 }
 
-#define BRUVEX_GEOGRAPHY_PLACE(key, locator)                                                        \
-  void BM_Geography_D15_##key##_Off(benchmark::State& s) { Redraw(s, locator, false); }             \
-  void BM_Geography_D15_##key##_On(benchmark::State& s) { Redraw(s, locator, true); }               \
-  void BM_Geography_D15_##key##_Read(benchmark::State& s) { Redraw(s, locator, true, Part::Read); } \
-  void BM_Geography_D15_##key##_Water(benchmark::State& s) { Redraw(s, locator, true, Part::Water); } \
-  BENCHMARK(BM_Geography_D15_##key##_Off);                                                        \
-  BENCHMARK(BM_Geography_D15_##key##_On);                                                         \
-  BENCHMARK(BM_Geography_D15_##key##_Read);                                                       \
-  BENCHMARK(BM_Geography_D15_##key##_Water);
+#define BRUVEX_GEOGRAPHY_PLACE(key, locator)                                                                  \
+  void BM_Geography_D15_##key##_Off(benchmark::State& s) { Redraw(s, locator, false); }                       \
+  void BM_Geography_D15_##key##_On(benchmark::State& s) { Redraw(s, locator, true); }                         \
+  void BM_Geography_D15_##key##_Read(benchmark::State& s) { Redraw(s, locator, true, Part::Read); }           \
+  void BM_Geography_D15_##key##_Water(benchmark::State& s) { Redraw(s, locator, true, Part::Water); }         \
+  void BM_Geography_D15_##key##_Names(benchmark::State& s) { Redraw(s, locator, false, Part::Whole, true); }  \
+  void BM_Geography_D15_##key##_OnNames(benchmark::State& s) { Redraw(s, locator, true, Part::Whole, true); } \
+  BENCHMARK(BM_Geography_D15_##key##_Off);                                                                    \
+  BENCHMARK(BM_Geography_D15_##key##_On);                                                                     \
+  BENCHMARK(BM_Geography_D15_##key##_Read);                                                                   \
+  BENCHMARK(BM_Geography_D15_##key##_Water);                                                                  \
+  BENCHMARK(BM_Geography_D15_##key##_Names);                                                                  \
+  BENCHMARK(BM_Geography_D15_##key##_OnNames);
 
 BRUVEX_GEOGRAPHY_PLACE(Densest, Densest())
 BRUVEX_GEOGRAPHY_PLACE(Naples, geo::MakeLocator("JN70DU"))

@@ -24,6 +24,8 @@ def load(path):
 
 
 def fmt(ns):
+    if ns >= 1e9:
+        return f"{ns / 1e9:.2f} s"
     if ns >= 1e6:
         return f"{ns / 1e6:.2f} ms"
     if ns >= 1e3:
@@ -96,10 +98,25 @@ def main():
             what += f" (reads {read['geoBytes'] / 1024:.1f} of {read['fileBytes'] / 1024:.0f} KiB)"
         parts = (t(on), t(off), t(f"BM_Geography_D15_{key}_Read"), t(f"BM_Geography_D15_{key}_Water"))
         if None not in parts:
-            layer = max(parts[0] - parts[1], 0)
-            what += (f"; the layer's {fmt(layer)}: tiles read {fmt(parts[2])}, water found {fmt(parts[3])}, "
-                     f"filled and lines drawn {fmt(max(layer - parts[2] - parts[3], 0))}")
+            layer, rest = parts[0] - parts[1], parts[0] - parts[1] - parts[2] - parts[3]
+            # A difference of two medians below zero is the machine's noise.
+            what += (f"; the layer's {fmt(layer) if layer > 0 else 'cost within the noise'}: tiles read "
+                     f"{fmt(parts[2])}, water found {fmt(parts[3])}, filled and lines drawn "
+                     f"{fmt(rest) if rest > 0 else 'within the noise'}")
         ratio_row(what, on, off, "the same redraw without it", 1.5)
+    # The same with the names decluttered (N): the layer and N against the
+    # plain redraw, with the change N makes alone (drawing fewer names may
+    # cost less than drawing them all).
+    for label, key in (("densest towns", "Densest"), ("Gulf of Naples", "Naples"), ("Milan", "Milan"),
+                       ("Venice", "Venice"), ("Kornati islands", "Kornati")):
+        both, off = f"BM_Geography_D15_{key}_OnNames", f"BM_Geography_D15_{key}_Off"
+        what = f"Map redraw D = 15 with the geography and the names decluttered (N), {label}"
+        parts = (t(both), t(off), t(f"BM_Geography_D15_{key}_On"), t(f"BM_Geography_D15_{key}_Names"))
+        if None not in parts:
+            layer, names = parts[2] - parts[1], parts[3] - parts[1]
+            what += (f"; the layer {'+' + fmt(layer) if layer > 0 else 'within the noise'}, "
+                     f"the names decluttered {'+' if names >= 0 else '−'}{fmt(abs(names))}")
+        ratio_row(what, both, off, "the same redraw without either", 1.5)
     read = counters.get("BM_Geography_Dots_On", {})
     what = "Dot map with the geography"
     if "geoBytes" in read and "fileBytes" in read:
@@ -128,6 +145,21 @@ def main():
             f"{lines:.0f} `--find` processes (the median process × {lines:.0f})", f"1/{1 / r:.0f}", "≤ 1/100",
             "yes" if r <= 0.01 else f"no, {r / 0.01:.2f}× over")
     ratio_row("One batch lookup (text answer)", "BM_Query_Batch_Lookup", "BM_F1_Lookup_Ours", "in-process F1", 1.5)
+    ratio_row("A batch line that finds nothing", "BM_Query_Batch_NotFound", "BM_Query_Batch_Lookup",
+              "a line that finds its name", 3.0)
+    ratio_row("A batch line of a name as typed (typed_names.txt)", "BM_Query_Batch_Spelled", "BM_Query_Batch_Lookup",
+              "a line that finds its name", 3.0)
+    million = t("BM_Query_Batch_Million/iterations:1/real_time")
+    if million is not None:
+        row("A million mixed lines through `--find -` (1 in 5 unknown)", fmt(million), "10 s", "the target", "—",
+            "≤ 10 s", "yes" if million <= 10e9 else f"no, {million / 10e9:.2f}× over")
+    c = counters.get("BM_Query_Batch_Empty/iterations:300/real_time")
+    if c and c.get("bare_us"):
+        r = c["empty_us"] / c["bare_us"]
+        row("`--find -` with no line", fmt(c["empty_us"] * 1000), fmt(c["bare_us"] * 1000),
+            "a bare start, run by turns", f"{r:.2f}×", "≤ 1.2×", "yes" if r <= 1.2 else f"no, {r / 1.2:.2f}× over")
+    ratio_row("One pass of the menu's command loop for F1, redraw included", "BM_Menu_F1Pass",
+              "BM_Menu_F1Pass_WholeRedraw", "the same with the form drawn whole, as before", 0.8)
     ratio_row("`--where` of one point in process (its tile read afresh, text answer)", "BM_Where_InProcess",
               "BM_F3_Nearest_Ours", "F3 in process", 2.0)
     for label, name in (("text", "BM_Where_Batch100k_Text/iterations:3"), ("JSON", "BM_Where_Batch100k_Json/iterations:3")):

@@ -22,7 +22,11 @@ quietly cmake --build "$build" -j"$jobs" --target bruvex bruvex-window bruvex_be
 quietly cmake -S . -B "$build/no-window" -DCMAKE_BUILD_TYPE=Release -DBRUVEX_TESTS=OFF -DBRUVEX_WINDOW=OFF
 quietly cmake --build "$build/no-window" -j"$jobs" --target bruvex
 
+# The repetitions of every measure are run in a random order among those of
+# the others, so that a change in the machine's load while the run goes on
+# weighs on a measure and its floor alike.
 common=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
+        --benchmark_enable_random_interleaving=true
         --benchmark_min_time="$min_time" --benchmark_format=console)
 BRUVEX_BENCH_NO_WINDOW_BINARY="$PWD/$build/no-window/bruvex" \
   "$build/bench/bruvex_bench" "${common[@]}" --benchmark_out="$build/bench.json" --benchmark_out_format=json \
@@ -75,6 +79,15 @@ if command -v valgrind >/dev/null; then
   echo "| bare start (--version) | $bare |"
   echo "| --find roma | $find ($(python3 -c "print(f'{$find / $bare:.2f}')")x the bare start) |"
   echo "| one D = 15 redraw over Milan (JN45OL, 20 redraws averaged) | $(( (drawn - open) / 20 )) |"
+  # Venice, the layer's worst place among the towns: plain, with the layer,
+  # and with the layer and the names decluttered.
+  for words in "" "--geography" "--geography --declutter"; do
+    # shellcheck disable=SC2086
+    open=$(count /V $words --keys 'Tab "JN65EK" F10 "xxxxxx" Esc Esc')
+    # shellcheck disable=SC2086
+    drawn=$(count /V $words --keys "Tab \"JN65EK\" F10 \"xxxxxx\" $redraws Esc Esc")
+    echo "| one D = 15 redraw over Venice (JN65EK)${words:+ with $words} | $(( (drawn - open) / 20 )) |"
+  done
 fi
 
 # The desktop window left alone at the menu under Xvfb: context switches of
@@ -105,6 +118,17 @@ if [ -x /usr/bin/time ]; then
       echo "| \`$fragment\` ${format:-text} | $bytes | $kb KB |"
     done
   done
+fi
+# The queries and the menu beside their anchors, by turns in one run: the
+# sqlite3 tool, a k-d tree (SciPy) and, when BENCH_PREVIOUS_BINARY and
+# BENCH_PREVIOUS_DATA name one, the previous build in its data directory.
+if command -v sqlite3 >/dev/null && /usr/bin/python3 -c 'import scipy.spatial' 2>/dev/null; then
+  echo
+  previous=()
+  if [ -n "${BENCH_PREVIOUS_BINARY:-}" ] && [ -n "${BENCH_PREVIOUS_DATA:-}" ]; then
+    previous=("$BENCH_PREVIOUS_BINARY" "$BENCH_PREVIOUS_DATA")
+  fi
+  /usr/bin/python3 bench/anchors.py "$build" "${previous[@]}"
 fi
 echo
 echo "CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads available"

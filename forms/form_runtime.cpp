@@ -13,6 +13,7 @@ namespace forms {
 
 Form TheForm;
 bool FormLoaded = false;
+uint32_t FormLoads = 0;
 FieldNumber StartField = 0;
 uint8_t UpDownStep = 1;
 
@@ -38,6 +39,7 @@ void InitFormRuntime() {
 }
 
 void LoadForm(std::string_view name, const uint8_t* image) {
+  ++FormLoads;
   const std::string requested = text::UpperCaseCopy(name.substr(0, kNameCapacity));
 
   std::memcpy(&TheForm.header, image, kFormHeaderSize);
@@ -65,23 +67,33 @@ void LoadForm(std::string_view name, const uint8_t* image) {
   if (tooManyFields) FormLoaded = false;
 }
 
-void ToggleFormScramble(uint8_t startKey) { ToggleScrambleOf(TheForm, startKey, dos::ClockSeed()); }
+void ToggleFormScramble(uint8_t startKey) {
+  // Every text changes: as good as another form.
+  ++FormLoads;
+  ToggleScrambleOf(TheForm, startKey, dos::ClockSeed());
+}
 
-void DrawForm() {
+void DrawWholeForm() {
   textscreen::SetBackground(TheForm.header.background);
   textscreen::ClearWindow();
-  for (uint8_t f = 0; f < TheForm.header.fieldCount; ++f) {
-    const FormField& field = TheForm.fields[f];
-    textscreen::MoveCursor(field.column, field.row);
-    textscreen::SetTextAttribute(field.colour);
-    textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text),
-                                           std::min<size_t>(field.length, kFieldTextCapacity)));
-  }
+  for (uint8_t f = 0; f < TheForm.header.fieldCount; ++f) DrawField(TheForm.fields[f]);
+}
+
+void DrawField(const FormField& field) {
+  textscreen::MoveCursor(field.column, field.row);
+  textscreen::SetTextAttribute(field.colour);
+  textscreen::WriteText(std::string_view(reinterpret_cast<const char*>(field.text),
+                                         std::min<size_t>(field.length, kFieldTextCapacity)));
+}
+
+void DrawForm() {
+  if (!RedrawChangedFields()) DrawWholeForm();
 }
 
 void WriteField(FieldNumber field, std::string_view text) {
   FormField* f = FieldOf(field);
   if (f == nullptr) return;
+  NoteFieldTouched(field);
   const size_t length = std::min<size_t>(f->length, kFieldTextCapacity);
   std::memset(f->text, ' ', length);
   // The text is cut to the field's capacity, then to its length.
@@ -99,7 +111,9 @@ std::string ReadField(FieldNumber field) {
 void ClearInputFields() {
   for (uint8_t f = 0; f < TheForm.header.fieldCount; ++f) {
     FormField& field = TheForm.fields[f];
-    if (field.kind == kInput) std::memset(field.text, ' ', std::min<size_t>(field.length, kFieldTextCapacity));
+    if (field.kind != kInput) continue;
+    NoteFieldTouched(static_cast<FieldNumber>(f + 1));
+    std::memset(field.text, ' ', std::min<size_t>(field.length, kFieldTextCapacity));
   }
 }
 
@@ -112,7 +126,9 @@ uint8_t GetFieldKind(FieldNumber field) {
 
 void SetFieldColour(FieldNumber field, uint8_t attribute) {
   FormField* f = FieldOf(field);
-  if (f != nullptr) f->colour = attribute;
+  if (f == nullptr) return;
+  NoteFieldTouched(field);
+  f->colour = attribute;
 }
 
 void SetFormBackground(uint8_t colour) { TheForm.header.background = colour; }

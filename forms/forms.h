@@ -51,6 +51,7 @@ struct Form {
 // Runtime state beside the form.
 extern Form TheForm;
 extern bool FormLoaded;
+extern uint32_t FormLoads;  // counts the forms loaded: a form's fields move only then
 extern FieldNumber StartField;
 extern uint8_t UpDownStep;
 
@@ -58,7 +59,29 @@ void InitFormRuntime();
 // image points at 12 + 87 * fieldCount bytes.
 void LoadForm(std::string_view name, const uint8_t* image);
 void ToggleFormScramble(uint8_t startKey);
+// The form on the screen: a whole redraw (the background, then every field
+// in order), or, when the screen still shows the form as the input loop
+// last left it, the fields that changed since, which comes to the same
+// cells, cursor and attribute.
 void DrawForm();
+void DrawWholeForm();
+void DrawField(const FormField& field);
+// The screen as the input loop leaves it shows the form: remembered, for
+// the next DrawForm to redraw only what changed. Every change of a field's
+// text or colour but the input loop's own goes through WriteField,
+// ClearInputFields or SetFieldColour, which note the field; only the
+// noted ones are compared with what is shown.
+void RememberShownForm();
+void NoteFieldTouched(FieldNumber field);
+// The next DrawForm draws the whole form.
+void ForgetShownForm();
+// Off: every DrawForm draws the whole form and nothing is remembered, as
+// the program did before (for a benchmark beside it).
+void SetRedrawChangedOnly(bool on);
+// Draws the fields that changed when the screen still shows the form as
+// remembered; false, having drawn nothing, when it does not.
+bool RedrawChangedFields();
+bool RedrawChangedFieldsWouldServe();
 // Texts are code page 437 bytes.
 void WriteField(FieldNumber field, std::string_view text);
 std::string ReadField(FieldNumber field);

@@ -221,6 +221,8 @@ FormAnswer RunForm(std::span<const MenuRow> menu) {
 
   textscreen::SetTextAttribute(savedAttribute);
   if (editor.insertMode) SetUnderlineCursor();
+  // What the editor wrote it wrote into the fields too.
+  RememberShownForm();
   return answer;
 }
 

@@ -35,13 +35,14 @@ bool TakeMark(std::string_view& text, size_t component) {
   return false;
 }
 
-// Digits with an optional fraction; false when there are no digits.
+// Digits with an optional fraction after a decimal point or a decimal
+// comma (41,89, as Italians write it); false when there are no digits.
 bool TakeNumber(std::string_view& text, double& value, bool& hasFraction) {
   size_t end = 0;
   while (end < text.size() && IsDigit(text[end])) ++end;
   const size_t whole = end;
   hasFraction = false;
-  if (end < text.size() && text[end] == '.') {
+  if (end < text.size() && (text[end] == '.' || text[end] == ',')) {
     ++end;
     const size_t fractionStart = end;
     while (end < text.size() && IsDigit(text[end])) ++end;
@@ -49,7 +50,10 @@ bool TakeNumber(std::string_view& text, double& value, bool& hasFraction) {
     hasFraction = true;
   }
   if (whole == 0) return false;
-  value = std::strtod(std::string(text.substr(0, end)).c_str(), nullptr);
+  std::string number(text.substr(0, end));
+  // strtod reads the C locale's point.
+  if (hasFraction) number[whole] = '.';
+  value = std::strtod(number.c_str(), nullptr);
   text.remove_prefix(end);
   return true;
 }

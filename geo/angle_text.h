@@ -1,6 +1,7 @@
-// Angles as people type them: decimal degrees (41.8958) or degrees,
-// minutes and seconds (41d53m45s, 41:53:45, 41°53'45"), with an optional
-// sign or hemisphere letter (UTF-8 for the degree sign and the primes).
+// Angles as people type them: decimal degrees (41.8958, or 41,8958 with a
+// decimal comma) or degrees, minutes and seconds (41d53m45s, 41:53:45,
+// 41°53'45", 41:53:45,5), with an optional sign or hemisphere letter (UTF-8
+// for the degree sign and the primes).
 #pragma once
 
 #include <optional>

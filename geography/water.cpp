@@ -81,16 +81,36 @@ bool WaterOnParallels(const Index& index, size_t level, const Lines& lines, cons
   if (onRow.size() < size_t(rows.count)) onRow.resize(size_t(rows.count));
   for (int i = 0; i < rows.count; ++i) onRow[size_t(i)].clear();
   const double perRow = 1 / rows.step;
+  const double rowCount = rows.count;
+  // The first row at or north of a latitude: the even spacing says which,
+  // to within one row either way (the rows' own latitudes may sit a hair
+  // north of it, and the product may round), and the row's latitude and
+  // the one before it settle it.
+  const auto firstRowFrom = [&](double latitude) {
+    const double estimate = std::clamp((latitude - rows.southLatitude) * perRow, 0.0, rowCount);
+    int i = static_cast<int>(estimate);
+    i += i < rows.count && latitudes[size_t(i)] < latitude;
+    i -= i > 0 && latitudes[size_t(i - 1)] >= latitude;
+    return i;
+  };
+  const double southernmost = latitudes.front(), northernmost = latitudes.back();
   ForEachShoreSegment(lines, [&](const GeoPoint& a, const GeoPoint& b) {
     double at = 0;
     if (MeetsMeridian(a, b, meridian, at)) onMeridian.push_back(at);
-    if (a.latitude == b.latitude) return;
+    // A crossing west of the meridian or east of the rows changes nothing.
+    if (a.latitude == b.latitude || (a.longitude <= meridian && b.longitude <= meridian) ||
+        (a.longitude >= rows.eastLongitude && b.longitude >= rows.eastLongitude))
+      return;
+    // The rows the segment crosses: low <= latitude < high.
     const double low = std::min(a.latitude, b.latitude), high = std::max(a.latitude, b.latitude);
-    const double rowCount = rows.count;
-    const int first = static_cast<int>(std::clamp((low - rows.southLatitude) * perRow - 1, 0.0, rowCount));
-    const int last = static_cast<int>(std::clamp((high - rows.southLatitude) * perRow + 1, -1.0, rowCount - 1));
-    for (int i = first; i <= last; ++i)
-      if (MeetsParallel(a, b, latitudes[size_t(i)], at) && at > meridian) onRow[size_t(i)].push_back(at);
+    if (high <= southernmost || low > northernmost) return;
+    const int first = firstRowFrom(low), end = firstRowFrom(high);
+    if (first >= end) return;
+    const double lonPerLat = double(b.longitude - a.longitude) / double(b.latitude - a.latitude);
+    for (int i = first; i < end; ++i) {
+      at = a.longitude + (latitudes[size_t(i)] - a.latitude) * lonPerLat;
+      if (at > meridian) onRow[size_t(i)].push_back(at);
+    }
   });
   std::sort(onMeridian.begin(), onMeridian.end());
 

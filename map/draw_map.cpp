@@ -1,8 +1,13 @@
 // One complete redraw of the map, from the data files every time.
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "map/boundaries_layer.h"
 #include "map/geography_layer.h"
+#include "map/label_placement.h"
 #include "map/map_state.h"
 #include "map/map_view.h"
 #include "menu/panel/panel.h"
@@ -22,6 +27,33 @@ constexpr size_t kHeaderCapacity = 40;
 
 bool IsCga(const OpenMap& m) { return m.geometry.driver == graphics::kCga; }
 
+// What this redraw has written, while the names are decluttered.
+struct Labels {
+  bool declutter = false;
+  LabelSpace space;
+  std::vector<LabelCandidate> candidates;  // kept to reuse their memory from one redraw to the next
+};
+
+Labels& TheLabels() {
+  static Labels labels;
+  return labels;
+}
+
+std::optional<LabelBox> BoxOfText(int x, int y, std::string_view text) {
+  const graphics::InkBox ink = graphics::TextInkBox(text);
+  if (ink.empty) return std::nullopt;
+  return LabelBox{x + ink.left, y + ink.top, x + ink.right, y + ink.bottom};
+}
+
+// Writes a text of the map's own (title, header, help line, coordinate
+// and locator labels); while the names are decluttered, no name covers it.
+void Write(int x, int y, std::string_view text) {
+  graphics::OutTextXY(x, y, text);
+  Labels& labels = TheLabels();
+  if (!labels.declutter) return;
+  if (const std::optional<LabelBox> box = BoxOfText(x, y, text)) Take(labels.space, *box);
+}
+
 void DrawFrame(const OpenMap& m) {
   const MapFrame& f = m.geometry.frame;
   graphics::Rectangle(f.left - 1, f.top - 1, f.left + f.width + 1, f.top + f.height + 1);
@@ -30,7 +62,7 @@ void DrawFrame(const OpenMap& m) {
 void DrawTitle(const OpenMap& m) {
   graphics::SetTextStyle(graphics::kTriplexFont, graphics::kHorizDir, IsCga(m) ? 1 : 4);
   const std::string title = m.centreLocator.Text();
-  graphics::OutTextXY((m.geometry.screenWidth - graphics::TextWidth(title)) / 2, 1, title);
+  Write((m.geometry.screenWidth - graphics::TextWidth(title)) / 2, 1, title);
 }
 
 void DrawHelpLine(const OpenMap& m) {
@@ -38,7 +70,7 @@ void DrawHelpLine(const OpenMap& m) {
   const int w = m.geometry.screenWidth;
   if (IsCga(m)) {
     graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
-    graphics::OutTextXY((w - graphics::TextWidth(help)) / 2, 191, help);
+    Write((w - graphics::TextWidth(help)) / 2, 191, help);
     return;
   }
   const MapFrame& f = m.geometry.frame;
@@ -49,14 +81,14 @@ void DrawHelpLine(const OpenMap& m) {
     if (graphics::TextHeight("H") < room) break;
   }
   graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, size);
-  graphics::OutTextXY((w - graphics::TextWidth(help)) / 2, m.geometry.screenHeight - 2 * graphics::TextHeight("H"), help);
+  Write((w - graphics::TextWidth(help)) / 2, m.geometry.screenHeight - 2 * graphics::TextHeight("H"), help);
 }
 
 void DrawHeaderLine(const OpenMap& m) {
   const MapFrame& f = m.geometry.frame;
   const int yb = IsCga(m) ? 3 : 20;
   graphics::SetTextStyle(graphics::kDefaultFont, graphics::kHorizDir, 1);
-  graphics::OutTextXY(f.left, yb + 6, kHeaderText);
+  Write(f.left, yb + 6, kHeaderText);
 
   // The bar starts one pixel after the 128 pixels of the header text.
   const int start = f.left + 129;
@@ -64,11 +96,12 @@ void DrawHeaderLine(const OpenMap& m) {
   graphics::Line(start, yb + 4, start, yb + 14);
   graphics::Line(start, yb + 9, start + n, yb + 9);
   graphics::Line(start + n, yb + 4, start + n, yb + 14);
+  if (TheLabels().declutter) Take(TheLabels().space, {start, yb + 4, start + n, yb + 14});
 
   std::string credit = kCreditText;
   if (m.minPopStep != 0) credit += " - MinPop=" + std::to_string(50u * m.minPopStep);
   if (credit.size() > kHeaderCapacity) credit.resize(kHeaderCapacity);
-  graphics::OutTextXY(f.left + f.width - graphics::TextWidth(credit), yb + 6, credit);
+  Write(f.left + f.width - graphics::TextWidth(credit), yb + 6, credit);
 }
 
 void DrawGrid(const OpenMap& m, uint8_t d) {
@@ -95,13 +128,12 @@ void DrawCoordinateLabels(const OpenMap& m, uint8_t d) {
     const geo::StoredDms dms = geo::StoredToDms(lat, lon);
 
     const PixelPoint below = LongitudeLabelPosition(m.geometry, e, d);
-    graphics::OutTextXY(below.x, below.y,
-                     text::TwoDigits(dms.lonDegrees) + kDegreeSign + text::TwoDigits(dms.lonMinutes) + "'");
+    Write(below.x, below.y, text::TwoDigits(dms.lonDegrees) + kDegreeSign + text::TwoDigits(dms.lonMinutes) + "'");
 
     const PixelPoint right = LatitudeLabelPosition(m.geometry, e, d);
-    graphics::OutTextXY(right.x, right.y, text::TwoDigits(dms.latDegrees) + kDegreeSign);
-    graphics::OutTextXY(right.x, right.y + 8, text::TwoDigits(dms.latMinutes) + "'");
-    graphics::OutTextXY(right.x, right.y + 16, text::TwoDigits(dms.latSeconds) + "''");
+    Write(right.x, right.y, text::TwoDigits(dms.latDegrees) + kDegreeSign);
+    Write(right.x, right.y + 8, text::TwoDigits(dms.latMinutes) + "'");
+    Write(right.x, right.y + 16, text::TwoDigits(dms.latSeconds) + "''");
   }
 }
 
@@ -112,7 +144,7 @@ void DrawLocatorLabels(const OpenMap& m, uint8_t d) {
     for (int k = -h; k <= h; ++k) {
       const geo::Locator cell = geo::ShiftLocator(m.centreLocator, static_cast<int8_t>(g), static_cast<int8_t>(k));
       const PixelPoint p = LocatorLabelPosition(m.geometry, g, k, d);
-      graphics::OutTextXY(p.x, p.y, cell.Text());
+      Write(p.x, p.y, cell.Text());
     }
   }
 }
@@ -156,24 +188,49 @@ void DrawMarker(const OpenMap& m, const towndb::PointRecord& p, PixelPoint at, u
   }
 }
 
+// The names in order of importance, each where it keeps clear of the
+// texts already written; a name that would not is left out.
+void DrawDeclutteredNames(Labels& labels) {
+  std::sort(labels.candidates.begin(), labels.candidates.end(), MoreImportant);
+  for (const LabelCandidate& c : labels.candidates) {
+    std::string name = towndb::ReadNameRecord(c.nameIndex).Name();
+    name.erase(name.find_last_not_of(' ') + 1);  // the blanks that pad it draw nothing
+    const std::optional<LabelBox> box = BoxOfText(c.at.x, c.at.y, name);
+    if (!box || !IsFree(labels.space, *box)) continue;
+    graphics::OutTextXY(c.at.x, c.at.y, name);
+    Take(labels.space, *box);
+  }
+}
+
 // The points file is sorted by latitude and positioned at the first record
 // of the window's southern edge; the scan ends at the first record north of
-// the window.
+// the window. Decluttered, the markers are drawn as the scan meets them and
+// the names after them all.
 void DrawTowns(const OpenMap& m, uint8_t d, uint32_t index) {
+  Labels& labels = TheLabels();
+  labels.candidates.clear();
+  const bool localities = settings::Current().ShowLocalities;
   const uint32_t count = towndb::PointCount();
+  uint32_t order = 0;
   while (index < count) {
     const towndb::PointRecord p = towndb::ReadNextPointRecord();
     ++index;
     if (p.latitude >= m.window.latHigh) break;
     if (!InsideWindow(m.window, p.latitude, p.longitude)) continue;
     if (!PassesFilters(p.kind, p.value, m.minPopStep, settings::Current().EntrySet)) continue;
+    if (!localities && IsLocality(p.kind)) continue;
     const PixelPoint at = Project(m.geometry, m.window, p.latitude, p.longitude);
     DrawMarker(m, p, at, d);
     const PixelPoint label = NameLabelPosition(at, d);
+    if (labels.declutter) {
+      labels.candidates.push_back({ImportanceOf(p.kind, p.value, order++), label, p.nameIndex});
+      continue;
+    }
     // A positioned read of the names file; the points file keeps its place.
     const towndb::NameRecord name = towndb::ReadNameRecord(p.nameIndex);
     graphics::OutTextXY(label.x, label.y, name.Name());
   }
+  if (labels.declutter) DrawDeclutteredNames(labels);
 }
 
 }  // namespace
@@ -186,6 +243,9 @@ void DrawMap() {
   DrawFrame(m);
   DrawGeographyLayer(m);
   DrawBoundariesLayer(m);
+  Labels& labels = TheLabels();
+  labels.declutter = m.mode != kDotMap && settings::Current().DeclutterNames;
+  if (labels.declutter) ClearSpace(labels.space, m.geometry.frame, m.geometry.screenWidth, m.geometry.screenHeight);
   if (m.mode == kDotMap) {
     DrawDots();
     return;

@@ -131,8 +131,22 @@ void FillWater(const OpenMap& m, const geography::Index& index, size_t level, co
                                   double(w.lonLow), w.lonHigh + lonPerPixel / 2};
   if (!geography::WaterOnParallels(index, level, s.lines, rows, s.water)) return;
   const int right = left + f.width;
+  const double pixelsPerSecond = 1 / lonPerPixel;
+  // The first column whose middle lies east of the longitude: ceil(left +
+  // (lon - lonLow) / lonPerPixel), a multiplication a span end, and the
+  // division itself only where the product lies so near a whole column
+  // that the two might round apart.
+  const auto ceiling = [](double at, double& fraction) {
+    int whole = static_cast<int>(at);
+    whole -= whole > at;
+    fraction = at - whole;
+    return fraction > 0 ? whole + 1 : whole;
+  };
   const auto column = [&](double lon) {
-    return std::clamp(static_cast<int>(std::ceil(left + (lon - w.lonLow) / lonPerPixel)), left, right + 1);
+    double fraction = 0;
+    int at = ceiling(left + (lon - w.lonLow) * pixelsPerSecond, fraction);
+    if (fraction < 1e-6 || fraction > 1 - 1e-6) at = ceiling(left + (lon - w.lonLow) / lonPerPixel, fraction);
+    return std::clamp(at, left, right + 1);
   };
   graphics::SetColor(style.colours.waterFill);
   graphics::SetLineStyle(graphics::kSolidLn, 0, 1);

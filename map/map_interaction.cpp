@@ -11,6 +11,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/textscreen/text_screen.h"
+#include "settings/settings.h"
 
 namespace map {
 namespace {
@@ -35,6 +36,9 @@ void LowerLeastPopulation(OpenMap& m) { m.minPopStep = PreviousMinPopStep(m.minP
 void SwitchDots(OpenMap& m) { m.dotsMode = !m.dotsMode; }
 void SwitchGeography(OpenMap&) { ToggleGeographyLayer(); }
 void SwitchBoundaries(OpenMap&) { ToggleBoundariesLayer(); }
+// Like G, N and H hold for the later maps of the run.
+void SwitchDecluttering(OpenMap&) { settings::Current().DeclutterNames = !settings::Current().DeclutterNames; }
+void SwitchLocalities(OpenMap&) { settings::Current().ShowLocalities = !settings::Current().ShowLocalities; }
 void Pan(OpenMap& m, int east, int north) {
   m.window = ShiftWindow(m.window, east, north);
   m.centreLocator = geo::ShiftLocator(m.centreLocator, static_cast<int8_t>(east), static_cast<int8_t>(north));
@@ -49,8 +53,8 @@ using forms::CharacterKey;
 using forms::ScanCodeKey;
 
 // The map's keys: an upper-cased character, or the scan code that follows
-// the character 0 of a two-part key. D and P both switch the dots, in
-// every language.
+// the character 0 of a two-part key. D and P both switch the dots, and
+// every key works in every language.
 struct MapKeyRow {
   forms::MenuKey key;
   MapKey command;
@@ -66,6 +70,8 @@ constexpr MapKeyRow kMapKeys[] = {
     {CharacterKey('P'), MapKey::Dots, SwitchDots},
     {CharacterKey('G'), MapKey::Geography, SwitchGeography},
     {CharacterKey('B'), MapKey::Boundaries, SwitchBoundaries},
+    {CharacterKey('N'), MapKey::Names, SwitchDecluttering},
+    {CharacterKey('H'), MapKey::Localities, SwitchLocalities},
     {CharacterKey(pc::character::Esc), MapKey::Leave, nullptr},
     {ScanCodeKey(pc::scan::Left), MapKey::PanWest, PanWest},
     {ScanCodeKey(pc::scan::Right), MapKey::PanEast, PanEast},

@@ -37,17 +37,20 @@ forms::MenuCommand CommandOfClick(uint16_t clickColumn, uint16_t clickRow) {
   return forms::MenuCommand::Click;
 }
 
+forms::MenuCommand RunOneCommand() {
+  if (devices::MousePresent) ShowMousePointerOverMenu();
+  const forms::FormAnswer answer = forms::RunForm(MenuTable());
+  forms::WriteField(panel::MessageField, "");
+  if (devices::MousePresent) devices::HideMouse();
+  forms::MenuCommand command = answer.command;
+  if (command == forms::MenuCommand::Click) command = CommandOfClick(answer.clickColumn, answer.clickRow);
+  Dispatch(command);
+  return command;
+}
+
 void RunCommandLoop() {
-  forms::MenuCommand command = forms::MenuCommand::None;
-  do {
-    if (devices::MousePresent) ShowMousePointerOverMenu();
-    const forms::FormAnswer answer = forms::RunForm(MenuTable());
-    forms::WriteField(panel::MessageField, "");
-    if (devices::MousePresent) devices::HideMouse();
-    command = answer.command;
-    if (command == forms::MenuCommand::Click) command = CommandOfClick(answer.clickColumn, answer.clickRow);
-    Dispatch(command);
-  } while (command != forms::MenuCommand::Quit);
+  while (RunOneCommand() != forms::MenuCommand::Quit) {
+  }
 }
 
 }  // namespace menu

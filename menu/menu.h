@@ -15,6 +15,9 @@ std::span<const forms::MenuRow> MenuTable();
 // Click itself when the click hit none.
 forms::MenuCommand CommandOfClick(uint16_t clickColumn, uint16_t clickRow);
 
+// One pass of the loop: the input loop until a command, then the command;
+// the command it ran.
+forms::MenuCommand RunOneCommand();
 void RunCommandLoop();
 
 }  // namespace menu

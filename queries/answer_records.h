@@ -15,7 +15,8 @@ struct JsonValue {
   std::string text;  // UTF-8, or code page 437 for Type::Cp437
   enum class Type { String, Number, Null, Cp437 } type = Type::String;
 };
-using Record = std::vector<std::pair<std::string, JsonValue>>;
+// The keys are the program's own words, written in the program.
+using Record = std::vector<std::pair<std::string_view, JsonValue>>;
 
 Record EntryFields(const EntryAnswer& entry);
 Record FindFields(const FindAnswer& find, const EntryAnswer& entry);
@@ -27,12 +28,14 @@ Record WhereFields(const WhereAnswer& where);
 std::vector<Record> SquareRecords(const SquareAnswer& square);
 
 std::string JsonString(std::string_view utf8);
+void AppendJsonString(std::string& out, std::string_view utf8);
 // Code page 437 as a JSON string: control bytes escaped, the rest in UTF-8.
 std::string JsonCp437String(std::string_view cp437Text);
 std::string JsonObject(const Record& record);
 // An array of objects, one a line.
 std::string JsonArray(const std::vector<Record>& records);
 std::string CsvField(std::string_view utf8);
+void AppendCsvField(std::string& out, std::string_view utf8);
 std::string CsvHeader(const Record& record);
 std::string CsvRow(const Record& record);
 // A header line of the keys, then one row per record.

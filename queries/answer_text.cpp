@@ -2,7 +2,6 @@
 #include "queries/answer_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,9 +10,12 @@
 #include "platform/cp437/cp437.h"
 #include "queries/angle_print.h"
 #include "queries/area_place.h"
+#include "queries/number_print.h"
 #include "queries/square_query.h"
 #include "settings/messages.h"
 #include "settings/query_texts.h"
+#include "settings/settings.h"
+#include "text/printable.h"
 #include "text/utf8.h"
 
 namespace queries {
@@ -26,11 +28,6 @@ std::string PadTo(std::string text, size_t width) {
   const size_t have = Width(text);
   if (have < width) text.append(width - have, ' ');
   return text;
-}
-
-std::string PadLeft(const std::string& text, size_t width) {
-  const size_t have = Width(text);
-  return have < width ? std::string(width - have, ' ') + text : text;
 }
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
@@ -52,14 +49,29 @@ std::string Block(const Lines& lines) {
 
 // 41°53'45" North, with the panel's word for the hemisphere.
 std::string DmsInWords(double angle, bool latitude) {
-  std::string text = latitude ? DmsText(angle, 'N', 'S') : DmsText(angle, 'E', 'W');
+  std::string text = latitude ? DmsText(angle, 'N', 'S', settings::DecimalMark())
+                              : DmsText(angle, 'E', 'W', settings::DecimalMark());
   text.pop_back();
   return text + " " + HemisphereWord(angle, latitude);
 }
 
-std::string AngleLine(double angle, bool latitude) {
-  const std::string words = DmsInWords(angle, latitude);
-  return PadTo(words, std::max<size_t>(17, Width(words) + 2)) + DecimalDegrees(angle);
+// The lines of angles of one answer: the angle in words, then in decimal
+// degrees in one column for them all, at least 17 columns in.
+struct AngleRow {
+  std::string label;
+  double angle;
+  bool latitude;
+};
+void AddAngleLines(Lines& lines, const std::vector<AngleRow>& rows) {
+  std::vector<std::string> words;
+  size_t width = 15;
+  for (const AngleRow& row : rows) {
+    words.push_back(DmsInWords(row.angle, row.latitude));
+    width = std::max(width, Width(words.back()));
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    lines.emplace_back(rows[i].label, PadTo(words[i], width + 2) + DecimalDegrees(rows[i].angle, settings::DecimalMark()));
+  }
 }
 
 std::string PlaceLine(const std::string& locator, double latitude, double longitude) {
@@ -68,77 +80,92 @@ std::string PlaceLine(const std::string& locator, double latitude, double longit
 
 std::string KindText(towndb::EntryKind kind) { return settings::KindName(kind) + " (" + std::to_string(kind) + ")"; }
 
+// Today's province, "Monza e della Brianza (MB) Lombardia"; the menu's
+// province line for an entry in no comune.
+std::string ProvinceText(const EntryAnswer& entry) {
+  const TodayPlace& today = entry.today;
+  if (today.provinceCode.empty()) return ScreenText(entry.province);
+  return SafeText(today.provinceName + " (" + today.provinceCode + ") " + today.region);
+}
+
 void AddEntryLines(Lines& lines, const EntryAnswer& entry) {
   lines.emplace_back(settings::LabelText(settings::Label::Name), ScreenText(entry.name));
   lines.emplace_back(settings::LabelText(settings::Label::Kind), KindText(entry.kind));
   lines.emplace_back(settings::LabelText(settings::Label::Locator), entry.locator);
-  lines.emplace_back(settings::LabelText(settings::Label::Latitude), AngleLine(entry.latitude, true));
-  lines.emplace_back(settings::LabelText(settings::Label::Longitude), AngleLine(entry.longitude, false));
-  lines.emplace_back(settings::LabelText(settings::Label::Province), ScreenText(entry.province));
+  AddAngleLines(lines, {{settings::LabelText(settings::Label::Latitude), static_cast<double>(entry.latitude), true},
+                        {settings::LabelText(settings::Label::Longitude), static_cast<double>(entry.longitude), false}});
+  lines.emplace_back(settings::LabelText(settings::Label::Province), ProvinceText(entry));
+  // The comune of an entry that is not one itself.
+  if (entry.today.istatCode.empty() && !entry.today.comune.empty()) {
+    lines.emplace_back(settings::LabelText(settings::Label::Comune), SafeText(entry.today.comune));
+  }
   if (entry.value) lines.emplace_back(entry.valueLabel + ":", entry.valueText);
 }
 
-std::string Fixed(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
+// Decimals as the session's language writes them.
+std::string Fixed(double value, int decimals) { return FixedText(value, decimals, settings::DecimalMark()); }
 
 std::string Degrees(double value) { return Fixed(value, 1) + "\xC2\xB0"; }
 
 std::string KmAndMiles(double km) { return Fixed(km, 1) + " km (" + Fixed(km / geo::kKmPerMile, 1) + " mi)"; }
 
-// Decimal degrees with four decimals: about ten metres.
-std::string ShortDegrees(double seconds) { return Fixed(seconds / 3600.0, 4); }
 
-// The columns of a listed entry; the name's width is the list's.
+void AppendPadLeft(std::string& out, std::string_view text, size_t width) {
+  const size_t have = text::Utf8Columns(text);
+  if (have < width) out.append(width - have, ' ');
+  out.append(text);
+}
+
+void AppendScreenText(std::string& out, std::string_view cp437Text) {
+  for (char c : cp437Text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      // The screen shows byte 0 as a blank cell.
+      text::AppendUtf8(out, byte == 0 ? U' ' : cp437::ToUnicode(byte));
+    }
+  }
+}
+
+// The columns of a listed entry, the name as wide as nameWidth: name,
+// kind, (province), locator, latitude and longitude with four decimals,
+// value.
 constexpr size_t kValueWidth = 9;  // 2,617,150
-std::vector<std::string> ListColumns(const EntryAnswer& entry) {
-  return {ScreenText(entry.name),
-          std::to_string(entry.kind),
-          "(" + entry.provinceCode + ")",
-          entry.locator,
-          PadLeft(ShortDegrees(entry.latitude), 7),
-          PadLeft(ShortDegrees(entry.longitude), 7),
-          entry.value ? PadLeft(entry.valueText, kValueWidth) : std::string()};
-}
-
-std::string ListLine(const std::vector<std::string>& columns, size_t nameWidth) {
-  std::string line = PadTo(columns[0], nameWidth + 1);
-  for (size_t i = 1; i < columns.size(); ++i) line += " " + columns[i];
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
+constexpr size_t kDegreesWidth = 7;  // 45.3575
 
 }  // namespace
 
+void AppendEntryListLine(std::string& out, const EntryAnswer& entry, size_t nameWidth) {
+  const size_t start = out.size();
+  AppendScreenText(out, entry.name);
+  // A code page 437 name is as wide as it has bytes.
+  if (entry.name.size() < nameWidth + 1) out.append(nameWidth + 1 - entry.name.size(), ' ');
+  out += ' ';
+  AppendUnsigned(out, entry.kind);
+  out += " (";
+  out += entry.provinceCode;
+  out += ") ";
+  out += entry.locator;
+  std::string degrees;
+  for (const geo::ArcSeconds angle : {entry.latitude, entry.longitude}) {
+    degrees.clear();
+    AppendDegrees(degrees, angle, 4, settings::DecimalMark());
+    out += ' ';
+    AppendPadLeft(out, degrees, kDegreesWidth);
+  }
+  out += ' ';
+  if (entry.value) AppendPadLeft(out, entry.valueText, kValueWidth);
+  while (out.size() > start && out.back() == ' ') out.pop_back();
+}
+
 std::string ScreenText(std::string_view cp437Text) {
   std::string out;
-  for (char c : cp437Text) {
-    // The screen shows byte 0 as a blank cell.
-    text::AppendUtf8(out, c == '\0' ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c)));
-  }
+  AppendScreenText(out, cp437Text);
   return out;
 }
 
-std::string SafeText(std::string_view utf8) {
-  std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const text::Utf8Char c = text::DecodeUtf8(utf8, i);
-    if (c.status != text::Utf8Status::Valid) {
-      text::AppendUtf8(out, U'\uFFFD');
-      ++i;
-    } else if (c.codePoint < 0x20 || c.codePoint == 0x7F) {
-      text::AppendUtf8(out, c.codePoint == 0 ? U' ' : cp437::ToUnicode(static_cast<uint8_t>(c.codePoint)));
-      ++i;
-    } else {
-      out.append(utf8.substr(i, c.length));
-      i += c.length;
-    }
-  }
-  return out;
-}
+std::string SafeText(std::string_view utf8) { return text::PrintableText(utf8); }
 
 std::string EntryShortName(const EntryAnswer& entry) { return ScreenText(entry.name) + " (" + entry.provinceCode + ")"; }
 
@@ -148,22 +175,22 @@ std::string EntryText(const EntryAnswer& entry) {
   return Block(lines);
 }
 
-std::string EntryListLine(const EntryAnswer& entry) {
-  const std::vector<std::string> columns = ListColumns(entry);
-  return ListLine(columns, Width(columns[0]));
+std::string EntryListLine(const EntryAnswer& entry) { return EntryListLine(entry, entry.name.size()); }
+
+std::string EntryListLine(const EntryAnswer& entry, size_t nameWidth) {
+  std::string line;
+  AppendEntryListLine(line, entry, nameWidth);
+  return line;
 }
 
-std::string EntryListLine(const EntryAnswer& entry, size_t nameWidth) { return ListLine(ListColumns(entry), nameWidth); }
-
 std::string EntryListText(const std::vector<EntryAnswer>& entries) {
-  std::vector<std::vector<std::string>> rows;
   size_t nameWidth = 0;
-  for (const EntryAnswer& entry : entries) {
-    rows.push_back(ListColumns(entry));
-    nameWidth = std::max(nameWidth, Width(rows.back()[0]));
-  }
+  for (const EntryAnswer& entry : entries) nameWidth = std::max(nameWidth, entry.name.size());
   std::string out;
-  for (const auto& row : rows) out += ListLine(row, nameWidth) + "\n";
+  for (const EntryAnswer& entry : entries) {
+    AppendEntryListLine(out, entry, nameWidth);
+    out += '\n';
+  }
   return out;
 }
 
@@ -188,17 +215,19 @@ std::string NearLine(const NearAnswer& near) {
 std::string PointText(const PointAnswer& point) {
   Lines lines;
   lines.emplace_back(settings::LabelText(settings::Label::Locator), point.locator);
-  lines.emplace_back(settings::LabelText(settings::Label::Latitude), AngleLine(point.latitude, true));
-  lines.emplace_back(settings::LabelText(settings::Label::Longitude), AngleLine(point.longitude, false));
+  std::vector<AngleRow> angles = {{settings::LabelText(settings::Label::Latitude), point.latitude, true},
+                                   {settings::LabelText(settings::Label::Longitude), point.longitude, false}};
   if (point.showCentre) {
-    lines.emplace_back(settings::LabelText(settings::Label::CentreLatitude), AngleLine(point.centreLatitude, true));
-    lines.emplace_back(settings::LabelText(settings::Label::CentreLongitude), AngleLine(point.centreLongitude, false));
+    angles.push_back({settings::LabelText(settings::Label::CentreLatitude), point.centreLatitude, true});
+    angles.push_back({settings::LabelText(settings::Label::CentreLongitude), point.centreLongitude, false});
   }
+  AddAngleLines(lines, angles);
   return Block(lines);
 }
 
 std::string PointLine(const PointAnswer& point) {
-  return point.locator + "  " + DecimalDegrees(point.centreLatitude) + "  " + DecimalDegrees(point.centreLongitude);
+  return point.locator + "  " + DecimalDegrees(point.centreLatitude, settings::DecimalMark()) + "  " +
+         DecimalDegrees(point.centreLongitude, settings::DecimalMark());
 }
 
 std::string DistanceText(const DistanceAnswer& distance) {
@@ -247,7 +276,11 @@ std::string CornersText(const SquareAnswer& square) {
 }
 
 // "  12.3%", right-aligned to "100.0%".
-std::string PercentColumn(int tenths) { return PadLeft(PercentText(tenths) + "%", 6); }
+std::string PercentColumn(int tenths) {
+  std::string column;
+  AppendPadLeft(column, PercentText(tenths, settings::DecimalMark()) + "%", 6);
+  return column;
+}
 
 }  // namespace
 

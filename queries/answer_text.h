@@ -12,8 +12,8 @@ namespace queries {
 // Code page 437 as the screen shows it, in UTF-8: control bytes as their
 // glyphs, 0 as a blank.
 std::string ScreenText(std::string_view cp437Text);
-// Typed text fit to print back: control characters as the screen's glyphs,
-// bytes that are not UTF-8 as U+FFFD.
+// Typed text fit to print back: control characters as their escapes
+// (\t, \u0001, \u009b), bytes that are not UTF-8 as U+FFFD.
 std::string SafeText(std::string_view utf8);
 
 std::string EntryText(const EntryAnswer& entry);
@@ -22,6 +22,7 @@ std::string EntryListText(const std::vector<EntryAnswer>& entries);
 std::string EntryListLine(const EntryAnswer& entry);
 // A listed entry's line with the name column as wide as nameWidth columns.
 std::string EntryListLine(const EntryAnswer& entry, size_t nameWidth);
+void AppendEntryListLine(std::string& out, const EntryAnswer& entry, size_t nameWidth);
 std::string NearText(const NearAnswer& near);
 std::string NearLine(const NearAnswer& near);
 std::string PointText(const PointAnswer& point);

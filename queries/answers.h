@@ -13,6 +13,16 @@
 
 namespace queries {
 
+// Where an entry is in Italy as it is today (bruvex.ita), UTF-8; every
+// text empty when it lies in no comune.
+struct TodayPlace {
+  std::string comune;        // official name of the comune it is or lies in, "Bolzano/Bozen"
+  std::string istatCode;     // six digits, for a comune itself
+  std::string provinceCode;  // today's sigla, "MB"
+  std::string provinceName;  // "Monza e della Brianza"
+  std::string region;        // "Lombardia"
+};
+
 // An entry as the result panel shows it. name and province are code page
 // 437 as the data hold them; the writers turn them into UTF-8.
 struct EntryAnswer {
@@ -21,15 +31,16 @@ struct EntryAnswer {
   std::string locator;
   geo::ArcSeconds latitude = 0;
   geo::ArcSeconds longitude = 0;
-  std::string province;      // the province line
-  std::string provinceCode;  // two letters
+  std::string province;      // the menu's province line
+  std::string provinceCode;  // the menu's two letters
+  TodayPlace today;
   std::string valueLabel;    // the panel's words without the frame bar and the colon; empty when no value is shown
   std::string valueText;     // as the panel formats it, trimmed
   std::optional<uint32_t> value;
 };
 
 // How --find came to its answer: the first of its steps that answered.
-enum class Match { Exact, Folded, Loose, Part, Saint, Words };
+enum class Match { Exact, Folded, Loose, Part, Saint, Words, Exonym, Official, Province, Istat, Cadastral };
 
 struct FindAnswer {
   std::vector<EntryAnswer> entries;  // one, or the candidates in their rank

@@ -7,16 +7,14 @@
 
 #include "queries/answer_text.h"
 #include "queries/name_rule.h"
+#include "queries/number_print.h"
 #include "settings/query_texts.h"
+#include "settings/settings.h"
 
 namespace queries {
 namespace {
 
-std::string OneDecimal(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
+std::string OneDecimal(double value) { return FixedText(value, 1, settings::DecimalMark()); }
 
 constexpr double kGridUnitsPerDegree = 100000;
 

@@ -1,6 +1,7 @@
 #include "queries/entry_answer.h"
 
 #include "platform/cp437/cp437.h"
+#include "queries/today_places.h"
 #include "settings/query_texts.h"
 #include "settings/settings.h"
 #include "text/numbers.h"
@@ -29,7 +30,8 @@ std::string ValueLabel(towndb::ValueKind kind) {
 
 }  // namespace
 
-EntryAnswer EntryOf(const towndb::NameRecord& name, const towndb::PointRecord& point, towndb::EntryKind kind) {
+EntryAnswer EntryOf(uint16_t nameIndex, const towndb::NameRecord& name, const towndb::PointRecord& point,
+                    towndb::EntryKind kind) {
   EntryAnswer entry;
   entry.name = text::TrimSpaces(name.Name());
   entry.kind = kind;
@@ -38,6 +40,7 @@ EntryAnswer EntryOf(const towndb::NameRecord& name, const towndb::PointRecord& p
   entry.longitude = point.longitude + geo::kStoredLongitudeOrigin;
   entry.province = text::TrimSpaces(towndb::ProvinceLine(name.province));
   entry.provinceCode = towndb::ProvinceCode(name.province);
+  entry.today = TodayPlaceOf(nameIndex, name.kind);
   const towndb::EntryValue shown = towndb::ValueOf(kind, point.value);
   if (shown.kind != towndb::ValueKind::None) {
     entry.valueLabel = ValueLabel(shown.kind);

@@ -1,5 +1,6 @@
 #include "queries/near_query.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -12,9 +13,9 @@
 #include "queries/entry_answer.h"
 #include "queries/query_words.h"
 #include "queries/session.h"
+#include "queries/today_places.h"
 #include "settings/query_texts.h"
 #include "towndb/search/searches.h"
-#include "towndb/today/today.h"
 #include "towndb/towndb.h"
 
 namespace queries {
@@ -40,41 +41,37 @@ SearchResult NotNear(const std::string& where) {
   return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, where) + " " + settings::Phrase(settings::Say::OutsideData));
 }
 
-// The ISTAT code of the comune whose seat the entry is, by bruvex.ita;
-// nothing for an entry that is no seat or when the file cannot tell.
-std::optional<uint32_t> OwnComune(uint16_t nameIndex) {
-  today::EntryComuni comuni;
-  if (today::ComuniOfEntry(nameIndex, comuni) != today::Result::Found || comuni.own == today::kNoComune)
-    return std::nullopt;
-  today::Comune comune;
-  if (today::ComuneAt(comuni.own, comune) != today::Result::Found) return std::nullopt;
-  return comune.istat;
-}
-
-// The comune the target lies in, and whether the town is another's seat;
-// a warning when the area file cannot tell.
-std::string AddComune(NearAnswer& answer, uint16_t nameIndex) {
+// The comune the target lies in, and whether the town is the seat of
+// another (its own comune's ISTAT code, from bruvex.ita, against the
+// point's); a warning when the area file cannot tell.
+std::string AddComune(NearAnswer& answer) {
   PlaceAnswer place;
   std::string message;
   if (!PlaceOfPoint(answer.targetLatitude, answer.targetLongitude, place, message))
     return settings::Phrase(settings::Say::ComuneNotTold, message);
   answer.place = place;
-  if (place.kind == PlaceAnswer::Kind::Comune) {
-    if (const std::optional<uint32_t> own = OwnComune(nameIndex)) answer.otherComune = *own != place.comune.istat;
+  const std::string& own = answer.town.today.istatCode;
+  uint32_t istat = 0;
+  if (place.kind == PlaceAnswer::Kind::Comune && search::IsSeatKind(answer.town.kind) && !own.empty() &&
+      std::from_chars(own.data(), own.data() + own.size(), istat).ec == std::errc{}) {
+    answer.otherComune = istat != place.comune.istat;
   }
   return "";
 }
 
-// The town found, its distance and bearing, and the comune of the target.
-SearchResult Describe(NearAnswer& answer, const towndb::PointRecord& point) {
+SearchResult Found(NearAnswer& answer) {
+  if (!TodayFailure().empty()) return Result(Outcome::Malformed, TodayFailure());
+  return Result(Outcome::Found, AddComune(answer));
+}
+
+void Describe(NearAnswer& answer, const towndb::PointRecord& point) {
   const towndb::NameRecord name = search::NameAt(Names(), point.nameIndex);
   // As F3 and F4 show it: the value of the point record's kind.
-  answer.town = EntryOf(name, point, point.kind);
+  answer.town = EntryOf(point.nameIndex, name, point, point.kind);
   const geo::Course course = geo::GreatCircle(answer.targetLatitude / 3600.0, answer.targetLongitude / 3600.0,
                                               answer.town.latitude / 3600.0, answer.town.longitude / 3600.0);
   answer.distanceKm = course.km;
   answer.bearingDegrees = course.bearingDegrees;
-  return Result(Outcome::Found, AddComune(answer, point.nameIndex));
 }
 
 // The menu's own search over its 5 x 5 subsquares, as F3 or F4 run it.
@@ -82,13 +79,18 @@ SearchResult NearInMenuBox(geo::StoredPoint target, NearAnswer& answer) {
   answer.menuBox = true;
   const search::PointMatch match = search::FindNearestInBox(target.latitude, target.longitude, search::kMenuBoxRadius);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
-  return Describe(answer, match.point);
+  Describe(answer, match.point);
+  return Found(answer);
 }
 
 SearchResult NearByDistance(NearAnswer& answer) {
-  const search::DistanceMatch match = search::FindNearestByDistance(Points(), answer.targetLatitude, answer.targetLongitude);
+  const search::PointTable* held = PointsHeld();
+  const search::DistanceMatch match =
+      held != nullptr ? search::FindNearestByDistance(*held, answer.targetLatitude, answer.targetLongitude)
+                      : search::FindNearestByDistance(answer.targetLatitude, answer.targetLongitude);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
-  return Describe(answer, match.point);
+  Describe(answer, match.point);
+  return Found(answer);
 }
 
 }  // namespace

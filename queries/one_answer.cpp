@@ -51,16 +51,19 @@ PointAnswer CentreOf(const geo::LocatorCell& cell) {
   return point;
 }
 
-OneAnswer Answered(Record record, std::string text, std::string line) {
+// The found answer in the forms wanted, and no others.
+template <typename Of>
+OneAnswer Answered(const Of& of, Wanted wanted, Record (*fields)(const Of&), std::string (*text)(const Of&),
+                   std::string (*line)(const Of&)) {
   OneAnswer answer;
   answer.outcome = Outcome::Found;
-  answer.records.push_back(std::move(record));
-  answer.text = std::move(text);
-  answer.line = std::move(line);
+  if (wanted.records) answer.records.push_back(fields(of));
+  if (wanted.text) answer.text = text(of);
+  if (wanted.line) answer.line = line(of);
   return answer;
 }
 
-OneAnswer AnswerLocator(const QueryWords& query, const std::vector<std::string>& arguments) {
+OneAnswer AnswerLocator(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   std::string error;
   std::optional<Point> point = ReadPoint(arguments[0], arguments[1], error);
   if (!point) return Failed(Outcome::Malformed, error);
@@ -71,17 +74,17 @@ OneAnswer AnswerLocator(const QueryWords& query, const std::vector<std::string>&
   answer.latitude = point->latitude;
   answer.longitude = point->longitude;
   answer.showCentre = true;
-  return Answered(PointFields(answer), PointText(answer), PointLine(answer));
+  return Answered(answer, wanted, PointFields, PointText, PointLine);
 }
 
-OneAnswer AnswerPosition(const std::vector<std::string>& arguments) {
+OneAnswer AnswerPosition(const std::vector<std::string>& arguments, Wanted wanted) {
   const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[0], kLongestQueryLocator);
   if (!cell) return Failed(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, arguments[0]));
   const PointAnswer answer = CentreOf(*cell);
-  return Answered(PointFields(answer), PointText(answer), PointLine(answer));
+  return Answered(answer, wanted, PointFields, PointText, PointLine);
 }
 
-OneAnswer AnswerDistance(const std::vector<std::string>& arguments) {
+OneAnswer AnswerDistance(const std::vector<std::string>& arguments, Wanted wanted) {
   DistanceAnswer answer;
   for (size_t i = 0; i < 2; ++i) {
     const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[i], kLongestQueryLocator);
@@ -92,21 +95,10 @@ OneAnswer AnswerDistance(const std::vector<std::string>& arguments) {
   const double lat2 = answer.to.latitude / 3600.0, lon2 = answer.to.longitude / 3600.0;
   answer.course = geo::GreatCircle(lat1, lon1, lat2, lon2);
   answer.reverseBearingDegrees = geo::GreatCircle(lat2, lon2, lat1, lon1).bearingDegrees;
-  return Answered(DistanceFields(answer), DistanceText(answer), DistanceLine(answer));
+  return Answered(answer, wanted, DistanceFields, DistanceText, DistanceLine);
 }
 
-// A batch prints an answer's line or its records, a single query its text
-// or its records: only what will be printed is made.
-struct Wanted {
-  bool records, text, line;
-};
-Wanted WantedOf(const QueryWords& query) {
-  const bool records = query.format != Format::Text;
-  return {records, !records && !query.batch, query.batch};
-}
-
-OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& arguments) {
-  const Wanted wanted = WantedOf(query);
+OneAnswer AnswerFind(const std::vector<std::string>& arguments, Wanted wanted) {
   FindAnswer find;
   const SearchResult result = FindByName(JoinedArguments(arguments), find);
   OneAnswer answer = Failed(result.outcome, result.message);
@@ -145,7 +137,7 @@ OneAnswer AnswerList(const std::vector<std::string>& arguments) {
   return answer;
 }
 
-OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& arguments) {
+OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   NearAnswer near;
   SearchResult result;
   if (arguments.size() == 1) {
@@ -157,15 +149,12 @@ OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& ar
                    : SearchResult{Outcome::Malformed, error};
   }
   if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
-  const Wanted wanted = WantedOf(query);
-  OneAnswer answer = Failed(Outcome::Found, result.message);
-  if (wanted.records) answer.records.push_back(NearFields(near));
-  if (wanted.text) answer.text = NearText(near);
-  if (wanted.line) answer.line = NearLine(near);
+  OneAnswer answer = Answered(near, wanted, NearFields, NearText, NearLine);
+  answer.message = result.message;
   return answer;
 }
 
-OneAnswer AnswerWhere(const QueryWords& query, const std::vector<std::string>& arguments) {
+OneAnswer AnswerWhere(const std::vector<std::string>& arguments, Wanted wanted) {
   WhereAnswer where;
   SearchResult result;
   if (arguments.size() == 1) {
@@ -176,11 +165,8 @@ OneAnswer AnswerWhere(const QueryWords& query, const std::vector<std::string>& a
     result = point ? WherePoint(point->latitude, point->longitude, where) : SearchResult{Outcome::Malformed, error};
   }
   if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
-  const Wanted wanted = WantedOf(query);
-  OneAnswer answer = Failed(Outcome::Found, result.message);
-  if (wanted.records) answer.records.push_back(WhereFields(where));
-  if (wanted.text) answer.text = WhereText(where);
-  if (wanted.line) answer.line = WhereLine(where);
+  OneAnswer answer = Answered(where, wanted, WhereFields, WhereText, WhereLine);
+  answer.message = result.message;
   return answer;
 }
 
@@ -211,22 +197,36 @@ int ExitCodeOf(Outcome outcome) {
   return kMalformed;
 }
 
+Wanted WantedInBatch(const QueryWords& query) {
+  const bool records = query.format != Format::Text;
+  return {records, false, !records};
+}
+
+Wanted WantedAlone(const QueryWords& query) {
+  const bool records = query.format != Format::Text;
+  return {records, !records, false};
+}
+
 OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string>& arguments) {
+  return AnswerArguments(query, arguments, query.batch ? WantedInBatch(query) : WantedAlone(query));
+}
+
+OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   switch (query.kind) {
     case QueryKind::Locator:
-      return AnswerLocator(query, arguments);
+      return AnswerLocator(query, arguments, wanted);
     case QueryKind::Position:
-      return AnswerPosition(arguments);
+      return AnswerPosition(arguments, wanted);
     case QueryKind::Distance:
-      return AnswerDistance(arguments);
+      return AnswerDistance(arguments, wanted);
     case QueryKind::Find:
-      return AnswerFind(query, arguments);
+      return AnswerFind(arguments, wanted);
     case QueryKind::List:
       return AnswerList(arguments);
     case QueryKind::Near:
-      return AnswerNear(query, arguments);
+      return AnswerNear(query, arguments, wanted);
     case QueryKind::Where:
-      return AnswerWhere(query, arguments);
+      return AnswerWhere(arguments, wanted);
     case QueryKind::Square:
       return AnswerSquare(arguments);
     default:

@@ -20,8 +20,18 @@ struct OneAnswer {
   std::string line;               // the same on one line, for a batch
 };
 
+// The forms of an answer to make: only those that will be printed.
+struct Wanted {
+  bool records = true, text = true, line = true;
+};
+// A batch prints a line or records, a single query its text or records.
+Wanted WantedInBatch(const QueryWords& query);
+Wanted WantedAlone(const QueryWords& query);
+
 // The answer to one query with these arguments; the data files open for
-// the queries that need them.
+// the queries that need them. Without wanted, the forms a query of its
+// kind (batch or not) prints.
+OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted);
 OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string>& arguments);
 int ExitCodeOf(Outcome outcome);
 

@@ -15,12 +15,14 @@
 #include "queries/answer_text.h"
 #include "queries/area_place.h"
 #include "queries/batch.h"
+#include "queries/batch_input.h"
 #include "queries/exit_codes.h"
 #include "queries/help_text.h"
 #include "queries/list_query.h"
 #include "queries/one_answer.h"
 #include "queries/query_words.h"
 #include "queries/session.h"
+#include "queries/today_places.h"
 #include "settings/query_texts.h"
 #include "towndb/towndb.h"
 
@@ -71,12 +73,18 @@ bool NeedsAreas(QueryKind kind) { return kind == QueryKind::Where || kind == Que
 // The queries whose answer to one question is a list.
 bool Lists(QueryKind kind) { return kind == QueryKind::List || kind == QueryKind::Square; }
 
-// A batch reads the data files from memory.
-void HoldInMemory(QueryKind kind) {
-  if ((NeedsAreas(kind) || kind == QueryKind::Near) && areas::Areas() != nullptr) areas::KeepEveryTile(*areas::Areas());
-  if (!NeedsData(kind)) return;
-  HoldNamesInMemory();
-  if (kind == QueryKind::Near || kind == QueryKind::Where) HoldPointsInMemory();
+// A batch reads each data file once, into memory, for all its lines, and
+// keeps every tile of the area file it has decoded.
+void HoldDataForBatch(const QueryWords& query) {
+  if ((NeedsAreas(query.kind) || query.kind == QueryKind::Near) && areas::Areas() != nullptr) {
+    areas::KeepEveryTile(*areas::Areas());
+  }
+  if (query.kind == QueryKind::Find) HoldNamesInMemory();
+  if (query.kind == QueryKind::Near || query.kind == QueryKind::Where) {
+    HoldNameRecordsInMemory();
+    // The menu's own search reads the file as F3 and F4 do.
+    if (!query.menuBox) HoldPointsInMemory();
+  }
 }
 
 // The query read and its session started: the language of its options.
@@ -150,39 +158,48 @@ bool IsRegularFile(int descriptor) {
 }
 
 // Reads standard input a line at a time and answers each as it comes, so
-// that a program can talk to the query line by line through a pipe.
+// that a program can talk to the query line by line through a pipe. What
+// it holds is one read and one line, however long the input or its lines.
 int RunBatch(const QueryWords& query, Output& out) {
   BatchState state;
   out.Write(BatchHeader(query));
   const bool interactive = !IsRegularFile(STDIN_FILENO);
-  std::string buffered;
+  LineSplitter splitter;
+  const LineVisit answer = [&](const InputLine& line) { out.Write(BatchLine(query, line, state)); };
   char chunk[65536];
-  bool ended = false;
-  while (!ended && !out.failed) {
+  while (!out.failed) {
     const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ended = true;
-    } else {
-      buffered.append(chunk, static_cast<size_t>(n));
+      EndLines(splitter, answer);
+      break;
     }
-    size_t start = 0;
-    for (size_t end; (end = buffered.find('\n', start)) != std::string::npos; start = end + 1) {
-      out.Write(BatchLine(query, std::string_view(buffered).substr(start, end - start), state));
-    }
-    buffered.erase(0, start);
-    if (ended && !buffered.empty()) out.Write(BatchLine(query, buffered, state));
+    SplitLines(splitter, std::string_view(chunk, static_cast<size_t>(n)), answer);
     if (interactive) out.Flush();
   }
   return BatchExitCode(state);
 }
 
 // --list written entry by entry as the search finds them, so that what the
-// program holds does not grow with the answer; the bytes are those of the
+// program holds does not grow with the answer (the text holds the names
+// listed, to know the width of their column); the bytes are those of the
 // answer printed whole.
 Answer StreamList(const QueryWords& query, Output& out) {
   const std::string fragment = JoinedArguments(query.arguments);
-  const size_t nameWidth = query.format == Format::Text ? WidestListedName(fragment) : 0;
+  if (query.format == Format::Text) {
+    ListedNames listed;
+    const SearchResult result = ListNames(fragment, listed);
+    std::string line;
+    for (size_t i = 0; i < listed.names.size(); ++i) {
+      const EntryAnswer entry = ListedEntry(listed.indexes[i], listed.names[i]);
+      if (!TodayFailure().empty()) return Complaint(ExitCodeOf(Outcome::Malformed), TodayFailure());
+      line.clear();
+      AppendEntryListLine(line, entry, listed.widest);
+      line += '\n';
+      out.Write(line);
+    }
+    return Complaint(ExitCodeOf(result.outcome), result.message);
+  }
   size_t written = 0;
   const SearchResult result = EachListedEntry(fragment, [&](const EntryAnswer& entry) {
     switch (query.format) {
@@ -197,7 +214,6 @@ Answer StreamList(const QueryWords& query, Output& out) {
         break;
       }
       case Format::Text:
-        out.Write(EntryListLine(entry, nameWidth) + "\n");
         break;
     }
     ++written;
@@ -219,16 +235,9 @@ Answer AnswerQuery(const std::vector<std::string>& words, std::string_view input
   const QueryWords& query = session.query;
   Answer answer;
   if (query.batch) {
-    HoldInMemory(query.kind);
+    HoldDataForBatch(query);
     BatchState state;
-    answer.out = BatchHeader(query);
-    size_t start = 0;
-    while (start < input.size()) {
-      size_t end = input.find('\n', start);
-      if (end == std::string_view::npos) end = input.size();
-      answer.out += BatchLine(query, input.substr(start, end - start), state);
-      start = end + 1;
-    }
+    answer.out = BatchAnswers(query, input, state);
     answer.exitCode = BatchExitCode(state);
   } else {
     answer = Printed(query, AnswerArguments(query, query.arguments));
@@ -248,7 +257,7 @@ int RunQueryIfAsked(const settings::CommandLine& line) {
     err = session.early->err;
     exitCode = session.early->exitCode;
   } else if (session.query.batch) {
-    HoldInMemory(session.query.kind);
+    HoldDataForBatch(session.query);
     exitCode = RunBatch(session.query, out);
   } else if (session.query.kind == QueryKind::List) {
     const Answer answer = StreamList(session.query, out);

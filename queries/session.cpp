@@ -1,6 +1,8 @@
 #include "queries/session.h"
 
 #include "platform/dos/dos.h"
+#include "queries/find_index.h"
+#include "queries/today_places.h"
 #include "settings/options.h"
 #include "settings/query_texts.h"
 #include "settings/settings.h"
@@ -10,15 +12,30 @@ namespace queries {
 namespace {
 
 struct NameSource {
+  bool holdInMemory = false;  // read at the first search, not before
+  bool withLooseIndex = false;
   std::vector<towndb::NameRecord> records;
   search::NameTable table;
   search::LooseIndex loose;  // of the records held in memory
-  std::vector<towndb::PointRecord> points;
-  search::PointTable pointTable;
+  search::PointTable points;
+  bool pointsHeld = false;
+  std::vector<towndb::PointRecord> pointRecords;  // without the table
+  bool pointRecordsRead = false;
 };
 
 NameSource& Source() {
   static NameSource source;
+  return source;
+}
+
+// The names asked to be held in memory, read now if they are not yet.
+NameSource& Held() {
+  NameSource& source = Source();
+  if (source.holdInMemory && source.records.empty() && source.table.count > 0) {
+    source.records = search::ReadAllNames();
+    source.table = search::NameTable{source.records.data(), static_cast<uint32_t>(source.records.size())};
+    if (source.withLooseIndex) source.loose = search::BuildLooseIndex(source.table);
+  }
   return source;
 }
 
@@ -32,58 +49,59 @@ void StartSession(const std::vector<std::string>& optionWords) {
 }
 
 std::string OpenDataFiles() {
-  auto missing = [](const char* file, settings::Say what) {
-    std::string installed;
-    for (const std::string& directory : dos::InstalledDataDirectories()) {
-      installed += (installed.empty() ? "" : ", ") + directory;
-    }
-    return settings::Phrase(settings::Say::MissingFile, settings::Phrase(what) + " " + file, installed);
-  };
   const std::string names = dos::FindDataFile(towndb::kNamesFileName);
-  if (names.empty()) return missing(towndb::kNamesFileName, settings::Say::NamesFileWord);
+  if (names.empty()) return settings::MissingDataFile(towndb::kNamesFileName, settings::Say::NamesFileWord);
   const std::string points = dos::FindDataFile(towndb::kPointsFileName);
-  if (points.empty()) return missing(towndb::kPointsFileName, settings::Say::PointsFileWord);
+  if (points.empty()) return settings::MissingDataFile(towndb::kPointsFileName, settings::Say::PointsFileWord);
   towndb::OpenNamesFile(names);
   towndb::OpenPointsFile(points);
   towndb::RequireUsableRecordCounts();
-  Source().records.clear();
-  Source().loose = search::LooseIndex{};
+  Source() = NameSource{};
   Source().table = search::NamesFile();
-  Source().points.clear();
-  Source().pointTable = search::PointsFile();
-  return "";
+  ForgetFindIndex();
+  return OpenTodayFile();
 }
 
 void CloseDataFiles() {
-  Source().records.clear();
-  Source().loose = search::LooseIndex{};
-  Source().table = search::NameTable{};
-  Source().points.clear();
-  Source().pointTable = search::PointTable{};
+  Source() = NameSource{};
+  ForgetFindIndex();
+  CloseTodayFile();
   towndb::CloseNamesFile();
   towndb::ClosePointsFile();
 }
 
-void HoldNamesInMemory() {
-  NameSource& source = Source();
-  source.records = search::ReadAllNames();
-  source.table = search::NameTable{source.records.data(), static_cast<uint32_t>(source.records.size())};
-  source.loose = search::BuildLooseIndex(source.table);
+void HoldNameRecordsInMemory() {
+  Source().holdInMemory = true;
+  HoldTodayInMemory();
 }
 
-const search::NameTable& Names() { return Source().table; }
+void HoldNamesInMemory() {
+  Source().withLooseIndex = true;
+  HoldNameRecordsInMemory();
+}
 
 void HoldPointsInMemory() {
-  NameSource& source = Source();
-  source.points = search::ReadAllPoints();
-  source.pointTable = search::PointTable{source.points.data(), static_cast<uint32_t>(source.points.size())};
+  Source().points = search::ReadPointTable();
+  Source().pointsHeld = true;
 }
 
-const search::PointTable& Points() { return Source().pointTable; }
+const search::PointTable* PointsHeld() { return Source().pointsHeld ? &Source().points : nullptr; }
+
+const std::vector<towndb::PointRecord>& PointRecords() {
+  NameSource& source = Source();
+  if (source.pointsHeld) return source.points.records;
+  if (!source.pointRecordsRead) {
+    source.pointRecords = search::ReadAllPoints();
+    source.pointRecordsRead = true;
+  }
+  return source.pointRecords;
+}
+
+const search::NameTable& Names() { return Held().table; }
 
 std::vector<uint16_t> LooseMatches(std::string_view key, const search::NameProbes& probes) {
-  const NameSource& source = Source();
-  if (!source.records.empty()) return search::FindLooseKey(source.loose, key);
+  const NameSource& source = Held();
+  if (source.withLooseIndex && !source.records.empty()) return search::FindLooseKey(source.loose, key);
   return search::FindLooseKey(source.table, key, probes);
 }
 

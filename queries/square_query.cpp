@@ -11,6 +11,7 @@
 #include "queries/area_place.h"
 #include "queries/query_words.h"
 #include "settings/query_texts.h"
+#include "settings/settings.h"
 
 namespace queries {
 namespace {
@@ -48,7 +49,7 @@ ComuneAnswer ProvinceOfIndex(const areas::AreaIndex& index, uint32_t province) {
 
 }  // namespace
 
-std::string PercentText(int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
+std::string PercentText(int tenths, char mark) { return std::to_string(tenths / 10) + mark + std::to_string(tenths % 10); }
 
 SearchResult SquareOfLocator(std::string_view locatorText, SquareAnswer& answer) {
   const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText, kLongestQueryLocator);
@@ -78,9 +79,9 @@ SearchResult SquareOfLocator(std::string_view locatorText, SquareAnswer& answer)
   answer.sea = ShareOf(ShareAnswer::Part::Sea, cover.sea, {});
   answer.abroad = ShareOf(ShareAnswer::Part::Abroad, cover.abroad, {});
   if (answer.comuni.empty()) {
-    const std::string shares = settings::LabelText(settings::Label::Sea) + " " + PercentText(answer.sea.tenths) +
+    const std::string shares = settings::LabelText(settings::Label::Sea) + " " + PercentText(answer.sea.tenths, settings::DecimalMark()) +
                                "%, " + settings::LabelText(settings::Label::Abroad) + " " +
-                               PercentText(answer.abroad.tenths) + "%";
+                               PercentText(answer.abroad.tenths, settings::DecimalMark()) + "%";
     return Result(Outcome::NotFound, settings::Phrase(settings::Say::CoversNoComune, cell->text, shares));
   }
   return Result(Outcome::Found);

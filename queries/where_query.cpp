@@ -14,6 +14,7 @@
 #include "queries/entry_answer.h"
 #include "queries/query_words.h"
 #include "queries/session.h"
+#include "queries/today_places.h"
 #include "settings/query_texts.h"
 #include "towndb/search/searches.h"
 #include "towndb/towndb.h"
@@ -30,12 +31,16 @@ SearchResult Answer(WhereAnswer& answer, const std::string& where) {
     return Result(Outcome::Malformed, message);
   if (place.kind != PlaceAnswer::Kind::Comune) return Result(Outcome::NotFound, OffItalyText(place, where));
   answer.comune = place.comune;
+  const search::PointTable* held = PointsHeld();
   const search::DistanceMatch match =
-      search::FindNearestByDistance(Points(), answer.targetLatitude, answer.targetLongitude, search::IsSeatKind);
+      held != nullptr
+          ? search::FindNearestByDistance(*held, answer.targetLatitude, answer.targetLongitude, search::IsSeatKind)
+          : search::FindNearestByDistance(answer.targetLatitude, answer.targetLongitude, search::IsSeatKind);
   if (!match.found) return Result(Outcome::Found);
   const towndb::NameRecord name = search::NameAt(Names(), match.point.nameIndex);
   answer.hasNearest = true;
-  answer.nearest = EntryOf(name, match.point, match.point.kind);
+  answer.nearest = EntryOf(match.point.nameIndex, name, match.point, match.point.kind);
+  if (!TodayFailure().empty()) return Result(Outcome::Malformed, TodayFailure());
   const geo::Course course = geo::GreatCircle(answer.targetLatitude / 3600.0, answer.targetLongitude / 3600.0,
                                               answer.nearest.latitude / 3600.0, answer.nearest.longitude / 3600.0);
   answer.nearestKm = course.km;

@@ -5,7 +5,7 @@
 namespace settings {
 namespace {
 
-constexpr std::array<WordEntry, 26> kWords = {{
+constexpr std::array<WordEntry, 27> kWords = {{
     {"--headless", Word::Headless, Owner::FrontEnd, Takes::Nothing},
     {"--keys", Word::Keys, Owner::FrontEnd, Takes::Argument},
     {"--script", Word::Script, Owner::FrontEnd, Takes::Argument},
@@ -18,6 +18,7 @@ constexpr std::array<WordEntry, 26> kWords = {{
     {"--no-sixel", Word::NoSixel, Owner::FrontEnd, Takes::Nothing},
     {"--geography", Word::Geography, Owner::Menu, Takes::Nothing},
     {"--boundaries", Word::Boundaries, Owner::Menu, Takes::Nothing},
+    {"--declutter", Word::Declutter, Owner::Menu, Takes::Nothing},
     {"--find", Word::Find, Owner::Query, Takes::Values},
     {"--list", Word::List, Owner::Query, Takes::Values},
     {"--near", Word::Near, Owner::Query, Takes::Values},

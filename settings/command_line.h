@@ -18,7 +18,7 @@ enum class Word : uint8_t {
   // The front ends.
   Headless, Keys, Script, SnapEach, SnapAspect, NoGraphics, Terminal, Window, Sixel, NoSixel,
   // The menu's.
-  Geography, Boundaries,
+  Geography, Boundaries, Declutter,
   // The queries.
   Find, List, Near, Locator, Position, Distance, Where, Square, Help, Version,
   // What the queries take besides.

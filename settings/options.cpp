@@ -78,6 +78,8 @@ void ParseOptions() {
   Notices().clear();
   Current().GeographyLayer = false;
   Current().BoundariesLayer = false;
+  Current().DeclutterNames = false;
+  Current().ShowLocalities = true;
   bool afterEnd = false;
   for (const std::string& word : dos::CommandLineWords()) {
     if (afterEnd) {
@@ -88,12 +90,10 @@ void ParseOptions() {
       afterEnd = true;
       continue;
     }
-    if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->word == Word::Geography) {
-      Current().GeographyLayer = true;
-      continue;
-    }
-    if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->word == Word::Boundaries) {
-      Current().BoundariesLayer = true;
+    if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->owner == Owner::Menu) {
+      if (entry->word == Word::Geography) Current().GeographyLayer = true;
+      if (entry->word == Word::Declutter) Current().DeclutterNames = true;
+      if (entry->word == Word::Boundaries) Current().BoundariesLayer = true;
       continue;
     }
     if (word.starts_with("--")) continue;  // the program's other words, read by the command line's table

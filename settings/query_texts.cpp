@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
 #include "text/strings.h"
@@ -127,7 +128,7 @@ std::string KindName(uint8_t entryKind) {
   return InLanguage({"altro", "autre", "other"});
 }
 
-std::string Phrase(Say what, const std::string& first, const std::string& second) {
+std::string Phrase(Say what, const std::string& first, const std::string& second, const std::string& third) {
   const char* pattern = "";
   switch (what) {
     case Say::NotALocator:
@@ -158,9 +159,19 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
                             "(outside the data: 35\xC2\xB0N-53\xC2\xB0N, 5\xC2\xB0" "E-23\xC2\xB0" "E)"});
       break;
     case Say::Several:
-      pattern = InLanguage({"'%1': %2 voci possibili, elencate; scegline una con il suo nome esatto",
-                            "'%1' : %2 entr\xC3\xA9" "es possibles, list\xC3\xA9" "es ; choisissez-en une par son nom exact",
-                            "'%1': %2 possible entries, listed; choose one by its exact name"});
+      pattern = InLanguage({"'%1': %2 voci possibili, elencate; %3",
+                            "'%1' : %2 entr\xC3\xA9" "es possibles, list\xC3\xA9" "es ; %3",
+                            "'%1': %2 possible entries, listed; %3"});
+      break;
+    case Say::ChooseByName:
+      pattern = InLanguage({"scegline una con il suo nome esatto", "choisissez-en une par son nom exact",
+                            "choose one by its exact name"});
+      break;
+    case Say::ChooseOne:
+      pattern = InLanguage({"scegline una: %1", "choisissez-en une : %1", "choose one: %1"});
+      break;
+    case Say::OneOrOther:
+      pattern = InLanguage({"%1 o %2", "%1 ou %2", "%1 or %2"});
       break;
     case Say::Also:
       pattern = InLanguage({"anche: %1", "aussi : %1", "also: %1"});
@@ -216,9 +227,8 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
                             "the program's built-in tables are damaged; reinstall it"});
       break;
     case Say::MissingFile:
-      pattern = InLanguage({"non trovo il %1 (cercato nella directory corrente, PATH, APPEND e %2)",
-                            "le %1 est introuvable (cherch\xC3\xA9 dans le r\xC3\xA9pertoire courant, PATH, APPEND et %2)",
-                            "cannot find the %1 (looked in the current directory, PATH, APPEND and %2)"});
+      pattern = InLanguage({"non trovo il %1 (cercato in: %2)", "le %1 est introuvable (cherch\xC3\xA9 dans : %2)",
+                            "cannot find the %1 (looked in %2)"});
       break;
     case Say::NamesFileWord:
       pattern = InLanguage({"file dei nomi", "fichier des noms", "names file"});
@@ -229,14 +239,24 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     case Say::WriteError:
       pattern = InLanguage({"errore di scrittura: %1", "erreur d'\xC3\xA9" "criture : %1", "write error: %1"});
       break;
-    case Say::BatchLineEmpty:
-      pattern = InLanguage({"riga vuota", "ligne vide", "empty line"});
+    case Say::BatchLineTooLong:
+      pattern = InLanguage({"riga di oltre %1 byte", "ligne de plus de %1 octets", "line of more than %1 bytes"});
+      break;
+    case Say::ReadAsWindows1252:
+      pattern = InLanguage({"letta come Windows-1252, non UTF-8", "lue en Windows-1252, pas en UTF-8",
+                            "read as Windows-1252, not UTF-8"});
       break;
     case Say::DistanceLine:
       pattern = InLanguage({"servono due locator", "il faut deux locators", "two locators needed"});
       break;
     case Say::TakesNoValue:
       pattern = InLanguage({"%1 non vuole un valore", "%1 ne prend pas de valeur", "%1 takes no value"});
+      break;
+    case Say::TodayFileWord:
+      pattern = InLanguage({"file dell'Italia di oggi", "fichier de l'Italie d'aujourd'hui", "file of Italy as it is today"});
+      break;
+    case Say::UnusableFile:
+      pattern = InLanguage({"non posso usare il %1 (%2)", "impossible d'utiliser le %1 (%2)", "cannot use the %1 (%2)"});
       break;
     case Say::OffTheCoast:
       pattern = InLanguage({"in mare a %1 km dalla costa di %2", "en mer \xC3\xA0 %1 km de la c\xC3\xB4te de %2",
@@ -272,17 +292,24 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
                             "the comune the point lies in is not told: %1"});
       break;
   }
-  // One pass over the pattern: a %1 or %2 inside the texts given stays.
+  // One pass over the pattern: a %1, %2 or %3 inside the texts given stays.
   std::string text;
   for (const char* c = pattern; *c != '\0'; ++c) {
-    if (c[0] == '%' && (c[1] == '1' || c[1] == '2')) {
-      text += c[1] == '1' ? first : second;
+    if (c[0] == '%' && (c[1] == '1' || c[1] == '2' || c[1] == '3')) {
+      text += c[1] == '1' ? first : c[1] == '2' ? second : third;
       ++c;
     } else {
       text += *c;
     }
   }
   return text;
+}
+
+std::string MissingDataFile(const std::string& fileName, Say fileWord) {
+  std::string places = InLanguage({"la directory corrente", "le r\xC3\xA9pertoire courant", "the current directory"});
+  places += ", PATH, APPEND";
+  for (const std::string& directory : dos::InstalledDataDirectories()) places += ", " + directory;
+  return Phrase(Say::MissingFile, Phrase(fileWord) + " " + fileName, places);
 }
 
 std::string WhatWordNeeds(Word word) {

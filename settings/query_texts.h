@@ -19,23 +19,33 @@ enum class Label : uint8_t {
   Area, Altitude, Population,
   // The queries' own.
   Kind, Near, Distance, Bearing, ReverseBearing, From, To, CentreLatitude, CentreLongitude, EarthRadius,
+  // Where an entry is today.
+  Comune,
   // The areas' queries.
-  Point, Comune, IstatCode, NearestSeat, InComune, Square, CellArea, Provinces, Comuni, Sea, Abroad,
+  Point, IstatCode, NearestSeat, InComune, Square, CellArea, Provinces, Comuni, Sea, Abroad,
 };
 std::string LabelText(Label label);  // ending in ':'
 std::string KindName(uint8_t entryKind);
 
-// The queries' messages; %1 and %2 stand for the texts given.
+// The queries' messages; %1, %2 and %3 stand for the texts given.
 enum class Say : uint8_t {
   NotALocator, NotALatitude, NotALongitude, NoLocatorAtPole, NoTownNear, OutsideData, Several, Also,
   NeedsArgument, UnknownWord, UnexpectedWord, OneQuery, OneFormat, FormatWithoutQuery, MenuBoxAlone,
   MenuBoxLocator, PrecisionAlone, PrecisionValue, BatchAlone, DamagedTables, MissingFile, WriteError,
-  BatchLineEmpty, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue,
+  BatchLineTooLong, ReadAsWindows1252, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue,
+  TodayFileWord, UnusableFile, ChooseOne, ChooseByName, OneOrOther,
   // The areas' queries.
   OffTheCoast, AbroadFrom, BeyondAreas, CoversNoComune, AnotherComune, AreaFileMissing, AreaFileDamaged,
   ComuneNotTold,
 };
-std::string Phrase(Say what, const std::string& first = {}, const std::string& second = {});
+std::string Phrase(Say what, const std::string& first = {}, const std::string& second = {},
+                   const std::string& third = {});
+
+// The line that says a data file was not found and where it was looked
+// for, every place of the search in its order: the current directory,
+// PATH, APPEND and each installed data directory. fileWord is
+// NamesFileWord or PointsFileWord.
+std::string MissingDataFile(const std::string& fileName, Say fileWord);
 
 // What the arguments of a word are, in words ("a name", "a script of keys").
 std::string WhatWordNeeds(Word word);

@@ -23,4 +23,6 @@ Language CurrentLanguage() {
 
 char ThousandsSeparator() { return Current().CountryCode == 1 ? ',' : '.'; }
 
+char DecimalMark() { return CurrentLanguage() == Language::English ? '.' : ','; }
+
 }  // namespace settings

@@ -15,6 +15,8 @@ struct Settings {
   uint8_t EntrySet = 0;            // 0 or 1
   bool GeographyLayer = false;     // coasts and borders on the maps (the map's G, --geography)
   bool BoundariesLayer = false;    // the borders of the provinces and comuni (the map's B, --boundaries)
+  bool DeclutterNames = false;     // names in order of importance, none over another (the map's N, --declutter)
+  bool ShowLocalities = true;      // the names of kinds 6 to 8 on the maps (the map's H)
 };
 
 // The settings of this run: the command line's, or a harness's.
@@ -23,5 +25,8 @@ Settings& Current();
 enum class Language : uint8_t { Italian, French, English };
 Language CurrentLanguage();  // from CountryCode
 char ThousandsSeparator();   // ',' for CountryCode 1, '.' for every other
+// The decimal mark of the queries' text answers: ',' in Italian and French,
+// as their readers write it, '.' in English. JSON and CSV always take '.'.
+char DecimalMark();
 
 }  // namespace settings

@@ -64,6 +64,21 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    // ASCII runs are the common case.
+    if (static_cast<uint8_t>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const Utf8Char c = DecodeUtf8(text, i);
+    if (c.status != Utf8Status::Valid) return false;
+    i += c.length;
+  }
+  return true;
+}
+
 size_t Utf8Columns(std::string_view utf8) {
   size_t columns = 0;
   for (char c : utf8) columns += !IsContinuation(static_cast<uint8_t>(c));

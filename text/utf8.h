@@ -35,6 +35,9 @@ Utf8Char DecodeUtf8(std::string_view text, size_t at);
 // U+10FFFF is written as U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// The whole text is strict UTF-8, nothing cut short at its end.
+bool IsValidUtf8(std::string_view text);
+
 // Continuation bytes take no column: the columns of valid UTF-8 text.
 size_t Utf8Columns(std::string_view utf8);
 

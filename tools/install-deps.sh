@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libpng-dev libsixel-dev libsqlite3-dev
+  libsdl2-dev libpng-dev libsixel-dev libsqlite3-dev sqlite3 python3-scipy
   hershey-fonts-data kbd console-data
   clang libclang-rt-dev
   tmux xvfb xterm xdotool imagemagick strace valgrind

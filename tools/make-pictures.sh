@@ -38,6 +38,8 @@ headless_outputs=(
   docs/guide-coast-jn70.png docs/guide-coast-jn70-geography.png
   docs/map-ega-jn70-geography.png docs/map-cga-jn70-geography.png docs/map-herc-jn70-geography.png
   docs/guide-dotmap-geography.png
+  docs/guide-names-jn70.png docs/guide-names-jn70-decluttered.png
+  docs/map-cga-names-jn70.png docs/map-cga-names-jn70-decluttered.png
   docs/guide-borders-jn61.png docs/map-ega-jn61-borders.png docs/map-cga-jn61-borders.png
   docs/map-herc-jn61-borders.png
   packaging/bruvex.png
@@ -107,6 +109,12 @@ for adapter in E:ega C:cga H:herc; do
   shoot "/${adapter%%:*}/EN/NM" --snap-aspect 'Tab "JN70DU" F10 "xxxx" "+++" "g" snap:'"$docs"'/map-'"${adapter##*:}"'-jn70-geography.png Esc Esc'
 done
 shoot /V/EN/NM --geography 'F7 snap:'"$docs"'/guide-dotmap-geography.png Esc Esc'
+
+# The names (N) with the geography (G): the Gulf of Naples (JN70DU) at
+# fifteen subsquares as the map draws it, then with N and G, on VGA and on
+# CGA at 4:3.
+shoot /V/EN/NM 'Tab "JN70DU" F10 "xxxxxx" snap:'"$docs"'/guide-names-jn70.png "n" "g" snap:'"$docs"'/guide-names-jn70-decluttered.png Esc Esc'
+shoot /C/EN/NM --snap-aspect 'Tab "JN70DU" F10 "xxxxxx" snap:'"$docs"'/map-cga-names-jn70.png "n" "g" snap:'"$docs"'/map-cga-names-jn70-decluttered.png Esc Esc'
 
 # The boundaries (B) with the geography: the border of the provinces of Roma
 # and Latina between Ardea and Aprilia, and the comuni around it (JN61GO, as

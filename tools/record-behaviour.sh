@@ -54,6 +54,12 @@ for adapter in /V /E /C /H; do
   run "map9-$a" "/IT$adapter" "Tab Tab \"12\" Tab \"27\" Tab \"30\" Tab \"41\" Tab \"53\" Tab \"45\" F9 snap:$out/map9-$a-0.png ${keys//@/$out/map9-$a-} Esc Esc"
   run "dots-$a" "/FR$adapter" "F7 snap:$out/dots-$a.png Esc snapattr Esc"
   run "geo-$a" "/EN$adapter --geography" "Tab \"JN70GT\" F10 snap:$out/geo-$a-0.png Esc F7 snap:$out/geo-$a-dots.png Esc Esc"
+  # The names decluttered (N), the localities left out (H) and both with the
+  # layer, at fifteen subsquares, kept for the next map; the dot map after.
+  run "names-$a" "/IT$adapter" "Tab \"JN70GT\" F10 \"xxxxxx\" \"n\" snap:$out/names-$a-1.png \"h\" snap:$out/names-$a-2.png
+    \"g\" snap:$out/names-$a-3.png Esc F10 snap:$out/names-$a-4.png \"N\" \"H\" \"G\" snap:$out/names-$a-5.png Esc
+    F7 snap:$out/names-$a-dots.png Esc Esc"
+  run "declutter-$a" "/FR$adapter --declutter" "Tab \"JN61FV\" F10 \"xxxxxx+++++\" snap:$out/declutter-$a.png Esc Esc"
 done
 run "geo-toggle" "/EN" 'Tab "JN61FV" F10 "g" Esc Esc'
 run "map-wrong" "/EN" 'F10 Tab "zz" F10 F9 Esc'

@@ -74,11 +74,6 @@ void RequireUsableRecordCounts() {
   if (f.points != nullptr) RequireUsableCount(f.pointsPath, f.pointCount);
 }
 
-std::string DataFileNotFound(const std::string& fileName) {
-  const char* what = fileName == kNamesFileName ? "names" : fileName == kPointsFileName ? "points" : "data";
-  return std::string("cannot find the ") + what + " file " + fileName + " (looked in " + dos::DataSearchPlaces() + ")";
-}
-
 void SeekNameRecord(uint32_t index) { dos::SeekRecord(Files().names, index); }
 
 NameRecord ReadNextNameRecord() {

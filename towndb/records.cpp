@@ -35,16 +35,24 @@ EntryValue ValueOf(EntryKind kind, uint16_t storedValue) {
 }
 
 void UnscrambleNameBlock(uint8_t* records, uint32_t count) {
+  static_assert(kNameRecordSize % 8 == 0);
   for (uint32_t r = 0; r < count; ++r) {
     uint8_t* record = records + static_cast<size_t>(r) * kNameRecordSize;
-    for (size_t i = 0; i < kNameRecordSize; ++i) record[i] ^= kNameKeys.bytes[i];
+    // Eight bytes at a time: the same XOR, byte for byte.
+    for (size_t i = 0; i < kNameRecordSize; i += 8) {
+      uint64_t word, key;
+      std::memcpy(&word, record + i, 8);
+      std::memcpy(&key, kNameKeys.bytes + i, 8);
+      word ^= key;
+      std::memcpy(record + i, &word, 8);
+    }
   }
 }
 
 NameRecord UnscrambleNameRecord(const uint8_t raw[kNameRecordSize]) {
   uint8_t plain[kNameRecordSize];
   std::memcpy(plain, raw, kNameRecordSize);
-  ApplyNameKeyStream(plain, kNameRecordSize);
+  UnscrambleNameBlock(plain, 1);
   return NameRecordFromPlain(plain);
 }
 

@@ -67,8 +67,6 @@ void RequireUsableRecordCounts();
 
 constexpr const char kNamesFileName[] = "bruvex.xxx";
 constexpr const char kPointsFileName[] = "bruvex.yyy";
-// The line that says a data file was not found and where it was looked for.
-std::string DataFileNotFound(const std::string& fileName);
 
 NameRecord ReadNameRecord(uint32_t index);
 NameRecord ReadNextNameRecord();

@@ -24,6 +24,8 @@
 #include "queries/queries.h"
 #include "text/utf8.h"
 #include "tools/data/data_writer.h"
+#include "tools/data/today_writer.h"
+#include "towndb/today/today.h"
 #include "towndb/towndb.h"
 
 namespace {
@@ -35,7 +37,8 @@ void MakeData() {
   if (made) return;
   made = true;
   std::vector<datawriter::PlainEntry> entries;
-  auto add = [&](uint8_t kind, const char* name, uint16_t latitude, uint16_t longitude, uint16_t value) {
+  auto add = [&](uint8_t kind, const char* name, uint16_t latitude, uint16_t longitude, uint16_t value,
+                 uint32_t istat = 0, uint32_t liesIn = 0) {
     datawriter::PlainEntry entry;
     entry.kind = kind;
     entry.name = name;
@@ -43,22 +46,25 @@ void MakeData() {
     entry.latitude = latitude;
     entry.longitude = longitude;
     entry.value = value;
+    entry.istat = istat;
+    entry.liesIn = liesIn;
     entries.push_back(entry);
   };
-  add(2, "ROMA", 24930, 26640, 52343);
+  add(2, "ROMA", 24930, 26640, 52343, 58091, 58091);
   add(2, "PATERNO", 19500, 38000, 68);
   add(2, "PATERNO'", 9000, 35000, 957);
   add(2, "CALLIANO", 39000, 22000, 27);
   add(2, "CALLIANO", 39100, 22100, 32);
-  add(1, "BOLZANO", 41000, 22800, 2051);
-  add(9, "BOZEN", 41000, 22800, 2051);
+  add(1, "BOLZANO", 41000, 22800, 2051, 21008, 21008);
+  add(9, "BOZEN", 41000, 22800, 2051, 21008, 21008);
   add(2, "SAN SEVERO", 24000, 37000, 1098);
   add(2, "SANT'ANGELO", 25000, 37000, 100);
   add(2, "L'AQUILA", 26000, 30000, 1339);
   add(2, "REGGIO DI CALABRIA", 11000, 38000, 3616);
   add(3, "LAGO", 30000, 30000, 52);
   add(4, "MONTE", 40000, 10000, 4810);
-  add(6, "LOCALIT\x85", 20000, 20000, 0);
+  add(6, "LOCALIT\x85", 20000, 20000, 0, 0, 58091);
+  add(6, "SAN ROCCO (ROMA)", 24931, 26641, 0, 0, 58091);
   add(2, std::string("CTRL\x01\x7F").c_str(), 21000, 21000, 1);
   datawriter::DataImages images;
   std::vector<std::string> faults;
@@ -70,6 +76,17 @@ void MakeData() {
       .write(reinterpret_cast<const char*>(images.names.data()), static_cast<std::streamsize>(images.names.size()));
   std::ofstream(directory / towndb::kPointsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(images.points.data()), static_cast<std::streamsize>(images.points.size()));
+  // Italy as it is today for two of them, and an exonym.
+  std::vector<uint8_t> todayImage;
+  if (!datawriter::BuildTodayImage(
+          entries, images,
+          {"comuni.csv", "istat,name,cadastral,province,province_name,region,population\n"
+                         "021008,Bolzano/Bozen,A952,BZ,Bolzano/Bozen,Trentino-Alto Adige/S\xC3\xBC" "dtirol,102575\n"
+                         "058091,Roma,H501,RM,Roma,Lazio,2617175\n"},
+          {"exonyms.csv", "alias,language,istat,source\nRome,en,058091,s\n"}, todayImage, faults))
+    __builtin_trap();
+  std::ofstream(directory / today::kTodayFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(todayImage.data()), static_cast<std::streamsize>(todayImage.size()));
   // The corpus entry is the areas fuzzer's 8 bytes of choices, then the file.
   std::ifstream area(BRUVEX_FUZZ_AREA_FILE, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(area)), std::istreambuf_iterator<char>());
@@ -78,15 +95,25 @@ void MakeData() {
   std::filesystem::current_path(directory);
 }
 
+// Strict UTF-8 with no control a terminal would obey: C0, DEL, C1 (the
+// new line where lines are allowed).
 bool ValidUtf8WithoutControls(const std::string& text, bool newlines) {
   size_t i = 0;
   while (i < text.size()) {
     const text::Utf8Char c = text::DecodeUtf8(text, i);
     if (c.status != text::Utf8Status::Valid) return false;
-    if (c.codePoint < 0x20 && !(newlines && c.codePoint == '\n')) return false;
+    const bool control = c.codePoint < 0x20 || (c.codePoint >= 0x7F && c.codePoint <= 0x9F);
+    if (control && !(newlines && c.codePoint == '\n')) return false;
     i += c.length;
   }
   return true;
+}
+
+// The lines of a batch's input: one answer each, so that they stay aligned.
+size_t InputLines(const std::string& input) {
+  size_t lines = 0;
+  for (char c : input) lines += c == '\n';
+  return lines + (!input.empty() && input.back() != '\n');
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -157,6 +184,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (answer.exitCode < -1 || answer.exitCode > 5) __builtin_trap();
     if (answer.exitCode >= 0) {
       if (!ValidUtf8WithoutControls(answer.out, true)) __builtin_trap();
+      if (!ValidUtf8WithoutControls(answer.err, true)) __builtin_trap();
+      // A batch that ran answers every line of its input with one line (and
+      // CSV's header).
+      const bool ran = (mode & 0x20) && answer.err.empty() && (mode & 7) != 1 && (mode & 7) < 6;
+      if (ran) {
+        size_t lines = 0;
+        for (char c : answer.out) lines += c == '\n';
+        if (lines != InputLines(input) + ((mode >> 3 & 3) == 2 ? 1 : 0)) __builtin_trap();
+      }
       // Messages: lines naming the program.
       size_t start = 0;
       while (start < answer.err.size()) {

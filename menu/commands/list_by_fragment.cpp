@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,7 @@ struct Page {
   uint8_t count = 0;  // matches listed on this page, 0..40
   towndb::NameRecord slots[kPageSize + 1];  // slot 0 unused: matches are numbered from 1
   bool chosen = false;
+  bool escaped = false;  // Esc at the prompt: the listing ends, nothing chosen
 };
 
 void WriteListLine(const Page& page) {
@@ -67,7 +69,9 @@ void ChooseFromPage(Page& page) {
   textscreen::WriteText(settings::MessageText(settings::MessageId::OrEnterToContinue));
   textscreen::EndLine();
   textscreen::WriteText(settings::MessageText(settings::MessageId::TownNumberPrompt));
-  const uint8_t choice = ChoiceNumber(textscreen::ReadLine(kChoiceLength));
+  const std::optional<std::string> typed = textscreen::ReadLineUnlessEscaped(kChoiceLength);
+  page.escaped = !typed;
+  const uint8_t choice = typed ? ChoiceNumber(*typed) : 0;
   if (choice >= 1 && choice <= page.count) {
     page.chosen = true;
     const towndb::NameRecord& name = page.slots[choice];
@@ -99,10 +103,10 @@ void ListByFragment() {
   // that may hold the fragment becomes a record.
   uint8_t block[kBlockRecords * towndb::kNameRecordSize];
   uint32_t scanned = 0;
-  while (!page.chosen && scanned < towndb::NameCount()) {
+  while (!page.chosen && !page.escaped && scanned < towndb::NameCount()) {
     const uint32_t count = towndb::ReadNextPlainNameRecords(block, std::min(kBlockRecords, towndb::NameCount() - scanned));
     if (count == 0) break;
-    for (uint32_t r = 0; r < count && !page.chosen; ++r) {
+    for (uint32_t r = 0; r < count && !page.chosen && !page.escaped; ++r) {
       const uint8_t* plain = block + static_cast<size_t>(r) * towndb::kNameRecordSize;
       if (!MayHoldFragment(plain, fragment)) continue;
       const towndb::NameRecord record = towndb::NameRecordFromPlain(plain);
@@ -117,7 +121,7 @@ void ListByFragment() {
     }
     scanned += count;
   }
-  if (!page.chosen && page.count > 0) ChooseFromPage(page);
+  if (!page.chosen && !page.escaped && page.count > 0) ChooseFromPage(page);
   textscreen::SetWindow(1, 1, 80, 25);
 }
 

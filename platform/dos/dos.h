@@ -35,8 +35,9 @@ std::optional<std::string> Environment(const std::string& name);
 uint16_t CountryCode();
 uint16_t CountryCodeOfLocale(const std::string& locale);  // "it_IT.UTF-8" -> 39
 
-// A line for standard error. While a full-screen front end owns the
-// terminal the line is held back and written when the program ends.
+// A line for standard error, its control characters written as escapes
+// (text/printable.h). While a full-screen front end owns the terminal the
+// line is held back and written when the program ends.
 void WriteStandardError(std::string_view line);
 
 // A write to standard output or to a file failed: one line on standard

@@ -9,6 +9,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/host/host.h"
+#include "text/printable.h"
 
 namespace dos {
 namespace {
@@ -38,10 +39,13 @@ void WriteLineNow(std::string_view line) {
 
 void WriteStandardError(std::string_view line) {
   if (!S().policy.writeReports) return;
+  // A line may name what came from outside (a path of PATH, a typed word):
+  // nothing of it reaches the terminal as a control.
+  const std::string shown = text::PrintableText(line);
   if (host::Current() != nullptr && !S().exiting) {
-    S().heldLines.emplace_back(line);
+    S().heldLines.push_back(shown);
   } else {
-    WriteLineNow(line);
+    WriteLineNow(shown);
   }
 }
 

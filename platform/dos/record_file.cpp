@@ -69,7 +69,11 @@ void FillBuffer(DiskRecordFile* file) {
 RecordSource* OpenDiskRecordFile(const std::string& path, uint16_t recordSize) {
   // Non-blocking, so that a FIFO put in place of the file after the search
   // cannot hold the open; what is opened must then prove a regular file.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // Without an access time to update, each read costs the kernel less; only
+  // the file's owner may ask for that, anyone else opens it as usual.
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path.c_str(), kFlags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), kFlags);
   if (fd < 0) FatalIoError(path, errno);
   struct stat info{};
   if (::fstat(fd, &info) != 0) FatalIoError(path, errno);

@@ -18,22 +18,35 @@
 #include "platform/frontends/terminal/terminal.h"
 #include "platform/frontends/window/window.h"
 #include "platform/pc/virtual_pc.h"
+#include "text/printable.h"
 
 namespace frontends {
 namespace {
 
+// The message may echo a word of a script or a path: it goes out as
+// printable text.
+void SayLine(const std::string& line) { (void)dos::WriteAll(STDERR_FILENO, text::PrintableText(line) + "\n"); }
+
 [[noreturn]] void Usage(const std::string& message) {
-  std::fprintf(stderr, "bruvex: %s\n", message.c_str());
+  SayLine("bruvex: " + message);
   std::exit(2);
 }
 
-// A script longer than this is not one a person wrote (or /dev/zero).
-constexpr size_t kLongestScript = size_t{1} << 20;
+// Scripts longer than this in all are not what a person wrote (or
+// /dev/zero): the limit holds for the whole session, every --keys and
+// --script together, so that many of them cannot add up to more.
+constexpr size_t kLongestScripts = size_t{1} << 20;
 
-// Reads a script file, or a pipe (--script <(...)), of at most 1 MiB; false
-// with the reason otherwise. A FIFO named on the command line is read as
-// asked, waiting for its writer; Ctrl-C still works here.
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+std::string TooLong(const std::string& script, size_t room) {
+  if (room == kLongestScripts) return script + " is larger than 1 MiB";
+  return "the scripts are larger than 1 MiB in all (" + script + " passes it)";
+}
+
+// Reads a script file, or a pipe (--script <(...)), of at most room bytes
+// (what the session's scripts have left of kLongestScripts); false with the
+// reason otherwise. A FIFO named on the command line is read as asked,
+// waiting for its writer; Ctrl-C still works here.
+bool ReadScriptFile(const std::string& path, size_t room, std::string& text, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     error = "cannot read the script " + path + ": " + std::strerror(errno);
@@ -46,7 +59,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
     error = "the script " + path + " is a directory";
     ok = false;
   }
-  if (ok && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > kLongestScript) ok = false;
+  if (ok && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > room) ok = false;
   char buffer[65536];
   while (ok) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -56,13 +69,13 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
       ok = false;
     } else if (got == 0) {
       break;
-    } else if (text.size() + static_cast<size_t>(got) > kLongestScript) {
+    } else if (static_cast<size_t>(got) > room - text.size()) {
       ok = false;
     } else {
       text.append(buffer, static_cast<size_t>(got));
     }
   }
-  if (!ok && error.empty()) error = "the script " + path + " is larger than 1 MiB";
+  if (!ok && error.empty()) error = TooLong("the script " + path, room);
   ::close(fd);
   return ok;
 }
@@ -91,11 +104,18 @@ void Boot(const BootChoice& given, const std::vector<std::string>& dosWords) {
   headless.graphics = given.graphics;
   headless.snapAspect = given.snapAspect;
   const terminal::TerminalOptions& terminal = given.terminal;
+  size_t scriptBytes = 0;
   for (const BootChoice::Script& script : given.scripts) {
     std::string text;
     std::string error;
-    if (!script.isFile) text = script.text;
-    else if (!ReadScriptFile(script.text, text, error)) Usage(error);
+    const size_t room = kLongestScripts - scriptBytes;
+    if (!script.isFile) {
+      if (script.text.size() > room) Usage(TooLong("the script of --keys", room));
+      text = script.text;
+    } else if (!ReadScriptFile(script.text, room, text, error)) {
+      Usage(error);
+    }
+    scriptBytes += text.size();
     headless.script += text + "\n";
   }
   if (!given.scripts.empty() && choice == BootChoice::FrontEnd::Default) choice = BootChoice::FrontEnd::Headless;
@@ -111,7 +131,7 @@ void Boot(const BootChoice& given, const std::vector<std::string>& dosWords) {
     }
     case BootChoice::FrontEnd::Terminal:
       if (const std::string refusal = CursorAddressingRefusal(); !refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
+        SayLine(refusal);
         std::exit(2);
       }
       chosen = terminal::MakeTerminalFrontEnd(terminal);

@@ -68,4 +68,13 @@ int TextWidth(std::string_view cp437);
 int TextHeight(std::string_view cp437);
 void OutTextXY(int x, int y, std::string_view cp437);
 
+// The smallest rectangle holding every pixel OutTextXY (0, 0, text) sets in
+// the current text style, ignoring the screen's edges (inclusive bounds);
+// empty for a text that sets none (blanks).
+struct InkBox {
+  bool empty = true;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+InkBox TextInkBox(std::string_view cp437);
+
 }  // namespace graphics

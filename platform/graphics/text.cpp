@@ -136,6 +136,16 @@ struct GlyphPhases {
 // the sum pen + x: such a glyph is drawn stroke by stroke, as the sum says.
 constexpr double kThresholdMargin = 1e-9;
 
+// Where a glyph's pixels reach from the pen: across, the font units
+// times the scale of its leftmost and rightmost stroke ends (a pixel lands
+// on the floor of pen + x, which grows with x); down, whole pixels. The
+// pixels of a line lie within the box of its two ends.
+struct GlyphExtent {
+  bool ink = false;
+  double left = 0, right = 0;
+  int top = 0, bottom = 0;
+};
+
 struct ScaledFont {
   int font = -1;
   double xScale = 0, yScale = 0;
@@ -144,7 +154,24 @@ struct ScaledFont {
   std::array<uint32_t, fonts::kStrokedGlyphCount + 1> first{};  // glyph g is points[first[g], first[g + 1])
   std::array<double, fonts::kStrokedGlyphCount> advance{};
   std::array<GlyphPhases, fonts::kStrokedGlyphCount> phases;
+  std::array<GlyphExtent, fonts::kStrokedGlyphCount> extents;
 };
+
+// The ends of the lines a glyph draws: two points in a row with the pen down.
+GlyphExtent ExtentOf(const std::vector<ScaledPoint>& points, uint32_t first, uint32_t end) {
+  GlyphExtent e;
+  for (uint32_t p = first; p + 1 < end; ++p) {
+    if (points[p].x == kPenUpX || points[p + 1].x == kPenUpX) continue;
+    for (const ScaledPoint& q : {points[p], points[p + 1]}) {
+      if (!e.ink) e = {true, q.x, q.x, q.y, q.y};
+      e.left = std::min(e.left, q.x);
+      e.right = std::max(e.right, q.x);
+      e.top = std::min(e.top, q.y);
+      e.bottom = std::max(e.bottom, q.y);
+    }
+  }
+  return e;
+}
 
 void Scale(ScaledFont& cache, int fontNumber, const StrokedScale& scale) {
   const fonts::StrokedFont& font = *StyleOf(fontNumber).font;
@@ -191,6 +218,8 @@ void Scale(ScaledFont& cache, int fontNumber, const StrokedScale& scale) {
     phases.masks.assign(phases.thresholds.size() + 1, GlyphMask{});
   }
   cache.first[fonts::kStrokedGlyphCount] = static_cast<uint32_t>(cache.points.size());
+  for (int g = 0; g < fonts::kStrokedGlyphCount; ++g)
+    cache.extents[g] = ExtentOf(cache.points, cache.first[g], cache.first[g + 1]);
 }
 
 // The glyphs scaled for the fonts and sizes used last: the map draws its
@@ -361,6 +390,51 @@ void DrawStrokedText(int x, int y, std::string_view text, const detail::TextSett
   }
 }
 
+void Include(InkBox& box, int left, int top, int right, int bottom) {
+  if (box.empty) {
+    box = {false, left, top, right, bottom};
+    return;
+  }
+  box.left = std::min(box.left, left);
+  box.top = std::min(box.top, top);
+  box.right = std::max(box.right, right);
+  box.bottom = std::max(box.bottom, bottom);
+}
+
+InkBox BitmapInkBox(std::string_view text, int n) {
+  InkBox box;
+  int x = 0;
+  for (char c : text) {
+    const uint8_t* rows = fonts::BitmapGlyph(static_cast<uint8_t>(c));
+    for (int row = 0; row < 8; ++row)
+      for (int column = 0; column < 8; ++column)
+        if (rows[row] & (0x80 >> column))
+          Include(box, x + column * n, row * n, x + column * n + n - 1, row * n + n - 1);
+    x += 8 * n;
+  }
+  return box;
+}
+
+// The pen walks as DrawStrokedText walks it, and each glyph adds the
+// box of its lines' ends: the pixels its mask or its strokes set.
+InkBox StrokedInkBox(std::string_view text, const detail::TextSettings& settings) {
+  const ScaledFont& scaled = ScaledGlyphs(settings.font, ScaleOf(settings));
+  InkBox box;
+  double pen = 0;
+  for (char c : text) {
+    int index = fonts::StrokedGlyphIndex(static_cast<uint8_t>(c));
+    if (index >= 0) {
+      const GlyphExtent& e = scaled.extents[index];
+      if (e.ink)
+        Include(box, static_cast<int>(Floor(pen + e.left)), e.top, static_cast<int>(Floor(pen + e.right)), e.bottom);
+    } else {
+      index = 0;  // the space
+    }
+    pen += scaled.advance[index];
+  }
+  return box;
+}
+
 }  // namespace
 
 namespace detail {
@@ -417,6 +491,12 @@ int TextHeight(std::string_view /*cp437: every text has the font's height*/) {
   const detail::TextSettings& text = Kernel().text;
   if (text.font == kDefaultFont) return 8 * BitmapMagnification(text);
   return ScaleOf(text).height;
+}
+
+InkBox TextInkBox(std::string_view cp437) {
+  const detail::TextSettings& text = Kernel().text;
+  if (text.font == kDefaultFont) return BitmapInkBox(cp437, BitmapMagnification(text));
+  return StrokedInkBox(cp437, text);
 }
 
 void OutTextXY(int x, int y, std::string_view cp437) {

@@ -89,6 +89,13 @@ void ClearWindow() {
   SetAbsoluteCursor(s.left - 1, s.top - 1);
 }
 
+const ScreenCells& Cells() { return pc::Machine().text; }
+
+bool WindowIsWholeScreen() {
+  const State& s = S();
+  return s.left == 1 && s.top == 1 && s.right == pc::kTextColumns && s.bottom == pc::kTextRows;
+}
+
 void MoveCursor(int column, int row) {
   State& s = S();
   int absoluteColumn = s.left + column - 1;
@@ -152,13 +159,19 @@ void WriteInteger(long value, int width) {
   WriteText(buffer);
 }
 
-std::string ReadLine(size_t capacity) {
+namespace {
+
+std::optional<std::string> ReadLineEndedBy(size_t capacity, bool escapeEnds) {
   // The line editor of the console holds at most this many characters.
   constexpr size_t kLineBuffer = 127;
   std::string line;
   for (;;) {
     uint8_t key = ConsoleReadKey();
     if (key == pc::character::Enter) break;
+    if (key == pc::character::Esc && escapeEnds) {
+      EndLine();
+      return std::nullopt;
+    }
     if (key == pc::character::None) {
       ConsoleReadKey();  // the scan code of a key without a character
       continue;
@@ -182,6 +195,12 @@ std::string ReadLine(size_t capacity) {
   if (line.size() > capacity) line.resize(capacity);
   return line;
 }
+
+}  // namespace
+
+std::string ReadLine(size_t capacity) { return *ReadLineEndedBy(capacity, false); }
+
+std::optional<std::string> ReadLineUnlessEscaped(size_t capacity) { return ReadLineEndedBy(capacity, true); }
 
 bool ConsoleKeyWaiting() { return S().scanCodePending || bios::KeystrokeWaiting(); }
 

@@ -3,9 +3,13 @@
 // the window, line input and the console key reader.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/pc/virtual_pc.h"
 
 namespace textscreen {
 
@@ -26,6 +30,12 @@ int WindowRight();
 int WindowBottom();
 
 void ClearWindow();  // spaces in the current attribute, cursor to (1, 1)
+
+// The cells of the whole screen as they stand, for a caller that keeps a
+// copy of what it drew to see whether anything else wrote since.
+using ScreenCells = std::array<std::array<pc::TextCell, pc::kTextColumns>, pc::kTextRows>;
+const ScreenCells& Cells();
+bool WindowIsWholeScreen();
 void MoveCursor(int column, int row);  // window-relative, 1-based
 int CursorColumn();
 int CursorRow();
@@ -40,6 +50,9 @@ void EndLine();  // column 1 of the next line, scrolling on the last line
 // Echoes typed characters, Backspace removes the last one, Enter ends;
 // the result is cut to capacity; ends with an end of line.
 std::string ReadLine(size_t capacity);
+// The same, but Esc ends it too, with nothing read (an end of line still
+// follows).
+std::optional<std::string> ReadLineUnlessEscaped(size_t capacity);
 
 // Standard console key reader: a key with a character gives it; a key
 // without one gives 0 and, at the next read, its scan code.

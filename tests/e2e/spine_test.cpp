@@ -52,6 +52,19 @@ TEST(StartUpTest, MissingNamesFileEndsWithCodeOneAfterTheStartUpLine) {
       << run.errors;
 }
 
+TEST(StartUpTest, AMissingDataFileIsSaidInTheMenusLanguage) {
+  ScratchDirectory empty;
+  e2e::Options options = InDirectory(empty, "Esc");
+  options.arguments.insert(options.arguments.begin(), "/IT");
+  const e2e::Run run = RunBruvex(options);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errors.rfind("bruvex: non trovo il file dei nomi bruvex.xxx (cercato in: la directory corrente, PATH, "
+                             "APPEND, ",
+                             0),
+            0u)
+      << run.errors;
+}
+
 TEST(StartUpTest, MissingPointsFileEndsWithCodeTwo) {
   ScratchDirectory names;
   names.CopyData("bruvex.xxx");

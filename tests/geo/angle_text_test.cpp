@@ -44,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{"-41S", true, 0, false}, AngleCase{"12.5N", false, 0, false},
                       AngleCase{"41.5d30m", true, 0, false}, AngleCase{"", true, 0, false},
                       AngleCase{"abc", true, 0, false}, AngleCase{"41..5", true, 0, false},
-                      AngleCase{"41d53m45s7", true, 0, false}, AngleCase{".5", true, 0, false}));
+                      AngleCase{"41d53m45s7", true, 0, false}, AngleCase{".5", true, 0, false},
+                      // A decimal comma, as Italians and the French write it.
+                      AngleCase{"41,895833", true, kRomeLatitude, true}, AngleCase{"12,5W", false, -45000, true},
+                      AngleCase{"-12,5", false, -45000, true}, AngleCase{"41:53:44,6", true, kRomeLatitude, true},
+                      AngleCase{"12d29m59,6s", false, 45000, true}, AngleCase{"41,", true, 0, false},
+                      AngleCase{",5", true, 0, false}, AngleCase{"41,89,5", true, 0, false},
+                      AngleCase{"41.89,5", true, 0, false}, AngleCase{"41,5d30m", true, 0, false}));
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The program's own geography file, data/bruvex.geo, against the program's
 // own data: every lake of the entries has its shore (but those data/README.md
-// lists as having no source), and the borders of the Vatican, San Marino
-// and Campione d'Italia are closed rings.
+// lists as having no source), the borders of the Vatican, San Marino and
+// Campione d'Italia are closed rings, and the water of a map's rows is
+// what the shores say.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "tools/data/data_writer.h"
 #include "geography/geography.h"
 #include "geography/geography_format.h"
+#include "geography/water.h"
 
 namespace {
 
@@ -189,6 +191,58 @@ TEST_F(ProgramGeography, NoBorderRunsOverTheSea) {
       }
     }
     EXPECT_EQ(borderPoints, 0) << c.what;
+  }
+}
+
+// The water a map fills on its rows, at the widest zoom on VGA over the
+// lagoon of Venice, the Gulf of Naples and Lake Garda, is what the shores
+// crossed on the way from the corner of each point's own tile say
+// (geography/water.h), counted the slow way.
+TEST_F(ProgramGeography, TheWaterOfAMapsRowsIsWhatTheShoresFromEachPointsTileCornerSay) {
+  struct Case {
+    const char* what;
+    double south, west;  // of a window of 15 x 15 subsquares: 37'30" by 1 deg 15'
+  } cases[] = {{"Venice", 45.0, 11.875}, {"the Gulf of Naples", 40.54, 13.67}, {"Lake Garda", 45.33, 10.08}};
+  constexpr int kRows = 369, kColumns = 550;  // the VGA frame
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t latLow = int32_t((c.south - 35) * 3600), lonLow = int32_t((c.west - 5) * 3600);
+    const geography::GeoBox box{latLow, latLow + 2250, lonLow, lonLow + 4500};
+    const double step = 2250.0 / kRows;
+    const size_t level = geography::ChooseLevel(index_, step);
+    geography::Lines lines;
+    std::string fault;
+    ASSERT_TRUE(geography::ReadLines(source_, index_, level, box, lines, fault)) << fault;
+    // Rows off the whole seconds, which the maps move a hair north.
+    const geography::Parallels rows{latLow + 0.37, step, kRows, double(lonLow), double(lonLow + 4500)};
+    std::vector<std::vector<double>> water;
+    ASSERT_TRUE(geography::WaterOnParallels(index_, level, lines, rows, water));
+    const geography::Level& l = index_.levels[level];
+    int wet = 0, dry = 0;
+    for (int i = 0; i < kRows; i += 4) {
+      const double latitude = rows.southLatitude + i * rows.step;
+      if (std::abs(latitude - std::round(latitude)) < 1e-2) continue;
+      for (int k = 0; k < kColumns; k += 3) {
+        const double longitude = lonLow + (k + 0.5) * 4500.0 / kColumns;
+        const std::vector<double>& spans = water[size_t(i)];
+        bool filled = false, onAnEnd = false;
+        for (size_t s = 0; s + 1 < spans.size(); s += 2) {
+          filled = filled || (spans[s] < longitude && longitude < spans[s + 1]);
+          onAnEnd = onAnEnd || std::abs(spans[s] - longitude) < 1e-6 || std::abs(spans[s + 1] - longitude) < 1e-6;
+        }
+        if (onAnEnd) continue;
+        const int32_t row = int32_t(latitude) >> l.tileShift, column = int32_t(longitude) >> l.tileShift;
+        const int32_t meridian = column << l.tileShift;
+        const int crossings = geography::CrossingsOfMeridian(lines, meridian, double(row << l.tileShift), latitude) +
+                              geography::CrossingsOfParallel(lines, latitude, meridian, longitude);
+        const uint8_t corner = l.tiles[size_t(row) * l.columns + size_t(column)].corner;
+        const bool water = format::IsWaterLevel(corner) != (crossings % 2 == 1);
+        ASSERT_EQ(filled, water) << "row " << i << ", column " << k;
+        (water ? wet : dry)++;
+      }
+    }
+    EXPECT_GT(wet, 500);
+    EXPECT_GT(dry, 500);
   }
 }
 

@@ -33,28 +33,34 @@ TEST_F(MapTest, DotMapDrawsEveryRecordAndNothingElse) {
   const auto entries = EveryKind();
   searchtest::FixtureFiles files(entries);
   settings::Current().EntrySet = 0;  // kind 9 is drawn all the same
-  frontEnd_.Play({Capture(), Key('z')});
-  map::ShowMap(map::kDotMap);
-  ASSERT_EQ(frontEnd_.shots.size(), 1u);
-  const Shot& s = frontEnd_.shots[0];
-  EXPECT_EQ(s.state.geometry.frame.left, 54);
-  EXPECT_EQ(s.state.geometry.frame.top, 55);
-  EXPECT_EQ(s.state.geometry.frame.width, 532);
-  EXPECT_EQ(s.state.geometry.frame.height, 369);
-  const map::MapGeometry g = map::ComputeGeometry(640, 480, graphics::kVga, map::kCountryAspectLatitude);
-  std::set<std::pair<int, int>> dots;
-  for (const auto& e : entries) {
-    const map::PixelPoint p = map::Project(g, map::kCountryWindow, e.latitude, e.longitude);
-    EXPECT_NE(s.Pixel(p.x, p.y), 0) << e.name;
-    dots.insert({p.x, p.y});
+  // And the localities whatever the map's H says.
+  for (const bool localities : {true, false}) {
+    SCOPED_TRACE(localities ? "localities shown" : "localities left out");
+    settings::Current().ShowLocalities = localities;
+    frontEnd_.Play({Capture(), Key('z')});
+    map::ShowMap(map::kDotMap);
+    ASSERT_EQ(frontEnd_.shots.size(), 1u);
+    const Shot& s = frontEnd_.shots[0];
+    EXPECT_EQ(s.state.geometry.frame.left, 54);
+    EXPECT_EQ(s.state.geometry.frame.top, 55);
+    EXPECT_EQ(s.state.geometry.frame.width, 532);
+    EXPECT_EQ(s.state.geometry.frame.height, 369);
+    const map::MapGeometry g = map::ComputeGeometry(640, 480, graphics::kVga, map::kCountryAspectLatitude);
+    std::set<std::pair<int, int>> dots;
+    for (const auto& e : entries) {
+      const map::PixelPoint p = map::Project(g, map::kCountryWindow, e.latitude, e.longitude);
+      EXPECT_NE(s.Pixel(p.x, p.y), 0) << e.name;
+      dots.insert({p.x, p.y});
+    }
+    // The rectangle from (53, 54) to (587, 425), and the dots.
+    const int rectangle = 2 * 535 + 2 * 370;
+    EXPECT_EQ(s.LitIn(0, 0, 639, 479), rectangle + static_cast<int>(dots.size()));
+    EXPECT_EQ(s.LitIn(53, 54, 587, 54), 535);
+    EXPECT_EQ(s.LitIn(53, 54, 53, 425), 372);
+    EXPECT_FALSE(pc::Machine().graphics.active);
+    EXPECT_EQ(frontEnd_.Pending(), 0u);
   }
-  // The rectangle from (53, 54) to (587, 425), and the dots.
-  const int rectangle = 2 * 535 + 2 * 370;
-  EXPECT_EQ(s.LitIn(0, 0, 639, 479), rectangle + static_cast<int>(dots.size()));
-  EXPECT_EQ(s.LitIn(53, 54, 587, 54), 535);
-  EXPECT_EQ(s.LitIn(53, 54, 53, 425), 372);
-  EXPECT_FALSE(pc::Machine().graphics.active);
-  EXPECT_EQ(frontEnd_.Pending(), 0u);
+  settings::Current().ShowLocalities = true;
 }
 
 TEST_F(MapTest, DotMapClosesOnATwoPartKeyReadWhole) {

@@ -44,36 +44,42 @@ TEST_F(MapTest, EachKeyOfTheMapsTableDoesItsOneThing) {
     bool leaves;
     bool redraws;
     int d;
-    bool labels, dots, geography;
+    bool labels, dots, geography, names, localities;
     uint16_t minPopStep;
     int32_t lonLow, latLow;
   };
   const Case cases[] = {
-      {"z zooms in", Key('z'), false, true, 1, false, false, false, 0, 26700, 24750},
-      {"Z zooms in", Key('Z'), false, true, 1, false, false, false, 0, 26700, 24750},
-      {"x zooms out", Key('x'), false, true, 5, false, false, false, 0, 26100, 24450},
-      {"l labels", Key('l'), false, true, 3, true, false, false, 0, 26400, 24600},
-      {"+ raises the least population", Key('+'), false, true, 3, false, false, false, 50, 26400, 24600},
-      {"- at 0 stays 0", Key('-'), false, true, 3, false, false, false, 0, 26400, 24600},
-      {"d dots", Key('d'), false, true, 3, false, true, false, 0, 26400, 24600},
-      {"P dots", Key('P'), false, true, 3, false, true, false, 0, 26400, 24600},
-      {"g geography", Key('g'), false, true, 3, false, false, true, 0, 26400, 24600},
-      {"left arrow pans west", LeftArrow(), false, true, 3, false, false, false, 0, 25500, 24600},
-      {"right arrow pans east", RightArrow(), false, true, 3, false, false, false, 0, 27300, 24600},
-      {"up arrow pans north", UpArrow(), false, true, 3, false, false, false, 0, 26400, 25050},
-      {"down arrow pans south", DownArrow(), false, true, 3, false, false, false, 0, 26400, 24150},
-      {"the keypad's left arrow", Key(0, 0x4B), false, true, 3, false, false, false, 0, 25500, 24600},
-      {"a two-part key of scan code 0x1B (Alt+}) is no Esc", Key(0, 0x1B), false, true, 3, false, false, false, 0,
-       26400, 24600},
-      {"nor is one of scan code 0x01", Key(0, 0x01), false, true, 3, false, false, false, 0, 26400, 24600},
-      {"a two-part key of no command", Key(0, 0x1A), false, true, 3, false, false, false, 0, 26400, 24600},
-      {"another key is swallowed", Key('a'), false, false, 3, false, false, false, 0, 26400, 24600},
-      {"Esc leaves", EscKey(), true, false, 3, false, false, false, 0, 0, 0},
+      {"z zooms in", Key('z'), false, true, 1, false, false, false, false, true, 0, 26700, 24750},
+      {"Z zooms in", Key('Z'), false, true, 1, false, false, false, false, true, 0, 26700, 24750},
+      {"x zooms out", Key('x'), false, true, 5, false, false, false, false, true, 0, 26100, 24450},
+      {"l labels", Key('l'), false, true, 3, true, false, false, false, true, 0, 26400, 24600},
+      {"+ raises the least population", Key('+'), false, true, 3, false, false, false, false, true, 50, 26400, 24600},
+      {"- at 0 stays 0", Key('-'), false, true, 3, false, false, false, false, true, 0, 26400, 24600},
+      {"d dots", Key('d'), false, true, 3, false, true, false, false, true, 0, 26400, 24600},
+      {"P dots", Key('P'), false, true, 3, false, true, false, false, true, 0, 26400, 24600},
+      {"g geography", Key('g'), false, true, 3, false, false, true, false, true, 0, 26400, 24600},
+      {"n declutters the names", Key('n'), false, true, 3, false, false, false, true, true, 0, 26400, 24600},
+      {"N declutters the names", Key('N'), false, true, 3, false, false, false, true, true, 0, 26400, 24600},
+      {"h hides the localities", Key('h'), false, true, 3, false, false, false, false, false, 0, 26400, 24600},
+      {"H hides the localities", Key('H'), false, true, 3, false, false, false, false, false, 0, 26400, 24600},
+      {"left arrow pans west", LeftArrow(), false, true, 3, false, false, false, false, true, 0, 25500, 24600},
+      {"right arrow pans east", RightArrow(), false, true, 3, false, false, false, false, true, 0, 27300, 24600},
+      {"up arrow pans north", UpArrow(), false, true, 3, false, false, false, false, true, 0, 26400, 25050},
+      {"down arrow pans south", DownArrow(), false, true, 3, false, false, false, false, true, 0, 26400, 24150},
+      {"the keypad's left arrow", Key(0, 0x4B), false, true, 3, false, false, false, false, true, 0, 25500, 24600},
+      {"a two-part key of scan code 0x1B (Alt+}) is no Esc", Key(0, 0x1B), false, true, 3, false, false, false, false,
+       true, 0, 26400, 24600},
+      {"nor is one of scan code 0x01", Key(0, 0x01), false, true, 3, false, false, false, false, true, 0, 26400, 24600},
+      {"a two-part key of no command", Key(0, 0x1A), false, true, 3, false, false, false, false, true, 0, 26400, 24600},
+      {"another key is swallowed", Key('a'), false, false, 3, false, false, false, false, true, 0, 26400, 24600},
+      {"Esc leaves", EscKey(), true, false, 3, false, false, false, false, true, 0, 0, 0},
   };
   searchtest::FixtureFiles files(Towns());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     settings::Current().GeographyLayer = false;
+    settings::Current().DeclutterNames = false;
+    settings::Current().ShowLocalities = true;
     frontEnd_.shots.clear();
     ShowMapAt("JN61FV", {Capture(), c.key, Capture(), EscKey()});
     if (c.leaves) {
@@ -90,12 +96,16 @@ TEST_F(MapTest, EachKeyOfTheMapsTableDoesItsOneThing) {
     EXPECT_EQ(after.state.locatorLabels, c.labels);
     EXPECT_EQ(after.state.dotsMode, c.dots);
     EXPECT_EQ(settings::Current().GeographyLayer, c.geography);
+    EXPECT_EQ(settings::Current().DeclutterNames, c.names);
+    EXPECT_EQ(settings::Current().ShowLocalities, c.localities);
     EXPECT_EQ(after.state.minPopStep, c.minPopStep);
     EXPECT_EQ(after.state.window.lonLow, c.lonLow);
     EXPECT_EQ(after.state.window.latLow, c.latLow);
     EXPECT_EQ(frontEnd_.Pending(), 0u);
   }
   settings::Current().GeographyLayer = false;
+  settings::Current().DeclutterNames = false;
+  settings::Current().ShowLocalities = true;
 }
 
 TEST_F(MapTest, ZoomKeysStepByTwoBetweenOneAndFifteen) {

@@ -76,6 +76,34 @@ int Shot::LitIn(int x1, int y1, int x2, int y2) const {
   return lit;
 }
 
+Ink NameInkAlone(int driver, int mode, uint8_t gridCount, map::PixelPoint at, const std::string& name) {
+  graphics::InitGraph(driver, mode, "");
+  graphics::SetColor(15);
+  graphics::SetTextStyle(graphics::kSmallFont, graphics::kHorizDir, 4);
+  if (gridCount > 5) graphics::SetUserCharSize(2, 3, 2, 3);
+  graphics::OutTextXY(at.x, at.y, name);
+  const pc::GraphicsScreen& screen = pc::Machine().graphics;
+  Ink ink;
+  ink.left = ink.top = screen.width + screen.height;
+  // A name of 35 characters is less than 300 pixels wide at size 4.
+  for (int y = std::max(at.y - 16, 0); y < std::min(at.y + 32, int{screen.height}); ++y)
+    for (int x = std::max(at.x - 16, 0); x < std::min(at.x + 320, int{screen.width}); ++x) {
+      if (screen.pixels[static_cast<size_t>(y) * screen.width + x] == 0) continue;
+      ink.pixels.emplace_back(x, y);
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  graphics::CloseGraph();
+  return ink;
+}
+
+bool AllLit(const Shot& shot, const Ink& ink) {
+  return std::all_of(ink.pixels.begin(), ink.pixels.end(),
+                     [&](const auto& p) { return shot.Pixel(p.first, p.second) != 0; });
+}
+
 void ScriptedFrontEnd::Play(std::vector<Event> events) {
   events_ = std::move(events);
   next_ = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "map/map_state.h"
@@ -57,6 +58,16 @@ struct Shot {
   // Lit pixels in the inclusive rectangle.
   int LitIn(int x1, int y1, int x2, int y2) const;
 };
+
+// The pixels a name sets when it is drawn alone where the map writes it,
+// in the map's font for D subsquares, on the driver and mode given.
+struct Ink {
+  std::vector<std::pair<int, int>> pixels;
+  int left = 0, top = 0, right = -1, bottom = -1;  // their box; right < left when none
+};
+Ink NameInkAlone(int driver, int mode, uint8_t gridCount, map::PixelPoint at, const std::string& name);
+// Every pixel of the ink is lit on the shot.
+bool AllLit(const Shot& shot, const Ink& ink);
 
 class ScriptedFrontEnd : public host::FrontEnd {
  public:

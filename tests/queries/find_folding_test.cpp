@@ -85,7 +85,8 @@ TEST(FindFolding, CandidatesRankTownsFirstThenByPopulation) {
 }
 
 TEST(FindFolding, NothingThatNoStepAnswers) {
-  for (const char* typed : {"nowhere", "rom", "s. nowhere", "reggio nowhere", "a/b", "'"}) {
+  // (ROM is Rome in German: an exonym.)
+  for (const char* typed : {"nowhere", "romx", "s. nowhere", "reggio nowhere", "a/b", "'", "e", "s", "di la"}) {
     const queries::Answer answer = Ask({"--find", typed});
     EXPECT_EQ(answer.exitCode, 1) << typed << ": " << answer.out;
   }

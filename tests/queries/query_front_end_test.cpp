@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     Queries, FrontEndTable,
     ::testing::Values(
         // --find: forgiving, with the siblings under the loose key and the candidates.
-        FrontEndCase{{"--find", "forlì"}, 0, {"FORLI'", "Forlì (FO)"}, {}},
+        FrontEndCase{{"--find", "forlì"}, 0, {"FORLI'", "Forlì-Cesena (FC) Emilia-Romagna"}, {}},
         FrontEndCase{{"--find", "paterno"}, 0, {"PATERNO", "(PZ)"}, {"bruvex: also: PATERNO' (CT)"}},
         FrontEndCase{{"--find", "paterno", "--json"}, 0, {"\"also\":\"PATERNO' (CT)\"", "\"match\":\"exact\""}, {}},
         FrontEndCase{{"--find", "paternò", "--csv"}, 0, {",folded,PATERNO (PZ)"}, {}},
@@ -80,8 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         FrontEndCase{{"--distance", "JN61FV", "JN45ML", "--json"}, 0,
                      {"\"distanceMiles\":300.664", "\"reverseBearingDegrees\":144.2"}, {}},
         FrontEndCase{{"--distance", "JN61FV", "JN45ML", "/IT"}, 0, {"Azimut inverso:"}, {}},
+        // Italian and French write decimals with a comma, and a comma is read as one.
+        FrontEndCase{{"--distance", "JN61", "jn45", "/FR"}, 0, {"549,3 km (341,3 mi)", "142,6°"}, {}},
+        FrontEndCase{{"--distance", "JN61", "jn45", "/FR", "--csv"}, 0, {",549.312,341.327,325.4,"}, {}},
+        FrontEndCase{{"--near", "JN61FV", "/IT"}, 0, {"Distanza:            2,1 km", "41,892778", "2.617.200"}, {}},
+        FrontEndCase{{"--near", "JN61FV", "/IT", "--json"}, 0, {"\"latitude\":41.892778", "\"distanceKm\":2.097"}, {}},
+        FrontEndCase{{"--list", "roma", "/IT"}, 0, {"ROMA ", " 41,8928 12,4833 2.617.200\n"}, {}},
+        FrontEndCase{{"--list", "roma", "/IT", "--csv"}, 0, {",41.892778,12.483333,"}, {}},
+        FrontEndCase{{"--near", "41,89", "12,49"}, 0, {"ROMA", "0.6 km"}, {}},
+        FrontEndCase{{"--locator", "41,89", "12,49", "/IT"}, 0, {"JN61FV\n", "41,890000"}, {}},
+        FrontEndCase{{"--near", "41,89,1", "12"}, 2, {}, {"'41,89,1' is not a latitude"}},
         // Words: help, version, and a word that is no query's.
-        FrontEndCase{{"-h"}, 0, {"Usage: bruvex", "--menu-box", "Exit codes: 0 answered"}, {}},
+        FrontEndCase{{"-h"}, 0, {"Usage: bruvex", "--menu-box", "Exit codes, of the queries and of the menu:\n  0      answered"}, {}},
         FrontEndCase{{"--help", "/IT"}, 0, {"Uso: bruvex", "Codici d'uscita"}, {}},
         FrontEndCase{{"--help", "/FR"}, 0, {"Usage : bruvex", "Codes de sortie"}, {}},
         FrontEndCase{{"--version"}, 0, {"bruvex ", "data: ", "build: "}, {}},
@@ -94,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrontEndCase{{"--locator", "41.9"}, 2, {}, {"--locator needs a latitude and a longitude"}},
         // Batch: one answer a line in the input's order, the worst outcome as exit code.
         FrontEndCase{{"--find", "-"}, 1, {"ROMA ", "\nnowhere: Town not found!\n"}, {}, "roma\nnowhere\n"},
-        FrontEndCase{{"--find", "-", "--csv"}, 0, {"input,status,error,name,", "\nforlì,found,,FORLI',"}, {}, "forlì"},
+        FrontEndCase{{"--find", "-", "--csv"}, 0, {"input,status,error,encoding,name,", "\nforlì,found,,utf-8,FORLI',"}, {},
+                     "forlì"},
         FrontEndCase{{"--find", "-", "--json"}, 3, {"{\"input\":\"castro\",\"status\":\"several\",\"error\":"}, {},
                      "castro\n"},
         FrontEndCase{{"--near", "-"}, 2, {"JN61FV  ROMA", "\n1 2 3: --near needs"}, {}, "JN61FV\n1 2 3\n"},
@@ -111,6 +122,29 @@ TEST(ListQuery, TextLinesFitEightyColumns) {
       size_t columns = 0;
       for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
       EXPECT_LE(columns, 80u) << line;
+    }
+  }
+}
+
+// The decimal degrees of every angle line of an answer start in one column,
+// whether the seconds have hundredths or not.
+TEST(TextAnswer, AnglesLineUpInOneColumn) {
+  for (const char* language : {"/EN", "/IT", "/FR"}) {
+    for (const char* precision : {"4", "6", "8", "10"}) {
+      const queries::Answer answer = Ask({"--locator", "41.89", "12.49", "--precision", precision, language});
+      ASSERT_EQ(answer.exitCode, 0) << answer.err;
+      std::vector<size_t> columns;
+      for (const std::string& line : querytest::Lines(answer.out)) {
+        const size_t degree = line.find("\xC2\xB0");
+        if (degree == std::string::npos) continue;
+        // The decimal number after the words: its column, counted in characters.
+        const size_t number = line.find_last_of(' ') + 1;
+        size_t column = 0;
+        for (size_t i = 0; i < number; ++i) column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+        columns.push_back(column);
+      }
+      ASSERT_EQ(columns.size(), 4u) << answer.out;
+      for (size_t column : columns) EXPECT_EQ(column, columns.front()) << language << " " << precision << "\n" << answer.out;
     }
   }
 }

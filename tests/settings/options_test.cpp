@@ -8,6 +8,7 @@
 
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/virtual_pc.h"
 #include "platform/textscreen/text_screen.h"
@@ -99,33 +100,46 @@ TEST_F(Options, WordsWithoutSlashAreNoticedAndQueriesAreNot) {
   EXPECT_TRUE(settings::OptionNotices().empty());
 }
 
-// --geography and --boundaries start the maps with their layer on, each its own.
-TEST_F(Options, LayerWordsStartTheMapsWithTheirLayer) {
+// --geography, --boundaries and --declutter start the maps with their layer
+// or their names on, each its own.
+TEST_F(Options, TheMenusWordsStartTheMapsWithTheirLayerOrTheirNamesDecluttered) {
   struct Case {
     const char* word;
-    const char* upper;
-    bool settings::Settings::*layer;
-    bool settings::Settings::*other;
+    const char* upperCase;
+    bool settings::Settings::*flag;
   };
-  const Case cases[] = {
-      {"--geography", "--GEOGRAPHY", &settings::Settings::GeographyLayer, &settings::Settings::BoundariesLayer},
-      {"--boundaries", "--BOUNDARIES", &settings::Settings::BoundariesLayer, &settings::Settings::GeographyLayer},
-  };
+  const Case cases[] = {{"--geography", "--GEOGRAPHY", &settings::Settings::GeographyLayer},
+                        {"--boundaries", "--BOUNDARIES", &settings::Settings::BoundariesLayer},
+                        {"--declutter", "--DECLUTTER", &settings::Settings::DeclutterNames}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    settings::Settings& current = settings::Current();
-    current.*c.layer = true;
+    settings::Current().*c.flag = true;
     Parse({"/V"});
-    EXPECT_FALSE(current.*c.layer) << "off unless asked";
+    EXPECT_FALSE(settings::Current().*c.flag) << "off unless asked";
     Parse({"/EN", c.word, "/C"});
-    EXPECT_TRUE(current.*c.layer);
-    EXPECT_FALSE(current.*c.other);
-    EXPECT_EQ(current.AdapterName, "CGA") << "the options around it still count";
+    EXPECT_TRUE(settings::Current().*c.flag);
+    for (const Case& other : cases) {
+      if (other.flag != c.flag) {
+        EXPECT_FALSE(settings::Current().*other.flag) << other.word << " stays off";
+      }
+    }
+    EXPECT_EQ(settings::Current().AdapterName, "CGA") << "the options around it still count";
     EXPECT_TRUE(settings::OptionNotices().empty());
-    Parse({c.upper});
-    EXPECT_FALSE(current.*c.layer) << "the word is written in lower case, like the front ends' words";
-    current.*c.layer = false;
+    Parse({c.upperCase});
+    EXPECT_FALSE(settings::Current().*c.flag) << "the word is written in lower case, like the front ends' words";
   }
+  Parse({"/EN", "--declutter", "--boundaries", "--geography"});
+  EXPECT_TRUE(settings::Current().GeographyLayer && settings::Current().DeclutterNames &&
+              settings::Current().BoundariesLayer)
+      << "all at once";
+  // The localities, which only the map's H leaves out, are shown at the
+  // start of every run.
+  settings::Current().ShowLocalities = false;
+  Parse({"/EN"});
+  EXPECT_TRUE(settings::Current().ShowLocalities);
+  settings::Current().GeographyLayer = false;
+  settings::Current().DeclutterNames = false;
+  settings::Current().BoundariesLayer = false;
 }
 
 TEST_F(Options, QueryCountryTakesTheDosCountryCode) {
@@ -174,7 +188,8 @@ void ReportHelpScreen() {
     report += "; cursor row " + std::to_string(textscreen::CursorRow());
   }
   if (!settings::Current().MouseEnabled) report += "; an option after /? was read";
-  dos::WriteStandardError(report + " in " + settings::MessageText(settings::MessageId::Parameters));
+  // Standard error takes UTF-8; the messages are code page 437.
+  dos::WriteStandardError(report + " in " + cp437::ToUtf8(settings::MessageText(settings::MessageId::Parameters)));
 }
 
 using OptionsDeathTest = Options;
@@ -184,7 +199,7 @@ TEST_F(OptionsDeathTest, HelpIsInTheDosLanguageAndEndsWithExitCodeOne) {
     const char* locale;
     const char* parameters;
   } cases[] = {
-      {"de_DE.UTF-8", "Parameters:"}, {"it_IT.UTF-8", "Parametri disponibili:"}, {"fr_CH", "Param\x8A" "tres:"}};
+      {"de_DE.UTF-8", "Parameters:"}, {"it_IT.UTF-8", "Parametri disponibili:"}, {"fr_CH", "Param\xC3\xA8tres:"}};
   for (const Case& c : cases) {
     ::setenv("LC_ALL", c.locale, 1);
     EXPECT_EXIT(

@@ -5,6 +5,7 @@
 #include "forms/embedded_forms.h"
 #include "forms/forms.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
 #include "settings/query_texts.h"
 #include "settings/settings.h"
 #include "text/strings.h"
@@ -80,6 +81,36 @@ TEST_F(QueryTexts, FaultsOfTheCommandLineAreSaidInTheLanguageOfTheSession) {
     EXPECT_EQ(settings::Said(*saying), c.text);
   }
   EXPECT_FALSE(settings::SayingOfFault(settings::ReadCommandLine({"--find", "roma"})));
+}
+
+}  // namespace
+
+namespace {
+
+// One wording of a missing data file for the menu and the queries, in the
+// session's language, every place searched named in one list.
+TEST_F(QueryTexts, AMissingDataFileNamesEveryPlaceSearchedInTheLanguage) {
+  std::string installed;
+  for (const std::string& directory : dos::InstalledDataDirectories()) installed += ", " + directory;
+  ASSERT_FALSE(installed.empty());
+  struct Case {
+    uint16_t country;
+    const char* file;
+    settings::Say word;
+    std::string text;
+  } cases[] = {
+      {1, "bruvex.xxx", settings::Say::NamesFileWord,
+       "cannot find the names file bruvex.xxx (looked in the current directory, PATH, APPEND" + installed + ")"},
+      {39, "bruvex.yyy", settings::Say::PointsFileWord,
+       "non trovo il file dei punti bruvex.yyy (cercato in: la directory corrente, PATH, APPEND" + installed + ")"},
+      {33, "bruvex.xxx", settings::Say::NamesFileWord,
+       "le fichier des noms bruvex.xxx est introuvable (cherch\xC3\xA9 dans : le r\xC3\xA9pertoire courant, PATH, APPEND" +
+           installed + ")"},
+  };
+  for (const Case& c : cases) {
+    settings::Current().CountryCode = c.country;
+    EXPECT_EQ(settings::MissingDataFile(c.file, c.word), c.text);
+  }
 }
 
 }  // namespace

@@ -198,9 +198,30 @@ bool NameHoldsFragment(const towndb::NameRecord& record, std::string_view fragme
 
 void ForEachFragmentMatch(const NameTable& table, std::string_view fragment,
                           const std::function<void(uint16_t, const towndb::NameRecord&)>& visit) {
-  for (uint32_t i = 0; i < table.count; ++i) {
-    const towndb::NameRecord record = i == 0 ? NameAt(table, 0) : NameAfter(table, i);
-    if (NameHoldsFragment(record, fragment)) visit(static_cast<uint16_t>(i), record);
+  if (table.records != nullptr) {
+    for (uint32_t i = 0; i < table.count; ++i) {
+      if (NameHoldsFragment(table.records[i], fragment)) visit(static_cast<uint16_t>(i), table.records[i]);
+    }
+    return;
+  }
+  // The file a block at a time, unscrambled in place; only a name whose own
+  // bytes hold the fragment becomes a record (a match in the padded name
+  // lies in those bytes, for a fragment without spaces at its ends).
+  constexpr uint32_t kBlockRecords = 16384 / towndb::kNameRecordSize;
+  uint8_t block[kBlockRecords * towndb::kNameRecordSize];
+  if (table.count > 0) towndb::SeekNameRecord(0);
+  for (uint32_t scanned = 0; scanned < table.count;) {
+    const uint32_t count = towndb::ReadNextPlainNameRecords(block, std::min(kBlockRecords, table.count - scanned));
+    if (count == 0) break;
+    for (uint32_t r = 0; r < count; ++r) {
+      const uint8_t* plain = block + static_cast<size_t>(r) * towndb::kNameRecordSize;
+      const std::string_view stored(reinterpret_cast<const char*>(plain + towndb::kNameOffset), towndb::kNameCapacity);
+      const bool trimmed = !fragment.empty() && fragment.front() != ' ' && fragment.back() != ' ';
+      if (trimmed && stored.find(fragment) == std::string_view::npos) continue;
+      const towndb::NameRecord record = towndb::NameRecordFromPlain(plain);
+      if (NameHoldsFragment(record, fragment)) visit(static_cast<uint16_t>(scanned + r), record);
+    }
+    scanned += count;
   }
 }
 

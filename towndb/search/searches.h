@@ -74,7 +74,8 @@ std::vector<uint16_t> FindWordsInOrder(const NameTable& table, const std::vector
 bool NameHoldsFragment(const towndb::NameRecord& record, std::string_view fragment);
 // Every record F2 lists for the fragment, in file order.
 std::vector<uint16_t> FindFragment(const NameTable& table, std::string_view fragment);
-// The same records one at a time, with their index, holding none of them.
+// The same records one at a time, with their index, holding none of them;
+// the file is read a block at a time, so visit must not read the names file.
 void ForEachFragmentMatch(const NameTable& table, std::string_view fragment,
                           const std::function<void(uint16_t, const towndb::NameRecord&)>& visit);
 
@@ -102,21 +103,46 @@ struct DistanceMatch {
   double km = 0;
 };
 // The candidate nearest by great-circle distance to a point given in
-// arc-seconds (fractions allowed), whatever the distance: bands of latitude
-// are read outward from the point until none can hold a nearer candidate.
-// The candidates are the kinds takes accepts.
+// arc-seconds (fractions allowed), whatever the distance; of two as near,
+// the one earlier in the file. Bands of latitude are read outward from the
+// point until none can hold a nearer candidate. The candidates are the
+// kinds takes accepts.
 DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds,
                                     bool (*takes)(towndb::EntryKind) = IsNearestKind);
-// The points that search reads: the open points file, or a copy of all its
-// records in memory (records != nullptr), for callers that search many
-// times. Both give the same answers.
-struct PointTable {
-  const towndb::PointRecord* records = nullptr;
-  uint32_t count = 0;
+
+// A place on the unit sphere: the square of the chord between two places
+// is four times the haversine of their central angle.
+struct SpherePoint {
+  double x = 0, y = 0, z = 0;
 };
-PointTable PointsFile();
-// Every record of the points file, read once, in file order.
+SpherePoint SpherePointOf(double latitudeSeconds, double longitudeSeconds);
+double ChordSquared(const SpherePoint& a, const SpherePoint& b);
+
+// The points file read whole, a block at a time, with what the search
+// needs of each candidate computed once (its place on the sphere, its
+// latitude and longitude in radians and its cosine) and a k-d tree of
+// them: for callers that search many times (a batch). Its answers are
+// those of the file's search, found in a few dozen comparisons however far
+// the point lies.
+struct PointTable {
+  struct Candidate {
+    uint32_t index;  // of the record
+    SpherePoint place;
+    double latitudeRadians, longitudeRadians, cosLatitude;
+  };
+  struct Node {
+    uint32_t first = 0, end = 0;       // its candidates
+    uint32_t below = 0, above = 0;     // its halves; 0 for a leaf
+    double low[3] = {}, high[3] = {};  // the box they lie in
+  };
+  std::vector<towndb::PointRecord> records;  // every record, in file order
+  std::vector<Candidate> candidates;         // in the tree's order
+  std::vector<Node> nodes;                   // node 0 is the root
+};
+PointTable ReadPointTable();
+// Every record of the points file, read a block at a time.
 std::vector<towndb::PointRecord> ReadAllPoints();
+// The table holds the kinds IsNearestKind accepts: takes chooses among them.
 DistanceMatch FindNearestByDistance(const PointTable& table, double latitudeSeconds, double longitudeSeconds,
                                     bool (*takes)(towndb::EntryKind) = IsNearestKind);
 

@@ -145,7 +145,11 @@ std::string TextScreenDump(bool withAttributes) {
   std::string out;
   for (const auto& row : m.text) {
     std::string line;
-    for (const pc::TextCell& cell : row) text::AppendUtf8(line, cp437::ToUnicode(cell.character));
+    // Byte 0 is drawn as a blank, as the font draws it; a NUL would end the
+    // line for the tools that read a snapshot.
+    for (const pc::TextCell& cell : row) {
+      text::AppendUtf8(line, cell.character == 0 ? U' ' : cp437::ToUnicode(cell.character));
+    }
     out += line + "\n";
   }
   if (withAttributes) {

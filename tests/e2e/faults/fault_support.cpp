@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/startup.h"
+#include "tools/data/today_writer.h"
+#include "towndb/today/today.h"
 #include "towndb/towndb.h"
 
 namespace faults {
@@ -62,6 +64,14 @@ void WriteDataFiles(const std::filesystem::path& directory, const std::vector<da
   const datawriter::DataImages images = Images(entries);
   WriteBytes(directory / towndb::kNamesFileName, images.names);
   WriteBytes(directory / towndb::kPointsFileName, images.points);
+  // Italy as it is today, paired with these names: no comune, no exonym.
+  std::vector<uint8_t> todayImage;
+  std::vector<std::string> faults;
+  EXPECT_TRUE(datawriter::BuildTodayImage(
+      entries, images, {"comuni.csv", "istat,name,cadastral,province,province_name,region,population\n"},
+      {"exonyms.csv", "alias,language,istat,source\n"}, todayImage, faults))
+      << (faults.empty() ? "" : faults.front());
+  WriteBytes(directory / today::kTodayFileName, todayImage);
 }
 
 void StartMenu() {

@@ -31,7 +31,8 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 // and all near one point.
 std::vector<datawriter::PlainEntry> Towns(int n);
 datawriter::DataImages Images(const std::vector<datawriter::PlainEntry>& entries);
-// Writes the names and points files of the entries into the directory.
+// Writes the names and points files of the entries into the directory, and
+// bruvex.ita paired with them (the entries in no comune).
 void WriteDataFiles(const std::filesystem::path& directory, const std::vector<datawriter::PlainEntry>& entries);
 
 // The menu's start-up in English (country 44) with no mouse and no data files.

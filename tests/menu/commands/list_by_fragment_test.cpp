@@ -314,6 +314,42 @@ INSTANTIATE_TEST_SUITE_P(
                       PagedChoice{{"", "2", ""}, -1, 1},    // above the one entry of page two
                       PagedChoice{{"41", "", ""}, -1, 1}));  // above the forty of page one
 
+// Esc at the prompt, typed digits or not, ends the listing with nothing
+// chosen, as after its last page: no later page, the fragment in a cleared
+// panel, the whole screen given back.
+struct EscapeCase {
+  const char* why;
+  std::vector<std::string> before;  // lines typed at the earlier prompts
+  std::string typed;                // typed at the prompt before Esc
+};
+
+TEST_F(ListByFragmentTest, EscAtThePromptEndsTheListingWithNoChoice) {
+  const EscapeCase cases[] = {
+      {"at the first page", {}, ""},
+      {"after a number typed", {}, "7"},
+      {"at the second page", {""}, "1"},
+  };
+  for (const EscapeCase& c : cases) {
+    FixtureFiles files(NumberedEntries(81));
+    Type(TownNameField, "san x");
+    for (const std::string& line : c.before) PushLine(line);
+    for (char key : c.typed) pc::PushKey({static_cast<uint8_t>(key), 0});
+    pc::PushKey({27, 0x01});
+    PushLine("");  // would page on, or end the listing, if Esc had not
+    RunCommand(commands::ListByFragment);
+    EXPECT_EQ(KeysLeft(), 1u) << c.why;
+    const int prompt = LastRowStartingWith("Town number:");
+    ASSERT_GT(prompt, 0) << c.why;
+    EXPECT_EQ(text::TrimSpaces(ScreenText(prompt, kLeft, kRight)), "Town number:" + c.typed) << c.why;
+    EXPECT_EQ(Field(TownNameField), Name35("SAN X")) << c.why;
+    EXPECT_EQ(Trimmed(LocatorField), "") << c.why;
+    EXPECT_EQ(Trimmed(ValueField), "") << c.why;
+    EXPECT_EQ(Trimmed(MessageField), "") << c.why;
+    ExpectWholeScreenWindow();
+    ClearKeys();
+  }
+}
+
 TEST_F(ListByFragmentTest, NoMatchLeavesAClearedWindowAndNoPrompt) {
   FixtureFiles files(SanEntries());
   forms::DrawForm();

@@ -145,6 +145,44 @@ TEST_F(TextTest, UserCharSizeScalesTheNaturalSize) {
   EXPECT_EQ(graphics::TextHeight("H"), 14);
 }
 
+// The map keeps its names apart by these boxes: every one must be the box
+// of the pixels drawn, not a cell's, so that brackets, descenders and the
+// pen's fractions all count.
+TEST_F(TextTest, TheInkBoxIsTheBoxOfThePixelsDrawn) {
+  struct Case {
+    int font, size;
+    int multX, divX, multY, divY;  // used when size is 0
+  };
+  const Case styles[] = {
+      {graphics::kDefaultFont, 1, 0, 0, 0, 0}, {graphics::kDefaultFont, 3, 0, 0, 0, 0},
+      {graphics::kSmallFont, 4, 0, 0, 0, 0},   {graphics::kSmallFont, 0, 2, 3, 2, 3},
+      {graphics::kSmallFont, 0, 2, 3, 1, 1},   {graphics::kTriplexFont, 4, 0, 0, 0, 0},
+      {graphics::kTriplexFont, 1, 0, 0, 0, 0},
+  };
+  std::vector<std::string> texts = {"MASSA (MARATEA)", "SANT'ANGELO", "ACILIA-CASTEL FUSANO", "gjpqy,;",
+                                    "12\xF8" "05'", "  LEADING BLANKS", "I", "CASTEL DI SANGRO                   "};
+  // Every glyph, with pens between whole pixels before and after it.
+  for (int c = 0x21; c <= 0x7E; ++c) texts.push_back(std::string("M") + char(c) + "W" + char(c) + ".");
+  texts.push_back("A\xF8" "B");
+  for (const Case& c : styles) {
+    graphics::SetTextStyle(c.font, graphics::kHorizDir, c.size);
+    if (c.size == 0) graphics::SetUserCharSize(c.multX, c.divX, c.multY, c.divY);
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(std::to_string(c.font) + "/" + std::to_string(c.size) + " " + text);
+      const graphics::InkBox ink = graphics::TextInkBox(text);
+      // Pens that start between whole pixels too: a word after a blank.
+      const Box drawn = Draw(37, 61, text);
+      ASSERT_FALSE(ink.empty);
+      EXPECT_EQ(37 + ink.left, drawn.left);
+      EXPECT_EQ(61 + ink.top, drawn.top);
+      EXPECT_EQ(37 + ink.right, drawn.right);
+      EXPECT_EQ(61 + ink.bottom, drawn.bottom);
+    }
+    EXPECT_TRUE(graphics::TextInkBox("   ").empty);
+    EXPECT_TRUE(graphics::TextInkBox("").empty);
+  }
+}
+
 TEST_F(TextTest, DescendersReachBelowTheBaseLineOnly) {
   graphics::SetTextStyle(graphics::kTriplexFont, graphics::kHorizDir, 4);
   const Box box = Draw(10, 100, "gjpqy");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/pc/virtual_pc.h"
 
 namespace {
@@ -87,6 +89,22 @@ TEST_F(TextScreenTest, ReadLineEchoesEditsAndCutsToCapacity) {
   EXPECT_EQ(RowText(3, 1, 4), "134 ");
   EXPECT_EQ(textscreen::CursorRow(), 4);
   EXPECT_EQ(textscreen::CursorColumn(), 1);
+}
+
+TEST_F(TextScreenTest, EscEndsALineThatMayBeEscapedAndIsPassedOverInOneThatMayNot) {
+  for (pc::KeyStroke k : {pc::KeyStroke{'4', 5}, pc::KeyStroke{27, 0x01}, pc::KeyStroke{'2', 3}, pc::KeyStroke{13, 0x1C}}) {
+    pc::PushKey(k);
+  }
+  textscreen::MoveCursor(1, 3);
+  EXPECT_EQ(textscreen::ReadLineUnlessEscaped(2), std::nullopt);
+  EXPECT_EQ(RowText(3, 1, 2), "4 ");
+  EXPECT_EQ(textscreen::CursorRow(), 4) << "an end of line follows";
+  EXPECT_EQ(textscreen::CursorColumn(), 1);
+  EXPECT_EQ(textscreen::ReadLineUnlessEscaped(2), std::optional<std::string>("2"));
+  for (pc::KeyStroke k : {pc::KeyStroke{'4', 5}, pc::KeyStroke{27, 0x01}, pc::KeyStroke{'2', 3}, pc::KeyStroke{13, 0x1C}}) {
+    pc::PushKey(k);
+  }
+  EXPECT_EQ(textscreen::ReadLine(2), "42");
 }
 
 TEST_F(TextScreenTest, ConsoleReaderGivesZeroThenScanCodeAndCtrlBreakAsThree) {

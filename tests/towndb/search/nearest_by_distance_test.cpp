@@ -98,6 +98,62 @@ TEST_F(NearestByDistanceTest, OfTwoAtTheSameDistanceTheEarlierInTheFile) {
 TEST_F(NearestByDistanceTest, NoCandidateNoAnswer) {
   FixtureFiles files({Entry(9, "GERMAN", 30000, 30000, 1), Entry(6, "PLACE", 30000, 30002, 0)});
   EXPECT_FALSE(search::FindNearestByDistance(kOriginLatitude + 30000, kOriginLongitude + 30000).found);
+  EXPECT_FALSE(search::FindNearestByDistance(search::ReadPointTable(), kOriginLatitude + 30000, kOriginLongitude + 30000).found);
+}
+
+// The table held in memory answers as the file does: the same record and
+// distance, near the towns, at sea, beyond the data and far away.
+TEST_F(NearestByDistanceTest, TheTableAnswersAsTheFile) {
+  RealDataFiles files;
+  const search::PointTable table = search::ReadPointTable();
+  ASSERT_EQ(table.records.size(), towndb::PointCount());
+  std::mt19937 random(20270101);
+  struct Area {
+    double south, north, west, east;  // degrees
+  };
+  const Area areas[] = {
+      {36.5, 47.1, 6.6, 18.5},  // Italy
+      {35.0, 53.2, 5.0, 23.2},  // the stored range, sea and neighbours
+      {-60.0, 80.0, -170.0, 170.0},  // anywhere
+  };
+  for (const Area& area : areas) {
+    std::uniform_real_distribution<double> north(area.south * 3600, area.north * 3600), east(area.west * 3600, area.east * 3600);
+    for (int i = 0; i < 3000; ++i) {
+      const double latitude = north(random), longitude = east(random);
+      const search::DistanceMatch file = search::FindNearestByDistance(latitude, longitude);
+      const search::DistanceMatch held = search::FindNearestByDistance(table, latitude, longitude);
+      ASSERT_EQ(held.found, file.found);
+      EXPECT_EQ(held.point.nameIndex, file.point.nameIndex) << latitude << " " << longitude;
+      EXPECT_EQ(held.km, file.km) << latitude << " " << longitude;
+    }
+  }
+  // On the towns themselves: distance 0.
+  for (uint32_t i = 0; i < table.records.size(); i += 97) {
+    const towndb::PointRecord& point = table.records[i];
+    const double latitude = point.latitude + kOriginLatitude, longitude = point.longitude + kOriginLongitude;
+    const search::DistanceMatch file = search::FindNearestByDistance(latitude, longitude);
+    const search::DistanceMatch held = search::FindNearestByDistance(table, latitude, longitude);
+    EXPECT_EQ(held.point.nameIndex, file.point.nameIndex) << i;
+    if (search::IsNearestKind(point.kind)) {
+      EXPECT_EQ(held.km, 0.0) << i;
+    }
+  }
+}
+
+TEST_F(NearestByDistanceTest, TheTableTooTakesTheEarlierOfTwoAtTheSameDistance) {
+  // Due east and due west, and a crowd of towns at one place: the first of them.
+  std::vector<datawriter::PlainEntry> entries = {Entry(2, "WEST", 20000, 19000, 1), Entry(2, "EAST", 20000, 21000, 1)};
+  for (int i = 0; i < 40; ++i) entries.push_back(Entry(2, "CROWD " + std::to_string(100 + i), 30000, 30000, 1));
+  FixtureFiles files(entries);
+  const search::PointTable table = search::ReadPointTable();
+  const search::DistanceMatch between = search::FindNearestByDistance(table, kOriginLatitude + 20000, kOriginLongitude + 20000);
+  ASSERT_TRUE(between.found);
+  EXPECT_EQ(between.point.longitude, 19000);
+  const search::DistanceMatch crowd = search::FindNearestByDistance(table, kOriginLatitude + 30000, kOriginLongitude + 30001);
+  const search::DistanceMatch crowdFile = search::FindNearestByDistance(kOriginLatitude + 30000, kOriginLongitude + 30001);
+  ASSERT_TRUE(crowd.found);
+  EXPECT_EQ(crowd.point.nameIndex, crowdFile.point.nameIndex);
+  EXPECT_EQ(towndb::ReadNameRecord(crowd.point.nameIndex).Name().substr(0, 9), "CROWD 100");
 }
 
 }  // namespace
