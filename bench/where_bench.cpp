@@ -109,14 +109,16 @@ void WhereBatch(benchmark::State& state, queries::Format format) {
   QuerySession session;
   const std::vector<std::string>& points = PointsInComuni();
   if (!session.Ready() || points.size() < 100000) return state.SkipWithError("no data files");
-  queries::HoldNamesInMemory();
+  queries::HoldNameRecordsInMemory();
   queries::HoldPointsInMemory();
   areas::KeepEveryTile(*areas::Areas());
   const queries::QueryWords query = WhereQuery(true, format);
+  std::vector<queries::InputLine> lines;
+  for (const std::string& point : points) lines.push_back(queries::InputLine{point});
   for (auto _ : state) {
     queries::BatchState batch;
     size_t bytes = 0;
-    for (const std::string& line : points) bytes += queries::BatchLine(query, line, batch).size();
+    for (const queries::InputLine& line : lines) bytes += queries::BatchLine(query, line, batch).size();
     benchmark::DoNotOptimize(bytes);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * points.size()));

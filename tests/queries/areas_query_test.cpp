@@ -102,9 +102,9 @@ struct OffItaly {
 };
 const OffItaly kOffItaly[] = {
     {"at sea", {"40.77", "12.94", "/EN"}, "bruvex: 12.3 km off the coast of PONZA (LT)\n"},
-    {"at sea, in Italian", {"40.77", "12.94", "/IT"}, "bruvex: in mare a 12.3 km dalla costa di PONZA (LT)\n"},
+    {"at sea, in Italian", {"40.77", "12.94", "/IT"}, "bruvex: in mare a 12,3 km dalla costa di PONZA (LT)\n"},
     {"at sea, in French", {"40.77", "12.94", "/FR"},
-     "bruvex: en mer \xC3\xA0 12.3 km de la c\xC3\xB4te de PONZA (LT)\n"},
+     "bruvex: en mer \xC3\xA0 12,3 km de la c\xC3\xB4te de PONZA (LT)\n"},
     {"San Marino is abroad", {"43.9356", "12.4473", "/EN"}, "bruvex: abroad, 2.5 km from the border of VERUCCHIO (RN)\n"},
     {"the Vatican is abroad", {"41.9022", "12.4533", "/EN"}, "bruvex: abroad, 0.2 km from the border of ROMA (RM)\n"},
     {"beyond the area file", {"50", "0", "/EN"},
@@ -185,7 +185,7 @@ TEST(Near, TellsTheComuneThePointLiesInAndWhenTheTownIsAnothersSeat) {
   EXPECT_NE(text.out.find("\nIn comune:         Quartu Sant'Elena (CA), another comune\n"), std::string::npos)
       << text.out;
   const queries::Answer sea = Ask({"--near", "40.77", "12.94", "/IT"});
-  EXPECT_NE(sea.out.find("\nNel comune:          in mare a 12.3 km dalla costa di PONZA (LT)\n"), std::string::npos)
+  EXPECT_NE(sea.out.find("\nNel comune:          in mare a 12,3 km dalla costa di PONZA (LT)\n"), std::string::npos)
       << sea.out;
   const queries::Answer line = AskWithInput({"--near", "-"}, "39.2430 9.1670\n");
   EXPECT_NE(line.out.find("  Quartu Sant'Elena (CA), another comune\n"), std::string::npos) << line.out;
