@@ -70,21 +70,26 @@ def answer_rows(build):
 
 
 def sqlite_tables(rows, directory):
-    """Two databases: the text answer's seven columns and the CSV's eleven."""
+    """Two databases: the text answer's seven columns and all of the CSV's."""
     text_db, csv_db = os.path.join(directory, "text.db"), os.path.join(directory, "csv.db")
     db = sqlite3.connect(text_db)
     db.execute("CREATE TABLE entries(name TEXT, kind INTEGER, province TEXT, locator TEXT, latitude TEXT, "
                "longitude TEXT, value TEXT)")
-    for name, kind, _, locator, lat, lon, _, _, province, _, value in rows:
-        code = province[province.find("(") + 1:province.find(")")]
+    for row in rows:
+        name, kind, _, locator, lat, lon, _, _, province, _, value = row[:11]
+        # Today's province code where the answer has one, as the text shows it.
+        code = row[11] if len(row) > 11 and row[11] else province[province.find("(") + 1:province.find(")")]
         db.execute("INSERT INTO entries VALUES (?,?,?,?,?,?,?)",
                    (name, int(kind), code, locator, "%.4f" % float(lat), "%.4f" % float(lon), value))
     db.execute("CREATE INDEX by_name ON entries(name)")
     db.commit()
     db = sqlite3.connect(csv_db)
-    db.execute("CREATE TABLE entries(name TEXT, kind INTEGER, kindName TEXT, locator TEXT, latitude REAL, "
-               "longitude REAL, latitudeDms TEXT, longitudeDms TEXT, province TEXT, valueLabel TEXT, value INTEGER)")
-    db.executemany("INSERT INTO entries VALUES (?,?,?,?,?,?,?,?,?,?,?)", rows)
+    columns = ["name TEXT", "kind INTEGER", "kindName TEXT", "locator TEXT", "latitude REAL", "longitude REAL",
+               "latitudeDms TEXT", "longitudeDms TEXT", "province TEXT", "valueLabel TEXT", "value INTEGER",
+               "provinceCode TEXT", "provinceName TEXT", "region TEXT", "istatCode TEXT", "comune TEXT"]
+    width = len(rows[0])
+    db.execute("CREATE TABLE entries(%s)" % ", ".join(columns[:width]))
+    db.executemany("INSERT INTO entries VALUES (%s)" % ",".join("?" * width), rows)
     db.execute("CREATE INDEX by_name ON entries(name)")
     db.commit()
     return text_db, csv_db

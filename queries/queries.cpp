@@ -186,6 +186,9 @@ int RunBatch(const QueryWords& query, Output& out) {
 // answer printed whole.
 Answer StreamList(const QueryWords& query, Output& out) {
   const std::string fragment = JoinedArguments(query.arguments);
+  // The entries' comuni and provinces are read once, a block at a time,
+  // rather than a comune's block for each entry listed.
+  HoldTodayInMemory();
   if (query.format == Format::Text) {
     ListedNames listed;
     const SearchResult result = ListNames(fragment, listed);

@@ -176,6 +176,14 @@ TEST(HostileInputAlone, TheNulOfANameIsABlankInTheTextSnapshot) {
   EXPECT_NE(run.out.find("1 NUL HERE (RM)"), std::string::npos) << run.out;
 }
 
+// What a run may hold: AddressSanitizer's shadow memory and quarantine come
+// on top of the program's own.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kHeldKilobytes = 128 * 1024;
+#else
+constexpr long kHeldKilobytes = 32 * 1024;
+#endif
+
 // A line of 100 MB and the lines after it: the batch holds at most its
 // 64 KiB a line, says the line is too long, and answers the next one.
 TEST(HostileInputAlone, ABatchLineOfAHundredMegabytesCostsItsLimitOnly) {
@@ -191,7 +199,7 @@ TEST(HostileInputAlone, ABatchLineOfAHundredMegabytesCostsItsLimitOnly) {
   EXPECT_LT(end, 300u) << "the line's start only";
   EXPECT_NE(run.out.find("\"name\":\"ROMA\"", end), std::string::npos);
   // Was 1.08 GB, ten times the line.
-  EXPECT_LT(run.largestKilobytes, 32 * 1024) << run.largestKilobytes << " KB";
+  EXPECT_LT(run.largestKilobytes, kHeldKilobytes) << run.largestKilobytes << " KB";
 }
 
 // Forty scripts of 1 MiB each: refused at the first that passes the
@@ -207,7 +215,7 @@ TEST(HostileInputAlone, FortyScriptsOfAMebibyteAreRefusedAtTheLimit) {
   const Process run = RunProgram(BuiltDataDirectory(), words);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("the scripts are larger than 1 MiB in all"), std::string::npos) << run.err;
-  EXPECT_LT(run.largestKilobytes, 32 * 1024) << run.largestKilobytes << " KB";
+  EXPECT_LT(run.largestKilobytes, kHeldKilobytes) << run.largestKilobytes << " KB";
 }
 
 }  // namespace
