@@ -22,6 +22,7 @@ constexpr QueryName kQueries[] = {
     {Word::Find, QueryKind::Find, 1, 0},         {Word::List, QueryKind::List, 1, 0},
     {Word::Near, QueryKind::Near, 1, 2},         {Word::Locator, QueryKind::Locator, 2, 2},
     {Word::Position, QueryKind::Position, 1, 1}, {Word::Distance, QueryKind::Distance, 2, 2},
+    {Word::Where, QueryKind::Where, 1, 2},       {Word::Square, QueryKind::Square, 1, 1},
 };
 
 const QueryName* QueryNamed(Word word) {

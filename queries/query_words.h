@@ -14,7 +14,7 @@ namespace queries {
 // The locators the queries read and write: 4, 6, 8 or 10 characters.
 constexpr size_t kLongestQueryLocator = 10;
 
-enum class QueryKind { None, Help, Version, Find, List, Near, Locator, Position, Distance };
+enum class QueryKind { None, Help, Version, Find, List, Near, Locator, Position, Distance, Where, Square };
 enum class Format { Text, Json, Csv };
 
 struct QueryWords {

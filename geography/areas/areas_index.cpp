@@ -218,15 +218,22 @@ bool DecodeTile(const uint8_t* bytes, size_t size, const Level& level, size_t ti
   return true;
 }
 
+void KeepEveryTile(AreaReader& reader) {
+  size_t tiles = 0;
+  for (const Level& level : reader.index.levels) tiles += level.tiles.size();
+  reader.cacheCapacity = std::max(reader.cacheCapacity, tiles);
+}
+
 const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::string& fault) {
-  constexpr size_t kCachedTiles = 96;
   const uint32_t key = static_cast<uint32_t>(level << 24 | tile);
   ++reader.clock;
-  for (AreaReader::Cached& c : reader.cache)
+  if (auto found = reader.slots.find(key); found != reader.slots.end() && found->second < reader.cache.size()) {
+    AreaReader::Cached& c = reader.cache[found->second];
     if (c.key == key && c.used != 0) {
       c.used = reader.clock;
       return &c.content;
     }
+  }
   const Level& l = reader.index.levels[level];
   const TileEntry& entry = l.tiles[tile];
   std::vector<uint8_t> block;
@@ -235,8 +242,14 @@ const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::
     return nullptr;
   reader.bytesRead += block.size();
   AreaReader::Cached* slot = nullptr;
-  if (reader.cache.size() < kCachedTiles) {
-    reader.cache.reserve(kCachedTiles);  // the tiles handed out stay where they are
+  if (reader.cache.size() < reader.cacheCapacity) {
+    // The tiles handed out stay where they are while the cache grows.
+    if (reader.cache.capacity() < reader.cacheCapacity) {
+      std::vector<AreaReader::Cached> grown;
+      grown.reserve(reader.cacheCapacity);
+      for (AreaReader::Cached& c : reader.cache) grown.push_back(std::move(c));
+      reader.cache.swap(grown);
+    }
     slot = &reader.cache.emplace_back();
   } else {
     slot = &*std::min_element(reader.cache.begin(), reader.cache.end(),
@@ -247,6 +260,7 @@ const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::
     return nullptr;
   slot->key = key;
   slot->used = reader.clock;
+  reader.slots[key] = static_cast<size_t>(slot - reader.cache.data());
   return &slot->content;
 }
 
