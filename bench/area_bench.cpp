@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "geo/locator.h"
 #include "geography/areas/areas.h"
 #include "geography/areas/areas_geometry.h"
 #include "platform/dos/dos.h"
@@ -103,12 +104,12 @@ BENCHMARK(BM_Areas_PointAtSea_80km);
 void CoverOf(benchmark::State& state, const char* locator) {
   OpenAreas a;
   if (a.reader.index.levels.empty()) return state.SkipWithError("no area file");
-  const auto cell = areas::LocatorCell(locator);
+  const areas::DegreeBox cell = areas::BoxOfCell(*geo::ReadLocator(locator));
   std::string fault;
   for (auto _ : state) {
     a.reader.cache.clear();
     areas::Cover cover;
-    benchmark::DoNotOptimize(areas::CoverOfCell(a.reader, *cell, cover, fault));
+    benchmark::DoNotOptimize(areas::CoverOfCell(a.reader, cell, cover, fault));
   }
   state.counters["bytes_read"] = benchmark::Counter(static_cast<double>(a.reader.bytesRead), benchmark::Counter::kAvgIterations);
 }

@@ -160,6 +160,21 @@ def main():
             "a bare start, run by turns", f"{r:.2f}×", "≤ 1.2×", "yes" if r <= 1.2 else f"no, {r / 1.2:.2f}× over")
     ratio_row("One pass of the menu's command loop for F1, redraw included", "BM_Menu_F1Pass",
               "BM_Menu_F1Pass_WholeRedraw", "the same with the form drawn whole, as before", 0.8)
+    ratio_row("`--where` of one point in process (its tile read afresh, text answer)", "BM_Where_InProcess",
+              "BM_F3_Nearest_Ours", "F3 in process", 2.0)
+    for label, name in (("text", "BM_Where_Batch100k_Text/iterations:3"), ("JSON", "BM_Where_Batch100k_Json/iterations:3")):
+        o = t(name)
+        if o is not None:
+            row(f"100,000 points in comuni through `--where -` ({label}; per point {fmt(o / 100000)})", fmt(o),
+                "1.5 s", "the target", f"{o / 1.5e9:.2f}×", "≤ 1.5 s", "yes" if o <= 1.5e9 else "no")
+    for cell, note in (("JN61", "Lazio, 262 comuni"), ("JN45", "Lombardy, 1,458 comuni")):
+        o = t(f"BM_Square_{cell}")
+        if o is not None:
+            row(f"`--square {cell}` ({note}, its tiles read afresh)", fmt(o), "50 ms", "the target",
+                f"{o / 5e7:.2f}×", "≤ 50 ms", "yes" if o <= 5e7 else "no")
+    for label, key in (("Rome", "Rome"), ("Milan", "Milan"), ("the Dolomites", "Dolomites")):
+        ratio_row(f"Map redraw D = 15 with the boundaries (B), {label}", f"BM_Boundaries_D15_{key}_On",
+                  f"BM_Boundaries_D15_{key}_Off", "the same redraw without them", 1.5)
     term = counters.get("BM_Terminal_EditField/iterations:1")
     if term:
         per_key, minimal = term.get("bytes_per_key", 0), term.get("minimal_per_key", 0)

@@ -1,5 +1,7 @@
 #include "logbook/log_session.h"
 
+#include <algorithm>
+
 #include "queries/answers.h"
 #include "queries/find_query.h"
 #include "queries/home_position.h"
@@ -58,7 +60,7 @@ FillState StartFilling(const queries::QueryWords& words, std::string& fault) {
   }
   state.areas = areas::Areas();
   // A log runs over the whole country: its tiles are held once decoded.
-  state.areas->cachedTiles = kTilesHeld;
+  state.areas->cacheCapacity = std::max(state.areas->cacheCapacity, kTilesHeld);
   if (!words.from.empty()) {
     settings::Saying saying;
     if (const std::optional<queries::HomePosition> home = queries::ReadHome(words.from, saying)) {

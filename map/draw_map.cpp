@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "map/boundaries_layer.h"
 #include "map/geography_layer.h"
 #include "map/label_placement.h"
 #include "map/map_state.h"
@@ -241,6 +242,7 @@ void DrawMap() {
   graphics::ClearDevice();
   DrawFrame(m);
   DrawGeographyLayer(m);
+  DrawBoundariesLayer(m);
   Labels& labels = TheLabels();
   labels.declutter = m.mode != kDotMap && settings::Current().DeclutterNames;
   if (labels.declutter) ClearSpace(labels.space, m.geometry.frame, m.geometry.screenWidth, m.geometry.screenHeight);

@@ -8,9 +8,10 @@
 #include <cmath>
 #include <string>
 
-#include "geo/line_clip.h"
 #include "settings/messages.h"
 #include "settings/settings.h"
+#include "map/boundaries_layer.h"
+#include "map/layer_lines.h"
 #include "map/map_view.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
@@ -21,14 +22,17 @@
 namespace map {
 namespace {
 
-constexpr int kUserBitLine = 4;  // SetLineStyle's style for a pattern of one's own
 constexpr int kNoticeY = 1;
 
 // Shores solid (the water beside them tells which side is which), rivers
-// on two colours one pixel in four, borders a long dash and a dot.
-constexpr uint16_t kSolid = 0xFFFF;
+// on two colours one pixel in four, borders a long dash and a dot; on two
+// colours the borders of the provinces a longer dash and those of the
+// comuni a short one. None is the grid's two on, two off.
+constexpr uint16_t kSolid = kSolidPattern;
 constexpr uint16_t kOneInFour = 0x8888;
 constexpr uint16_t kDashDot = 0xFF18;
+constexpr uint16_t kLongDash = 0xFFF0;
+constexpr uint16_t kShortDash = 0xF0F0;
 
 struct LayerState {
   bool noticePending = true;  // a notice is due on the next map that cannot show the layer
@@ -42,20 +46,6 @@ LayerState& State() {
   static LayerState state;
   return state;
 }
-
-uint16_t RotateLeft(uint16_t pattern, unsigned by) {
-  by &= 15u;
-  return by == 0 ? pattern : static_cast<uint16_t>(pattern << by | pattern >> (16u - by));
-}
-
-struct Clip {
-  geo::ClipRect rect;
-  bool Holds(int x, int y) const { return x >= rect.xLow && x <= rect.xHigh && y >= rect.yLow && y <= rect.yHigh; }
-  bool BothBeyondOneEdge(int x1, int y1, int x2, int y2) const {
-    return (x1 < rect.xLow && x2 < rect.xLow) || (x1 > rect.xHigh && x2 > rect.xHigh) ||
-           (y1 < rect.yLow && y2 < rect.yLow) || (y1 > rect.yHigh && y2 > rect.yHigh);
-  }
-};
 
 // As the towns are projected, but signed (lines run on beyond the window)
 // and in fixed point with 32 bits of fraction: a multiplication a point
@@ -80,40 +70,6 @@ struct Projection {
     return bottom - static_cast<int>((int64_t{p.latitude - latLow} * yScale + kHalf) >> 32);
   }
 };
-
-// One polyline. The pattern's phase runs on along the line, so that a
-// coast of many short segments keeps its dots; a line that falls within
-// one pixel is that pixel.
-void DrawPolyline(const geography::Lines& lines, const geography::Polyline& line, const Projection& at,
-                  const Clip& clip, uint16_t pattern, int colour) {
-  unsigned phase = 0;
-  bool drew = false;
-  const geography::GeoPoint* p = &lines.points[line.first];
-  int lastX = at.X(p[0]), lastY = at.Y(p[0]);
-  for (uint32_t i = 1; i < line.count; ++i) {
-    const int x = at.X(p[i]), y = at.Y(p[i]);
-    if (x == lastX && y == lastY) continue;
-    const unsigned steps = static_cast<unsigned>(std::max(std::abs(x - lastX), std::abs(y - lastY)));
-    if (clip.BothBeyondOneEdge(lastX, lastY, x, y)) {
-      // Most of the tiles read lie outside the frame: no clipping for them.
-    } else if (clip.Holds(lastX, lastY) && clip.Holds(x, y)) {
-      if (pattern != kSolid) graphics::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase), 1);
-      graphics::Line(lastX, lastY, x, y);
-      drew = true;
-    } else if (double x1 = lastX, y1 = lastY, x2 = x, y2 = y; geo::ClipSegment(clip.rect, x1, y1, x2, y2)) {
-      const int sx = static_cast<int>(std::lround(x1)), sy = static_cast<int>(std::lround(y1));
-      // Steps cut away at the start move the pattern on as well.
-      const unsigned skipped = static_cast<unsigned>(std::max(std::abs(sx - lastX), std::abs(sy - lastY)));
-      if (pattern != kSolid) graphics::SetLineStyle(kUserBitLine, RotateLeft(pattern, phase + skipped), 1);
-      graphics::Line(sx, sy, static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));
-      drew = true;
-    }
-    phase += steps;
-    lastX = x;
-    lastY = y;
-  }
-  if (!drew && clip.Holds(lastX, lastY)) graphics::PutPixel(lastX, lastY, colour);
-}
 
 bool WindowWrapped(const MapWindow& w) { return w.lonHigh < w.lonLow || w.latHigh < w.latLow; }
 
@@ -141,6 +97,8 @@ LayerStyle StyleOfLayer(int driver, int textColour, int backgroundColour) {
     style.shorePattern = kSolid;
     style.riverPattern = kOneInFour;
     style.borderPattern = kDashDot;
+    style.provinceBorderPattern = kLongDash;
+    style.comuneBorderPattern = kShortDash;
     style.ditherWater = true;
     return style;
   }
@@ -255,8 +213,7 @@ void DrawGeographyLayer(const OpenMap& m) {
 
   const Projection at(f.left, m.geometry.screenHeight - f.top - 1, f.width, f.height, w.lonLow,
                       w.lonHigh - w.lonLow, w.latLow, w.latHigh - w.latLow);
-  const Clip clip{{static_cast<double>(f.left), static_cast<double>(f.top), static_cast<double>(f.left + f.width),
-                   static_cast<double>(f.top + f.height)}};
+  const LayerClip clip = ClipOfFrame(f);
   const bool dotMap = m.mode == kDotMap;
   const bool minorRivers = !dotMap && GridCount(w) <= kMinorRiversUpTo;
   // Borders last: where a border runs along a shore or a river, it shows.
@@ -268,18 +225,24 @@ void DrawGeographyLayer(const OpenMap& m) {
     const uint16_t pattern = pass == Pass::Shores   ? style.shorePattern
                              : pass == Pass::Rivers ? style.riverPattern
                                                     : style.borderPattern;
-    graphics::SetColor(colour);
-    graphics::SetLineStyle(pattern == kSolid ? graphics::kSolidLn : kUserBitLine, pattern, 1);
-    for (const geography::Polyline& line : s.lines.polylines)
-      if (InPass(line.kind, pass, minorRivers)) DrawPolyline(s.lines, line, at, clip, pattern, colour);
+    SetLayerPen(colour, pattern);
+    for (const geography::Polyline& line : s.lines.polylines) {
+      if (!InPass(line.kind, pass, minorRivers)) continue;
+      const geography::GeoPoint* p = &s.lines.points[line.first];
+      DrawLayerPolyline(line.count, [&](uint32_t i) { return PixelPoint{at.X(p[i]), at.Y(p[i])}; }, clip, pattern,
+                        colour);
+    }
   }
   graphics::SetLineStyle(graphics::kSolidLn, 0, 1);
   graphics::SetColor(settings::Current().TextColour);
 }
 
+bool GeographyDrawn() { return State().drawn; }
+
 int GridColour(const OpenMap& m) {
   const int text = settings::Current().TextColour;
-  if (!State().drawn || m.geometry.driver == graphics::kCga || m.geometry.driver == graphics::kHercMono) return text;
+  const bool layered = State().drawn || BoundariesDrawn();
+  if (!layered || m.geometry.driver == graphics::kCga || m.geometry.driver == graphics::kHercMono) return text;
   return ColoursOfLayers(text, settings::Current().BackgroundColour).grid;
 }
 

@@ -19,7 +19,9 @@ struct LayerStyle {
   LayerColours colours;
   uint16_t shorePattern = 0xFFFF;
   uint16_t riverPattern = 0xFFFF;
-  uint16_t borderPattern = 0xFFFF;
+  uint16_t borderPattern = 0xFFFF;          // the national border
+  uint16_t provinceBorderPattern = 0xFFFF;  // the borders of the areas (B)
+  uint16_t comuneBorderPattern = 0xFFFF;
   bool ditherWater = false;
 };
 LayerStyle StyleOfLayer(int driver, int textColour, int backgroundColour);
@@ -39,8 +41,11 @@ void DrawGeographyLayer(const OpenMap& map);
 // The G key of the map.
 void ToggleGeographyLayer();
 
-// The grid's colour: the text colour, or the palette's while the layer is
-// drawn on this map.
+// Whether the layer is on this redraw's map.
+bool GeographyDrawn();
+
+// The grid's colour: the text colour, or the palette's while this layer or
+// the boundaries are drawn on this map.
 int GridColour(const OpenMap& map);
 
 }  // namespace map

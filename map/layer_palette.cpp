@@ -4,7 +4,9 @@
 // against its background and the water fill; the grid never stands out
 // more than the border; the river is dimmer than the shore; the water fill
 // is close to the background yet apart from it, so that the text colours
-// that read well on the background read on the water too.
+// that read well on the background read on the water too. The borders of
+// the provinces and of the comuni each take a colour no other line has,
+// the province's 2.8:1 where a colour the other lines leave free reaches it.
 #include "map/layer_palette.h"
 
 #include <algorithm>
@@ -30,21 +32,21 @@ struct Palette {
 
 constexpr std::array<Palette, 8> kPalettes = {{
     // 0 black: blue water, cyan shores, yellow borders.
-    {{8, 6}, {3, 11}, {1, 8}, {9, 1}, {14, 13}, {12, 6}, {6, 5}},
+    {{8, 6}, {3, 11}, {1, 8}, {9, 1}, {14, 13}, {12, 2}, {6, 2}},
     // 1 blue: dark grey water, light cyan shores, yellow borders.
-    {{7, 9}, {11, 15}, {8, 9}, {3, 9}, {14, 10}, {13, 12}, {12, 5}},
+    {{7, 9}, {11, 15}, {8, 9}, {3, 9}, {14, 10}, {13, 2}, {12, 2}},
     // 2 green: light blue water, light cyan shores, white borders.
-    {{8, 14}, {11, 14}, {9, 7, 1}, {9, 8}, {15, 1}, {1, 15}, {8, 4}},
+    {{8, 14}, {11, 14}, {9, 7, 1}, {9, 8}, {15, 1}, {1, 14}, {8, 4, 5}},
     // 3 cyan: light cyan water, white shores, blue borders.
-    {{8, 4}, {15, 14}, {11, 10}, {9, 10}, {1, 4}, {1, 15}, {4, 8}},
+    {{8, 4}, {15, 14}, {11, 10}, {9, 10}, {1, 4}, {1, 5, 4}, {4, 6}},
     // 4 red: blue water, light cyan shores, yellow borders.
-    {{7, 12}, {11, 3}, {1, 9}, {9, 3}, {14, 15}, {10, 11}, {13, 7}},
+    {{7, 12}, {11, 3}, {1, 9}, {9, 3}, {14, 15}, {10, 13}, {13, 2}},
     // 5 magenta: blue water, light cyan shores, yellow borders.
-    {{7, 13}, {11, 3}, {1, 9}, {9, 3}, {14, 15}, {10, 11}, {13, 12}},
+    {{7, 13}, {11, 3}, {1, 9}, {9, 3}, {14, 15}, {10, 15}, {13, 2}},
     // 6 brown: blue water, light cyan shores, yellow borders.
-    {{7, 12}, {11, 15}, {1, 8}, {3, 1}, {14, 15}, {10, 11}, {13, 12}},
+    {{7, 12}, {11, 15}, {1, 8}, {3, 1}, {14, 15}, {10, 15}, {13, 2}},
     // 7 light grey: light cyan water, blue shores, red borders.
-    {{8, 9}, {1, 9}, {11, 15}, {9, 3}, {4, 1}, {8, 1}, {5, 6}},
+    {{8, 9}, {1, 9}, {11, 15}, {9, 3}, {4, 1}, {8, 6, 5}, {5, 2}},
 }};
 
 double Luminance(int colour) {
@@ -67,7 +69,7 @@ LayerColours ColoursOfLayers(int textColour, int backgroundColour) {
   const Palette& p = kPalettes[size_t(backgroundColour & 7)];
   const int text = textColour & 0x0F;
   // The lines that must differ from one another, in the order they choose.
-  int taken[4] = {-1, -1, -1, -1};
+  int taken[6] = {-1, -1, -1, -1, -1, -1};
   int count = 0;
   int national = -1;
   const auto pick = [&](const Choice& c, bool apart, bool underBorder = false) {
@@ -88,8 +90,9 @@ LayerColours ColoursOfLayers(int textColour, int backgroundColour) {
   out.waterFill = pick(p.water, true, true);
   out.grid = pick(p.grid, true);
   out.river = pick(p.river, false);
-  out.provinceBorder = pick(p.province, false);
-  out.comuneBorder = pick(p.comune, false);
+  // The borders of the areas, drawn with the geography or without it.
+  out.provinceBorder = pick(p.province, true);
+  out.comuneBorder = pick(p.comune, true);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include "devices/mouse.h"
 #include "forms/forms.h"
 #include "geo/coordinates.h"
+#include "map/boundaries_layer.h"
 #include "map/geography_layer.h"
 #include "map/map_state.h"
 #include "menu/commands/commands.h"
@@ -34,6 +35,7 @@ void RaiseLeastPopulation(OpenMap& m) { m.minPopStep = NextMinPopStep(m.minPopSt
 void LowerLeastPopulation(OpenMap& m) { m.minPopStep = PreviousMinPopStep(m.minPopStep); }
 void SwitchDots(OpenMap& m) { m.dotsMode = !m.dotsMode; }
 void SwitchGeography(OpenMap&) { ToggleGeographyLayer(); }
+void SwitchBoundaries(OpenMap&) { ToggleBoundariesLayer(); }
 // Like G, N and H hold for the later maps of the run.
 void SwitchDecluttering(OpenMap&) { settings::Current().DeclutterNames = !settings::Current().DeclutterNames; }
 void SwitchLocalities(OpenMap&) { settings::Current().ShowLocalities = !settings::Current().ShowLocalities; }
@@ -67,6 +69,7 @@ constexpr MapKeyRow kMapKeys[] = {
     {CharacterKey('D'), MapKey::Dots, SwitchDots},
     {CharacterKey('P'), MapKey::Dots, SwitchDots},
     {CharacterKey('G'), MapKey::Geography, SwitchGeography},
+    {CharacterKey('B'), MapKey::Boundaries, SwitchBoundaries},
     {CharacterKey('N'), MapKey::Names, SwitchDecluttering},
     {CharacterKey('H'), MapKey::Localities, SwitchLocalities},
     {CharacterKey(pc::character::Esc), MapKey::Leave, nullptr},

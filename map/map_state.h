@@ -44,8 +44,8 @@ void WaitToCloseDotMap();
 
 // What the map's keys do.
 enum class MapKey : uint8_t {
-  ZoomIn, ZoomOut, Labels, MorePeople, FewerPeople, Dots, Geography, Names, Localities, PanWest, PanEast, PanNorth,
-  PanSouth, Leave,
+  ZoomIn, ZoomOut, Labels, MorePeople, FewerPeople, Dots, Geography, Boundaries, Names, Localities, PanWest,
+  PanEast, PanNorth, PanSouth, Leave,
 };
 // What a pass of the loop comes to.
 enum class MapOutcome : uint8_t { Redraw, Leave };

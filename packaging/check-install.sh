@@ -39,11 +39,13 @@ fi
 mkdir "$scratch/elsewhere"
 answer=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" --find roma /EN)
 grep -q 'Locator: *JN61FV' <<<"$answer" || fail "the installed program did not find ROMA: $answer"
-# A map with its geography: the file is found beside the others (a missing
-# or damaged one would be reported on standard error).
+# A map with its geography and borders: both files are found beside the
+# others (a missing or damaged one would be reported on standard error).
 errors=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" /EN --geography \
-  --keys 'Tab "JN61CS" F10 Esc Esc' 2>&1 >/dev/null)
+  --boundaries --keys 'Tab "JN61CS" F10 Esc Esc' 2>&1 >/dev/null)
 [ -z "$errors" ] || fail "the installed program's map: $errors"
+where=$(cd "$scratch/elsewhere" && PATH="$root$data_dir" APPEND= LC_ALL=C "$root$prefix/bin/bruvex" --where 41.8902 12.4922 /EN)
+grep -q 'ISTAT code: *058091' <<<"$where" || fail "the installed program's --where did not find Roma: $where"
 
 for page in man1/bruvex.1 it/man1/bruvex.1 fr/man1/bruvex.1; do
   file=$(ls "$root$prefix/share/man/$page"* 2>/dev/null | head -n1)

@@ -3,6 +3,7 @@
 // the session.
 #include "queries/answer_records.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "queries/number_print.h"
 #include "queries/answer_text.h"
 #include "queries/find_query.h"
+#include "queries/square_query.h"
 #include "settings/query_texts.h"
 #include "text/printable.h"
 #include "text/utf8.h"
@@ -75,6 +77,23 @@ void AddToday(Record& record, const EntryAnswer& entry) {
   record.emplace_back("comune", text(today.comune));
 }
 
+JsonValue Boolean(bool value) { return Number(value ? "true" : "false"); }
+
+JsonValue IstatCode(uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06u", code);
+  return Text(text);
+}
+
+// The comune a point lies in, as --near gives it: null where the area file
+// cannot tell, at sea or abroad.
+void AddInComune(Record& record, const NearAnswer& near) {
+  const bool inComune = near.place && near.place->kind == PlaceAnswer::Kind::Comune;
+  record.emplace_back("inComune", inComune ? Text(near.place->comune.name) : Null());
+  record.emplace_back("inProvince", inComune ? Text(near.place->comune.provinceCode) : Null());
+  record.emplace_back("otherComune", near.otherComune ? Boolean(*near.otherComune) : Null());
+}
+
 }  // namespace
 
 Record EntryFields(const EntryAnswer& entry) {
@@ -106,7 +125,49 @@ Record NearFields(const NearAnswer& near) {
   record.emplace_back("bearingDegrees", Fixed(near.bearingDegrees, 1));
   record.emplace_back("search", Text(near.menuBox ? "menuBox" : "distance"));
   AddToday(record, near.town);
+  AddInComune(record, near);
   return record;
+}
+
+Record WhereFields(const WhereAnswer& where) {
+  Record record;
+  record.reserve(kMostFields);
+  record.emplace_back("targetLocator", Text(where.targetLocator));
+  AddPoint(record, kTargetKeys, where.targetLatitude, where.targetLongitude);
+  record.emplace_back("comune", Text(where.comune.name));
+  record.emplace_back("istatCode", IstatCode(where.comune.istat));
+  record.emplace_back("provinceCode", Text(where.comune.provinceCode));
+  record.emplace_back("provinceName", Text(where.comune.provinceName));
+  record.emplace_back("region", Text(where.comune.region));
+  record.emplace_back("nearestName", where.hasNearest ? Cp437(where.nearest.name) : Null());
+  record.emplace_back("nearestDistanceKm", where.hasNearest ? Fixed(where.nearestKm, 3) : Null());
+  record.emplace_back("nearestBearingDegrees", where.hasNearest ? Fixed(where.nearestBearingDegrees, 1) : Null());
+  return record;
+}
+
+std::vector<Record> SquareRecords(const SquareAnswer& square) {
+  std::vector<Record> records;
+  auto add = [&](const ShareAnswer& share) {
+    static constexpr const char* kParts[] = {"province", "comune", "sea", "abroad"};
+    const bool comune = share.part == ShareAnswer::Part::Comune;
+    const bool province = comune || share.part == ShareAnswer::Part::Province;
+    Record record;
+    record.emplace_back("locator", Text(square.locator));
+    record.emplace_back("part", Text(kParts[static_cast<int>(share.part)]));
+    record.emplace_back("comune", comune ? Text(share.comune.name) : Null());
+    record.emplace_back("istatCode", comune ? IstatCode(share.comune.istat) : Null());
+    record.emplace_back("provinceCode", province ? Text(share.comune.provinceCode) : Null());
+    record.emplace_back("provinceName", province ? Text(share.comune.provinceName) : Null());
+    record.emplace_back("region", province ? Text(share.comune.region) : Null());
+    record.emplace_back("percent", Number(PercentText(share.tenths)));
+    record.emplace_back("areaKm2", Fixed(share.areaKm2, 3));
+    records.push_back(std::move(record));
+  };
+  for (const ShareAnswer& share : square.provinces) add(share);
+  for (const ShareAnswer& share : square.comuni) add(share);
+  add(square.sea);
+  add(square.abroad);
+  return records;
 }
 
 Record PointFields(const PointAnswer& point) {

@@ -23,6 +23,9 @@ Record FindFields(const FindAnswer& find, const EntryAnswer& entry);
 Record NearFields(const NearAnswer& near);
 Record PointFields(const PointAnswer& point);
 Record DistanceFields(const DistanceAnswer& distance);
+Record WhereFields(const WhereAnswer& where);
+// One record a share: the provinces, the comuni, then the sea and abroad.
+std::vector<Record> SquareRecords(const SquareAnswer& square);
 
 std::string JsonString(std::string_view utf8);
 void AppendJsonString(std::string& out, std::string_view utf8);

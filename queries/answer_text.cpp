@@ -9,7 +9,9 @@
 #include "geo/great_circle.h"
 #include "platform/cp437/cp437.h"
 #include "queries/angle_print.h"
+#include "queries/area_place.h"
 #include "queries/number_print.h"
+#include "queries/square_query.h"
 #include "settings/messages.h"
 #include "settings/query_texts.h"
 #include "settings/settings.h"
@@ -198,12 +200,16 @@ std::string NearText(const NearAnswer& near) {
   AddEntryLines(lines, near.town);
   lines.emplace_back(settings::LabelText(settings::Label::Distance), Fixed(near.distanceKm, 1) + " km");
   lines.emplace_back(settings::LabelText(settings::Label::Bearing), Degrees(near.bearingDegrees));
+  if (const std::string in = InComuneText(near); !in.empty())
+    lines.emplace_back(settings::LabelText(settings::Label::InComune), in);
   return Block(lines);
 }
 
 std::string NearLine(const NearAnswer& near) {
-  return near.targetLocator + "  " + EntryListLine(near.town) + "  " + Fixed(near.distanceKm, 1) + " km  " +
-         Degrees(near.bearingDegrees);
+  std::string line = near.targetLocator + "  " + EntryListLine(near.town) + "  " + Fixed(near.distanceKm, 1) + " km  " +
+                     Degrees(near.bearingDegrees);
+  if (const std::string in = InComuneText(near); !in.empty()) line += "  " + in;
+  return line;
 }
 
 std::string PointText(const PointAnswer& point) {
@@ -240,6 +246,89 @@ std::string DistanceLine(const DistanceAnswer& distance) {
   return distance.from.locator + "  " + distance.to.locator + "  " + Fixed(distance.course.km, 1) + " km  " +
          Fixed(distance.course.km / geo::kKmPerMile, 1) + " mi  " + Degrees(distance.course.bearingDegrees) + "  " +
          Degrees(distance.reverseBearingDegrees);
+}
+
+std::string InComuneText(const NearAnswer& near) {
+  if (!near.place) return "";
+  const PlaceAnswer& place = *near.place;
+  if (place.kind != PlaceAnswer::Kind::Comune) return OffItalyText(place, near.targetLocator);
+  std::string text = place.comune.name + " (" + place.comune.provinceCode + ")";
+  if (near.otherComune.value_or(false)) text += ", " + settings::Phrase(settings::Say::AnotherComune);
+  return text;
+}
+
+namespace {
+
+std::string IstatText(uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06u", code);
+  return text;
+}
+
+std::string ProvinceAndRegion(const ComuneAnswer& comune) {
+  return comune.provinceName + " (" + comune.provinceCode + "), " + comune.region;
+}
+
+std::string CornersText(const SquareAnswer& square) {
+  const double north = square.southSeconds + square.heightSeconds, east = square.westSeconds + square.widthSeconds;
+  return DmsText(square.southSeconds, 'N', 'S') + " " + DmsText(square.westSeconds, 'E', 'W') + " - " +
+         DmsText(north, 'N', 'S') + " " + DmsText(east, 'E', 'W');
+}
+
+// "  12.3%", right-aligned to "100.0%".
+std::string PercentColumn(int tenths) {
+  std::string column;
+  AppendPadLeft(column, PercentText(tenths, settings::DecimalMark()) + "%", 6);
+  return column;
+}
+
+}  // namespace
+
+std::string WhereText(const WhereAnswer& where) {
+  Lines lines;
+  lines.emplace_back(settings::LabelText(settings::Label::Point),
+                     PlaceLine(where.targetLocator, where.targetLatitude, where.targetLongitude));
+  lines.emplace_back(settings::LabelText(settings::Label::Comune), where.comune.name);
+  lines.emplace_back(settings::LabelText(settings::Label::IstatCode), IstatText(where.comune.istat));
+  lines.emplace_back(settings::LabelText(settings::Label::Province), ProvinceAndRegion(where.comune));
+  if (where.hasNearest) {
+    lines.emplace_back(settings::LabelText(settings::Label::NearestSeat), EntryShortName(where.nearest));
+    lines.emplace_back(settings::LabelText(settings::Label::Distance), Fixed(where.nearestKm, 1) + " km");
+    lines.emplace_back(settings::LabelText(settings::Label::Bearing), Degrees(where.nearestBearingDegrees));
+  }
+  return Block(lines);
+}
+
+std::string WhereLine(const WhereAnswer& where) {
+  std::string line = where.targetLocator + "  " + where.comune.name + " (" + where.comune.provinceCode + ") " +
+                     IstatText(where.comune.istat) + " " + where.comune.region;
+  if (where.hasNearest)
+    line += "  " + EntryShortName(where.nearest) + " " + Fixed(where.nearestKm, 1) + " km " +
+            Degrees(where.nearestBearingDegrees);
+  return line;
+}
+
+std::string SquareText(const SquareAnswer& square) {
+  Lines lines;
+  lines.emplace_back(settings::LabelText(settings::Label::Square), square.locator + "  " + CornersText(square));
+  lines.emplace_back(settings::LabelText(settings::Label::CellArea), Fixed(square.cellKm2, 1) + " km\xC2\xB2");
+  auto list = [&](settings::Label label, const std::vector<ShareAnswer>& shares, bool comuni) {
+    std::string name = settings::LabelText(label);
+    for (const ShareAnswer& share : shares) {
+      const ComuneAnswer& c = share.comune;
+      const std::string what = comuni ? c.name + " (" + c.provinceCode + ") " + IstatText(c.istat)
+                                      : c.provinceCode + "  " + c.provinceName + ", " + c.region;
+      lines.emplace_back(name, PercentColumn(share.tenths) + "  " + what);
+      name.clear();
+    }
+  };
+  list(settings::Label::Provinces, square.provinces, false);
+  list(settings::Label::Comuni, square.comuni, true);
+  // The sea and abroad when they count in the totals.
+  if (square.sea.tenths > 0) lines.emplace_back(settings::LabelText(settings::Label::Sea), PercentColumn(square.sea.tenths));
+  if (square.abroad.tenths > 0)
+    lines.emplace_back(settings::LabelText(settings::Label::Abroad), PercentColumn(square.abroad.tenths));
+  return Block(lines);
 }
 
 }  // namespace queries

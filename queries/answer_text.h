@@ -31,5 +31,11 @@ std::string DistanceText(const DistanceAnswer& distance);
 std::string DistanceLine(const DistanceAnswer& distance);
 // "PATERNO' (CT)"
 std::string EntryShortName(const EntryAnswer& entry);
+std::string WhereText(const WhereAnswer& where);
+std::string WhereLine(const WhereAnswer& where);
+std::string SquareText(const SquareAnswer& square);
+// The comune a --near target lies in, or where it is off Italy; empty when
+// the area file did not tell.
+std::string InComuneText(const NearAnswer& near);
 
 }  // namespace queries

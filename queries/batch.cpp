@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "queries/answer_records.h"
@@ -43,7 +44,8 @@ std::vector<std::string> ArgumentsOf(const QueryWords& query, const std::string&
   if (query.kind == QueryKind::Find || query.kind == QueryKind::List) return {line};
   std::vector<std::string> fields = Fields(line);
   const size_t wanted = query.kind == QueryKind::Position ? 1 : 2;
-  const bool fits = fields.size() == wanted || (query.kind == QueryKind::Near && fields.size() == 1);
+  const bool locatorOrPoint = query.kind == QueryKind::Near || query.kind == QueryKind::Where;
+  const bool fits = fields.size() == wanted || (locatorOrPoint && fields.size() == 1);
   if (!fits && query.kind == QueryKind::Distance) error = settings::Phrase(settings::Say::DistanceLine);
   if (!fits && query.kind != QueryKind::Distance) error = settings::Said({settings::Say::NeedsArgument, QueryWordOf(query.kind), {}});
   return fits ? fields : std::vector<std::string>{};
@@ -66,6 +68,11 @@ Record FieldsOfKindAlone(const QueryWords& query) {
       return PointFields(PointAnswer{});
     case QueryKind::Distance:
       return DistanceFields(DistanceAnswer{});
+    case QueryKind::Where: {
+      WhereAnswer where;
+      where.hasNearest = true;
+      return WhereFields(where);
+    }
     default:
       return {};
   }

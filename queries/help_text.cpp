@@ -45,11 +45,19 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
   --position LOCATOR    the centre of a locator's cell
   --distance LOC1 LOC2  great-circle distance (km, miles) and bearings there
                         and back between two cell centres (sphere of 6371 km)
+  --where LOCATOR       the comune that holds the centre of a locator, and
+  --where LAT LON       the comune that holds a point: its ISTAT code,
+                        today's province and region, the nearest seat of a
+                        comune; at sea or abroad, the comune nearest (exit 1)
+  --square LOCATOR      every province and comune a locator's cell covers,
+                        each with its share of the cell, and the sea and the
+                        land abroad: each list totals 100.0 with them
   --help, -h            this text
   --version             the version, the data's edition and the build options
 
-  --from LOCATOR | LAT LON  with --find, --list, --near: the distance (km) and
-                        bearing from there to every answer
+  --from LOCATOR | LAT LON  with --find, --list, --near, --where: the distance
+                        (km) and bearing from there to every answer (for
+                        --where, to the point asked)
 
 For radio logbooks (ADI files; '-' reads standard input):
 
@@ -88,8 +96,9 @@ west.
 Entries answer with today's province and region (Monza e della Brianza (MB)
 Lombardia); JSON and CSV add provinceCode, provinceName, region, istatCode (a
 comune's six digits) and comune (the comune an entry is or lies in), null at
-sea. --find, --list and --near need bruvex.ita beside bruvex.xxx and
-bruvex.yyy.
+sea. --find, --list, --near and --where need bruvex.ita beside bruvex.xxx and
+bruvex.yyy; --where, --square, --adif and --awards need the area file
+bruvex.are too.
 
 The answers are in UTF-8, in the language of /IT, /FR or /EN, else of the
 locale; Italian and French text writes decimals with a comma. The data files
@@ -100,23 +109,29 @@ The menu runs in the terminal (--terminal), in a desktop window (--window) or
 headless from a script (--headless, --keys SCRIPT, --script FILE; 1 MiB of
 scripts in all); bruvex /? lists its options, and man bruvex tells the rest.
 In its maps the key G shows the coastlines, lake shores and national borders;
---geography starts with them. N writes the names in order of importance, none
-over another (--declutter starts with it), and H leaves out the localities.
+--geography starts with them. B shows the borders of the provinces (of the
+comuni too at 1 to 3 subsquares); --boundaries starts with them. N writes the
+names in order of importance, none over another (--declutter starts with it),
+and H leaves out the localities.
 --snap-aspect writes a script's PNG snapshots at 4:3 on every adapter.
 
 Exit codes, of the queries and of the menu:
   0      answered; the menu ended by Esc, or could not register a graphics
          driver or font
-  1      nothing found; the menu's option list (/?), or its names file missing
+  1      nothing found (for --where a point at sea or abroad, for --square a
+         cell of no comune); the menu's option list (/?), or its names file
+         missing
   2      a malformed query, input or environment: an unknown word, a word
          without its argument, not a locator or an angle, an empty name, a
          malformed batch line (longer than 64 KiB among them), a data file a
-         query cannot find; the menu's points file missing, a malformed
-         script or front-end word, no terminal and no display, a terminal
-         that cannot place the cursor (TERM=dumb), a display that cannot be
-         reached or does not answer within 5 s, a map larger than the memory;
+         query cannot find, the area file of --where, --square, --adif and
+         --awards missing or damaged; the menu's points file missing, a
+         malformed script or front-end word, no terminal and no display, a
+         terminal that cannot place the cursor (TERM=dumb), a display that
+         cannot be reached or does not answer within 5 s, a map larger than
+         the memory;
          a malformed record of an ADI log (--adif, --awards: copied and
-         named), a log that cannot be read, no area file bruvex.are
+         named), a log that cannot be read
   3      several entries answer --find (they are listed); the menu's own
          tables damaged
   4      an answer, a snapshot or the picture of --awards --png could not be
@@ -158,11 +173,20 @@ ed esce:
   --position LOCATOR    il centro della cella di un locator
   --distance LOC1 LOC2  distanza sul cerchio massimo (km, miglia) e azimut di
                         andata e ritorno fra due centri (sfera di 6371 km)
+  --where LOCATOR       il comune che contiene il centro di un locator, e
+  --where LAT LON       il comune che contiene un punto: codice ISTAT,
+                        provincia e regione di oggi, la sede comunale più
+                        vicina; in mare o all'estero, il comune più vicino
+                        (codice 1)
+  --square LOCATOR      ogni provincia e comune che la cella di un locator
+                        copre, con la sua quota della cella, e il mare e
+                        l'estero: ogni elenco somma 100,0 con loro
   --help, -h            questo testo
   --version             la versione, l'edizione dei dati e le opzioni di build
 
-  --from LOCATOR | LAT LON  con --find, --list, --near: distanza (km) e azimut
-                        da lì a ogni risposta
+  --from LOCATOR | LAT LON  con --find, --list, --near, --where: distanza (km)
+                        e azimut da lì a ogni risposta (per --where, al punto
+                        chiesto)
 
 Per i registri di stazione (file ADI; '-' legge lo standard input):
 
@@ -200,8 +224,9 @@ LON sono gradi decimali (41,8958, o 41.8958) o gradi, primi e secondi
 Le voci rispondono con la provincia e la regione di oggi (Monza e della
 Brianza (MB) Lombardia); JSON e CSV aggiungono provinceCode, provinceName,
 region, istatCode (le sei cifre di un comune) e comune (il comune che la voce
-è o in cui si trova), null in mare. --find, --list e --near vogliono
-bruvex.ita oltre a bruvex.xxx e bruvex.yyy.
+è o in cui si trova), null in mare. --find, --list, --near e --where vogliono
+bruvex.ita oltre a bruvex.xxx e bruvex.yyy; --where, --square, --adif e
+--awards anche il file delle aree bruvex.are.
 
 Le risposte sono in UTF-8, nella lingua di /IT, /FR o /EN, altrimenti del
 locale; il testo in italiano e in francese scrive i decimali con la virgola.
@@ -213,25 +238,29 @@ Il menu gira nel terminale (--terminal), in una finestra (--window) o senza
 schermo da uno script (--headless, --keys SCRIPT, --script FILE; 1 MiB di
 script in tutto); bruvex /? elenca le sue opzioni, e man bruvex dice il resto.
 Nelle mappe il tasto G mostra coste, rive dei laghi e confini di stato;
---geography li accende subito. N scrive i nomi in ordine d'importanza, nessuno
-sopra un altro (--declutter comincia così), e H toglie le località.
+--geography li accende subito. B mostra i confini delle province (anche dei
+comuni da 1 a 3 sottoquadrati); --boundaries li accende subito. N scrive i
+nomi in ordine d'importanza, nessuno sopra un altro (--declutter comincia
+così), e H toglie le località.
 --snap-aspect scrive le immagini PNG di un copione in 4:3 su ogni scheda.
 
 Codici d'uscita, delle richieste e del menu:
   0      risposta data; il menu chiuso con Esc, o senza poter registrare un
          driver grafico o un font
-  1      nulla trovato; l'elenco delle opzioni del menu (/?), o il suo file
-         dei nomi mancante
+  1      nulla trovato (per --where un punto in mare o all'estero, per
+         --square una cella senza comuni); l'elenco delle opzioni del menu
+         (/?), o il suo file dei nomi mancante
   2      richiesta, input o ambiente malformati: una parola sconosciuta, una
          parola senza il suo argomento, un locator o un angolo non validi, un
          nome vuoto, una riga malformata di un lotto (anche oltre 64 KiB), un
-         file di dati che una richiesta non trova; il file dei punti del menu
-         mancante, uno script o una parola d'interfaccia malformati, né
-         terminale né schermo, un terminale che non sa posizionare il cursore
-         (TERM=dumb), uno schermo irraggiungibile o muto per 5 s, una mappa
-         più grande della memoria; un record malformato di un registro ADI
-         (--adif, --awards: copiato e indicato), un registro illeggibile, il
-         file delle aree bruvex.are mancante
+         file di dati che una richiesta non trova, il file delle aree di
+         --where, --square, --adif e --awards mancante o danneggiato; il
+         file dei punti del menu mancante, uno script o una parola
+         d'interfaccia malformati, né terminale né schermo, un terminale che
+         non sa posizionare il cursore (TERM=dumb), uno schermo
+         irraggiungibile o muto per 5 s, una mappa più grande della memoria;
+         un record malformato di un registro ADI (--adif, --awards: copiato e
+         indicato), un registro illeggibile
   3      più voci rispondono a --find (sono elencate); le tabelle interne del
          menu danneggiate
   4      una risposta, una schermata o l'immagine di --awards --png non si è
@@ -276,11 +305,20 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
   --position LOCATOR    le centre de la case d'un locator
   --distance LOC1 LOC2  distance orthodromique (km, miles) et azimuts aller et
                         retour entre deux centres, sur une sphère de 6371 km
+  --where LOCATOR       la commune qui contient le centre d'un locator, et
+  --where LAT LON       la commune qui contient un point : code ISTAT,
+                        province et région d'aujourd'hui, le chef-lieu le
+                        plus proche ; en mer ou à l'étranger, la commune la
+                        plus proche (code 1)
+  --square LOCATOR      chaque province et commune que la case d'un locator
+                        couvre, avec sa part de la case, et la mer et
+                        l'étranger : chaque liste fait 100,0 avec eux
   --help, -h            ce texte
   --version             la version, l'édition des données, les options de build
 
-  --from LOCATOR | LAT LON  avec --find, --list, --near : distance (km) et
-                        azimut de là à chaque réponse
+  --from LOCATOR | LAT LON  avec --find, --list, --near, --where : distance
+                        (km) et azimut de là à chaque réponse (pour --where,
+                        au point demandé)
 
 Pour les journaux de trafic (fichiers ADI ; '-' lit l'entrée standard) :
 
@@ -324,8 +362,9 @@ le sud et l'ouest.
 Les entrées répondent avec la province et la région d'aujourd'hui (Monza e
 della Brianza (MB) Lombardia) ; JSON et CSV ajoutent provinceCode,
 provinceName, region, istatCode (les six chiffres d'une commune) et comune (la
-commune que l'entrée est ou où elle se trouve), null en mer. --find, --list et
---near veulent bruvex.ita en plus de bruvex.xxx et bruvex.yyy.
+commune que l'entrée est ou où elle se trouve), null en mer. --find, --list,
+--near et --where veulent bruvex.ita en plus de bruvex.xxx et bruvex.yyy ;
+--where, --square, --adif et --awards aussi le fichier des aires bruvex.are.
 
 Les réponses sont en UTF-8, dans la langue de /IT, /FR ou /EN, sinon de la
 locale ; le texte en français et en italien écrit les décimales avec une
@@ -337,26 +376,29 @@ Le menu tourne dans le terminal (--terminal), dans une fenêtre (--window) ou
 sans écran depuis un script (--headless, --keys SCRIPT, --script FICHIER ;
 1 Mio de scripts en tout) ; bruvex /? liste ses options, et man bruvex dit le
 reste. Dans les cartes, la touche G montre côtes, rives des lacs et
-frontières ; --geography les affiche dès le départ. N écrit les noms par ordre
-d'importance, aucun sur un autre (--declutter commence ainsi), et H ôte les
-lieux-dits. --snap-aspect écrit les images PNG d'un script en 4:3 sur chaque
-carte graphique.
+frontières ; --geography les affiche dès le départ. B montre les limites des
+provinces (des communes aussi de 1 à 3 sous-carrés) ; --boundaries les affiche
+dès le départ. N écrit les noms par ordre d'importance, aucun sur un autre
+(--declutter commence ainsi), et H ôte les lieux-dits. --snap-aspect écrit les
+images PNG d'un script en 4:3 sur chaque carte graphique.
 
 Codes de sortie, des requêtes et du menu :
   0      réponse donnée ; le menu fini par Échap, ou sans pouvoir enregistrer
          un pilote graphique ou une police
-  1      rien trouvé ; la liste des options du menu (/?), ou son fichier des
-         noms introuvable
+  1      rien trouvé (pour --where un point en mer ou à l'étranger, pour
+         --square une case sans commune) ; la liste des options du menu (/?),
+         ou son fichier des noms introuvable
   2      requête, entrée ou environnement mal formés : un mot inconnu, un mot
          sans son argument, un locator ou un angle invalides, un nom vide,
          une ligne mal formée d'un lot (de plus de 64 Kio aussi), un fichier
-         de données qu'une requête ne trouve pas ; le fichier des points du
-         menu introuvable, un script ou un mot d'interface mal formés, ni
-         terminal ni écran, un terminal qui ne sait pas placer le curseur
-         (TERM=dumb), un écran injoignable ou muet pendant 5 s, une carte
-         plus grande que la mémoire ; un enregistrement mal formé d'un
-         journal ADI (--adif, --awards : recopié et nommé), un journal
-         illisible, le fichier des zones bruvex.are introuvable
+         de données qu'une requête ne trouve pas, le fichier des aires de
+         --where, --square, --adif et --awards introuvable ou endommagé ; le
+         fichier des points du menu introuvable, un script ou un mot
+         d'interface mal formés, ni terminal ni écran, un terminal qui ne sait
+         pas placer le curseur (TERM=dumb), un écran injoignable ou muet
+         pendant 5 s, une carte plus grande que la mémoire ; un
+         enregistrement mal formé d'un journal ADI (--adif, --awards :
+         recopié et nommé), un journal illisible
   3      plusieurs entrées répondent à --find (elles sont listées) ; les
          tables internes du menu endommagées
   4      une réponse, un écran ou l'image de --awards --png n'a pu être écrit

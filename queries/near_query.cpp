@@ -1,5 +1,6 @@
 #include "queries/near_query.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "geo/great_circle.h"
 #include "geo/locator.h"
 #include "queries/angle_print.h"
+#include "queries/area_place.h"
 #include "queries/entry_answer.h"
 #include "queries/query_words.h"
 #include "queries/session.h"
@@ -39,6 +41,29 @@ SearchResult NotNear(const std::string& where) {
   return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, where) + " " + settings::Phrase(settings::Say::OutsideData));
 }
 
+// The comune the target lies in, and whether the town is the seat of
+// another (its own comune's ISTAT code, from bruvex.ita, against the
+// point's); a warning when the area file cannot tell.
+std::string AddComune(NearAnswer& answer) {
+  PlaceAnswer place;
+  std::string message;
+  if (!PlaceOfPoint(answer.targetLatitude, answer.targetLongitude, place, message))
+    return settings::Phrase(settings::Say::ComuneNotTold, message);
+  answer.place = place;
+  const std::string& own = answer.town.today.istatCode;
+  uint32_t istat = 0;
+  if (place.kind == PlaceAnswer::Kind::Comune && search::IsSeatKind(answer.town.kind) && !own.empty() &&
+      std::from_chars(own.data(), own.data() + own.size(), istat).ec == std::errc{}) {
+    answer.otherComune = istat != place.comune.istat;
+  }
+  return "";
+}
+
+SearchResult Found(NearAnswer& answer) {
+  if (!TodayFailure().empty()) return Result(Outcome::Malformed, TodayFailure());
+  return Result(Outcome::Found, AddComune(answer));
+}
+
 void Describe(NearAnswer& answer, const towndb::PointRecord& point) {
   const towndb::NameRecord name = search::NameAt(Names(), point.nameIndex);
   // As F3 and F4 show it: the value of the point record's kind.
@@ -55,8 +80,7 @@ SearchResult NearInMenuBox(geo::StoredPoint target, NearAnswer& answer) {
   const search::PointMatch match = search::FindNearestInBox(target.latitude, target.longitude, search::kMenuBoxRadius);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
   Describe(answer, match.point);
-  if (!TodayFailure().empty()) return Result(Outcome::Malformed, TodayFailure());
-  return Result(Outcome::Found);
+  return Found(answer);
 }
 
 SearchResult NearByDistance(NearAnswer& answer) {
@@ -66,8 +90,7 @@ SearchResult NearByDistance(NearAnswer& answer) {
                       : search::FindNearestByDistance(answer.targetLatitude, answer.targetLongitude);
   if (!match.found) return Result(Outcome::NotFound, settings::Phrase(settings::Say::NoTownNear, answer.targetLocator));
   Describe(answer, match.point);
-  if (!TodayFailure().empty()) return Result(Outcome::Malformed, TodayFailure());
-  return Result(Outcome::Found);
+  return Found(answer);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "queries/home_fields.h"
 #include "queries/list_query.h"
 #include "queries/near_query.h"
+#include "queries/square_query.h"
+#include "queries/where_query.h"
 #include "settings/query_texts.h"
 
 namespace queries {
@@ -184,6 +186,40 @@ OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& ar
   return answer;
 }
 
+OneAnswer AnswerWhere(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
+  WhereAnswer where;
+  SearchResult result;
+  if (arguments.size() == 1) {
+    result = WhereLocator(arguments[0], where);
+  } else {
+    std::string error;
+    const std::optional<Point> point = ReadPoint(arguments[0], arguments[1], error);
+    result = point ? WherePoint(point->latitude, point->longitude, where) : SearchResult{Outcome::Malformed, error};
+  }
+  if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
+  OneAnswer answer = Answered(where, wanted, WhereFields, WhereText, WhereLine);
+  // From home to the point asked, which lies in the comune answered.
+  if (query.home) {
+    const double latitude = where.targetLatitude, longitude = where.targetLongitude;
+    if (wanted.records) AddHomeFields(answer.records.back(), *query.home, latitude, longitude);
+    if (wanted.text) answer.text += HomeTextLine(answer.text, *query.home, latitude, longitude);
+    if (wanted.line) answer.line += HomeLineEnd(*query.home, latitude, longitude);
+  }
+  answer.message = result.message;
+  return answer;
+}
+
+OneAnswer AnswerSquare(const std::vector<std::string>& arguments) {
+  SquareAnswer square;
+  const SearchResult result = SquareOfLocator(arguments[0], square);
+  OneAnswer answer = Failed(result.outcome, result.message);
+  if (result.outcome != Outcome::Found) return answer;
+  answer.listed = true;
+  answer.records = SquareRecords(square);
+  answer.text = SquareText(square);
+  return answer;
+}
+
 }  // namespace
 
 int ExitCodeOf(Outcome outcome) {
@@ -228,6 +264,10 @@ OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string
       return AnswerList(query, arguments);
     case QueryKind::Near:
       return AnswerNear(query, arguments, wanted);
+    case QueryKind::Where:
+      return AnswerWhere(query, arguments, wanted);
+    case QueryKind::Square:
+      return AnswerSquare(arguments);
     default:
       break;
   }

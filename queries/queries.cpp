@@ -13,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "queries/answer_records.h"
 #include "queries/answer_text.h"
+#include "queries/area_place.h"
 #include "queries/batch.h"
 #include "queries/batch_input.h"
 #include "queries/exit_codes.h"
@@ -66,12 +67,21 @@ Answer Printed(const QueryWords& query, const OneAnswer& one) {
   return answer;
 }
 
-bool NeedsData(QueryKind kind) { return kind == QueryKind::Find || kind == QueryKind::List || kind == QueryKind::Near; }
+bool NeedsData(QueryKind kind) {
+  return kind == QueryKind::Find || kind == QueryKind::List || kind == QueryKind::Near || kind == QueryKind::Where;
+}
+bool NeedsAreas(QueryKind kind) { return kind == QueryKind::Where || kind == QueryKind::Square; }
+// The queries whose answer to one question is a list.
+bool Lists(QueryKind kind) { return kind == QueryKind::List || kind == QueryKind::Square; }
 
-// A batch reads each data file once, into memory, for all its lines.
+// A batch reads each data file once, into memory, for all its lines, and
+// keeps every tile of the area file it has decoded.
 void HoldDataForBatch(const QueryWords& query) {
+  if ((NeedsAreas(query.kind) || query.kind == QueryKind::Near) && areas::Areas() != nullptr) {
+    areas::KeepEveryTile(*areas::Areas());
+  }
   if (query.kind == QueryKind::Find) HoldNamesInMemory();
-  if (query.kind == QueryKind::Near) {
+  if (query.kind == QueryKind::Near || query.kind == QueryKind::Where) {
     HoldNameRecordsInMemory();
     // The menu's own search reads the file as F3 and F4 do.
     if (!query.menuBox) HoldPointsInMemory();
@@ -100,7 +110,7 @@ Session StartQuery(const settings::CommandLine& line) {
     session.early = Answer{kFound, HelpText(), ""};
   } else if (query.kind == QueryKind::Version) {
     session.early = Answer{kFound, VersionText(), ""};
-  } else if (query.batch && query.kind == QueryKind::List) {
+  } else if (query.batch && Lists(query.kind)) {
     session.early = Complaint(kMalformed, settings::Phrase(settings::Say::UnexpectedWord, "-"));
   } else if (!towndb::ProvinceTablesIntact()) {
     // The queries' own tables: those of the provinces.
@@ -109,6 +119,11 @@ Session StartQuery(const settings::CommandLine& line) {
     // A missing data file is not "nothing found": the question was never asked.
     const std::string missing = OpenDataFiles();
     if (!missing.empty()) session.early = Complaint(kMalformed, missing);
+  }
+  if (!session.early && NeedsAreas(query.kind)) {
+    // As a missing town file: the question cannot be asked.
+    const std::string unavailable = AreasUnavailable();
+    if (!unavailable.empty()) session.early = Complaint(kMalformed, unavailable);
   }
   return session;
 }

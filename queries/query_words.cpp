@@ -24,6 +24,7 @@ constexpr QueryName kQueries[] = {
     {Word::Find, QueryKind::Find, 1, 0},         {Word::List, QueryKind::List, 1, 0},
     {Word::Near, QueryKind::Near, 1, 2},         {Word::Locator, QueryKind::Locator, 2, 2},
     {Word::Position, QueryKind::Position, 1, 1}, {Word::Distance, QueryKind::Distance, 2, 2},
+    {Word::Where, QueryKind::Where, 1, 2},       {Word::Square, QueryKind::Square, 1, 1},
     {Word::Adif, QueryKind::Adif, 1, 1},         {Word::Awards, QueryKind::Awards, 1, 1},
 };
 
@@ -184,8 +185,9 @@ QueryWords ReadQueryWords(const settings::CommandLine& line) {
     result.home = ReadHome(result.from, fault);
     if (!result.home) fail(fault.what, fault.first, fault.second);
     const bool takesHome = query->kind == QueryKind::Find || query->kind == QueryKind::List ||
-                           query->kind == QueryKind::Near || query->kind == QueryKind::Adif;
-    if (!takesHome) fail(Say::GoesWith, "--from", "--find, --list, --near, --adif");
+                           query->kind == QueryKind::Near || query->kind == QueryKind::Where ||
+                           query->kind == QueryKind::Adif;
+    if (!takesHome) fail(Say::GoesWith, "--from", "--find, --list, --near, --where, --adif");
   }
   if (!frontEndWord.empty()) fail(Say::UnexpectedWord, frontEndWord);
   if (menuBoxGiven && query->kind != QueryKind::Near) fail(Say::MenuBoxAlone);

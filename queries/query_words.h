@@ -12,7 +12,7 @@
 
 namespace queries {
 
-enum class QueryKind { None, Help, Version, Find, List, Near, Locator, Position, Distance, Adif, Awards };
+enum class QueryKind { None, Help, Version, Find, List, Near, Locator, Position, Distance, Where, Square, Adif, Awards };
 enum class Format { Text, Json, Csv };
 
 struct QueryWords {

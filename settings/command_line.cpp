@@ -5,7 +5,7 @@
 namespace settings {
 namespace {
 
-constexpr std::array<WordEntry, 30> kWords = {{
+constexpr std::array<WordEntry, 33> kWords = {{
     {"--headless", Word::Headless, Owner::FrontEnd, Takes::Nothing},
     {"--keys", Word::Keys, Owner::FrontEnd, Takes::Argument},
     {"--script", Word::Script, Owner::FrontEnd, Takes::Argument},
@@ -17,6 +17,7 @@ constexpr std::array<WordEntry, 30> kWords = {{
     {"--sixel", Word::Sixel, Owner::FrontEnd, Takes::Nothing},
     {"--no-sixel", Word::NoSixel, Owner::FrontEnd, Takes::Nothing},
     {"--geography", Word::Geography, Owner::Menu, Takes::Nothing},
+    {"--boundaries", Word::Boundaries, Owner::Menu, Takes::Nothing},
     {"--declutter", Word::Declutter, Owner::Menu, Takes::Nothing},
     {"--find", Word::Find, Owner::Query, Takes::Values},
     {"--list", Word::List, Owner::Query, Takes::Values},
@@ -24,6 +25,8 @@ constexpr std::array<WordEntry, 30> kWords = {{
     {"--locator", Word::Locator, Owner::Query, Takes::Values},
     {"--position", Word::Position, Owner::Query, Takes::Values},
     {"--distance", Word::Distance, Owner::Query, Takes::Values},
+    {"--where", Word::Where, Owner::Query, Takes::Values},
+    {"--square", Word::Square, Owner::Query, Takes::Values},
     {"--help", Word::Help, Owner::Query, Takes::Nothing},
     {"--version", Word::Version, Owner::Query, Takes::Nothing},
     {"--adif", Word::Adif, Owner::Query, Takes::Argument},

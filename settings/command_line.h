@@ -18,9 +18,9 @@ enum class Word : uint8_t {
   // The front ends.
   Headless, Keys, Script, SnapEach, SnapAspect, NoGraphics, Terminal, Window, Sixel, NoSixel,
   // The menu's.
-  Geography, Declutter,
+  Geography, Boundaries, Declutter,
   // The queries.
-  Find, List, Near, Locator, Position, Distance, Help, Version,
+  Find, List, Near, Locator, Position, Distance, Where, Square, Help, Version,
   // The radio logbooks.
   Adif, Awards,
   // What the queries take besides.

@@ -84,6 +84,8 @@ constexpr CatalogueEntry kCatalogue[] = {
      VERTICAL_LINE "               Dwellers:"},
     {MessageId::NoGeographyFile, "Geografia mancante", "G" E_ACUTE "ographie absente", "No geography file"},
     {MessageId::GeographyFileDamaged, "Geografia danneggiata", "G" E_ACUTE "ographie endommag" E_ACUTE "e", "Geography file damaged"},
+    {MessageId::NoBoundariesFile, "Confini mancanti", "Limites absentes", "No boundaries file"},
+    {MessageId::BoundariesFileDamaged, "Confini danneggiati", "Limites endommag" E_ACUTE "es", "Boundaries file damaged"},
 };
 
 // Each message at most once, in the order of the enumeration, from its
@@ -96,7 +98,7 @@ constexpr bool InStrictOrder() {
 }
 static_assert(InStrictOrder());
 static_assert(kCatalogue[0].id == MessageId::North);
-static_assert(kCatalogue[std::size(kCatalogue) - 1].id == MessageId::GeographyFileDamaged);
+static_assert(kCatalogue[std::size(kCatalogue) - 1].id == MessageId::BoundariesFileDamaged);
 
 }  // namespace
 

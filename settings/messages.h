@@ -47,6 +47,8 @@ enum class MessageId : uint8_t {
   PopulationLabel = 44,
   NoGeographyFile = 45,
   GeographyFileDamaged = 46,
+  NoBoundariesFile = 47,
+  BoundariesFileDamaged = 48,
 };
 
 // The text of a message (code page 437) in the language of CountryCode;

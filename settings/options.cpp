@@ -77,6 +77,7 @@ void ParseOptions() {
   Current().AdapterName = "auto";
   Notices().clear();
   Current().GeographyLayer = false;
+  Current().BoundariesLayer = false;
   Current().DeclutterNames = false;
   Current().ShowLocalities = true;
   bool afterEnd = false;
@@ -92,6 +93,7 @@ void ParseOptions() {
     if (const WordEntry* entry = FindWord(word); entry != nullptr && entry->owner == Owner::Menu) {
       if (entry->word == Word::Geography) Current().GeographyLayer = true;
       if (entry->word == Word::Declutter) Current().DeclutterNames = true;
+      if (entry->word == Word::Boundaries) Current().BoundariesLayer = true;
       continue;
     }
     if (word.starts_with("--")) continue;  // the program's other words, read by the command line's table

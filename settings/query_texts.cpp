@@ -82,8 +82,28 @@ std::string LabelText(Label label) {
       return InLanguage({"Dalla stazione:", "Depuis la station :", "From home:"});
     case Label::EarthRadius:
       return InLanguage({"Raggio terrestre:", "Rayon terrestre:", "Earth radius:"});
+    case Label::Point:
+      return InLanguage({"Punto:", "Point:", "Point:"});
     case Label::Comune:
       return InLanguage({"Comune:", "Commune:", "Comune:"});
+    case Label::IstatCode:
+      return InLanguage({"Codice ISTAT:", "Code ISTAT:", "ISTAT code:"});
+    case Label::NearestSeat:
+      return InLanguage({"Sede comunale pi\xC3\xB9 vicina:", "Chef-lieu le plus proche:", "Nearest seat:"});
+    case Label::InComune:
+      return InLanguage({"Nel comune:", "Dans la commune:", "In comune:"});
+    case Label::Square:
+      return InLanguage({"Quadrato:", "Carr\xC3\xA9:", "Square:"});
+    case Label::CellArea:
+      return InLanguage({"Superficie:", "Surface:", "Area:"});
+    case Label::Provinces:
+      return InLanguage({"Province:", "Provinces:", "Provinces:"});
+    case Label::Comuni:
+      return InLanguage({"Comuni:", "Communes:", "Comuni:"});
+    case Label::Sea:
+      return InLanguage({"Mare:", "Mer:", "Sea:"});
+    case Label::Abroad:
+      return InLanguage({"Estero:", "\xC3\x89tranger:", "Abroad:"});
   }
   return "";
 }
@@ -243,6 +263,39 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
     case Say::UnusableFile:
       pattern = InLanguage({"non posso usare il %1 (%2)", "impossible d'utiliser le %1 (%2)", "cannot use the %1 (%2)"});
       break;
+    case Say::OffTheCoast:
+      pattern = InLanguage({"in mare a %1 km dalla costa di %2", "en mer \xC3\xA0 %1 km de la c\xC3\xB4te de %2",
+                            "%1 km off the coast of %2"});
+      break;
+    case Say::AbroadFrom:
+      pattern = InLanguage({"all'estero a %1 km dal confine di %2", "\xC3\xA0 l'\xC3\xA9tranger \xC3\xA0 %1 km de la limite de %2",
+                            "abroad, %1 km from the border of %2"});
+      break;
+    case Say::BeyondAreas:
+      pattern = InLanguage({"nessun comune in %1: il file delle aree copre %2",
+                            "aucune commune en %1 : le fichier des aires couvre %2",
+                            "no comune at %1: the area file covers %2"});
+      break;
+    case Say::CoversNoComune:
+      pattern = InLanguage({"%1 non copre alcun comune (%2)", "%1 ne couvre aucune commune (%2)",
+                            "%1 covers no comune (%2)"});
+      break;
+    case Say::AnotherComune:
+      pattern = InLanguage({"un altro comune", "une autre commune", "another comune"});
+      break;
+    case Say::AreaFileMissing:
+      pattern = InLanguage({"manca il file delle aree: %1", "le fichier des aires manque : %1",
+                            "the area file is missing: %1"});
+      break;
+    case Say::AreaFileDamaged:
+      pattern = InLanguage({"il file delle aree \xC3\xA8 danneggiato: %1", "le fichier des aires est endommag\xC3\xA9 : %1",
+                            "the area file is damaged: %1"});
+      break;
+    case Say::ComuneNotTold:
+      pattern = InLanguage({"il comune del punto non \xC3\xA8 indicato: %1",
+                            "la commune du point n'est pas indiqu\xC3\xA9" "e : %1",
+                            "the comune the point lies in is not told: %1"});
+      break;
   }
   // One pass over the pattern: a %1, %2 or %3 inside the texts given stays.
   std::string text;
@@ -279,6 +332,11 @@ std::string WhatWordNeeds(Word word) {
       return InLanguage({"un locator", "un locator", "a locator"});
     case Word::Distance:
       return InLanguage({"due locator", "deux locators", "two locators"});
+    case Word::Where:
+      return InLanguage({"un locator, o una latitudine e una longitudine", "un locator, ou une latitude et une longitude",
+                         "a locator, or a latitude and a longitude"});
+    case Word::Square:
+      return InLanguage({"un locator", "un locator", "a locator"});
     case Word::Keys:
       return InLanguage({"uno script di tasti", "un script de touches", "a script of keys"});
     case Word::Script:

@@ -21,6 +21,8 @@ enum class Label : uint8_t {
   Kind, Near, Distance, Bearing, ReverseBearing, From, To, CentreLatitude, CentreLongitude, EarthRadius, FromHome,
   // Where an entry is today.
   Comune,
+  // The areas' queries.
+  Point, IstatCode, NearestSeat, InComune, Square, CellArea, Provinces, Comuni, Sea, Abroad,
 };
 std::string LabelText(Label label);  // ending in ':'
 std::string KindName(uint8_t entryKind);
@@ -32,6 +34,9 @@ enum class Say : uint8_t {
   MenuBoxLocator, PrecisionAlone, PrecisionValue, BatchAlone, DamagedTables, MissingFile, WriteError,
   BatchLineTooLong, ReadAsWindows1252, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue,
   TodayFileWord, UnusableFile, ChooseOne, ChooseByName, OneOrOther, GoesWith,
+  // The areas' queries.
+  OffTheCoast, AbroadFrom, BeyondAreas, CoversNoComune, AnotherComune, AreaFileMissing, AreaFileDamaged,
+  ComuneNotTold,
 };
 std::string Phrase(Say what, const std::string& first = {}, const std::string& second = {},
                    const std::string& third = {});

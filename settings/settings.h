@@ -14,6 +14,7 @@ struct Settings {
   bool MouseEnabled = true;
   uint8_t EntrySet = 0;            // 0 or 1
   bool GeographyLayer = false;     // coasts and borders on the maps (the map's G, --geography)
+  bool BoundariesLayer = false;    // the borders of the provinces and comuni (the map's B, --boundaries)
   bool DeclutterNames = false;     // names in order of importance, none over another (the map's N, --declutter)
   bool ShowLocalities = true;      // the names of kinds 6 to 8 on the maps (the map's H)
 };

@@ -40,6 +40,8 @@ headless_outputs=(
   docs/guide-dotmap-geography.png
   docs/guide-names-jn70.png docs/guide-names-jn70-decluttered.png
   docs/map-cga-names-jn70.png docs/map-cga-names-jn70-decluttered.png
+  docs/guide-borders-jn61.png docs/map-ega-jn61-borders.png docs/map-cga-jn61-borders.png
+  docs/map-herc-jn61-borders.png
   packaging/bruvex.png
   docs/text-screen.png docs/graphics-test.png
 )
@@ -113,6 +115,14 @@ shoot /V/EN/NM --geography 'F7 snap:'"$docs"'/guide-dotmap-geography.png Esc Esc
 # CGA at 4:3.
 shoot /V/EN/NM 'Tab "JN70DU" F10 "xxxxxx" snap:'"$docs"'/guide-names-jn70.png "n" "g" snap:'"$docs"'/guide-names-jn70-decluttered.png Esc Esc'
 shoot /C/EN/NM --snap-aspect 'Tab "JN70DU" F10 "xxxxxx" snap:'"$docs"'/map-cga-names-jn70.png "n" "g" snap:'"$docs"'/map-cga-names-jn70-decluttered.png Esc Esc'
+
+# The boundaries (B) with the geography: the border of the provinces of Roma
+# and Latina between Ardea and Aprilia, and the comuni around it (JN61GO, as
+# the map opens), on each adapter.
+shoot /V/EN/NM --geography --boundaries 'Tab "JN61GO" F10 snap:'"$docs"'/guide-borders-jn61.png Esc Esc'
+for adapter in E:ega C:cga H:herc; do
+  shoot "/${adapter%%:*}/EN/NM" --snap-aspect --geography --boundaries 'Tab "JN61GO" F10 snap:'"$docs"'/map-'"${adapter##*:}"'-jn61-borders.png Esc Esc'
+done
 
 # The icon: Italy cut out of the dot map and shrunk to 48 by 48 pixels, a
 # pixel lit when any dot falls in it (Python's standard library only).

@@ -64,6 +64,12 @@ done
 run "geo-toggle" "/EN" 'Tab "JN61FV" F10 "g" Esc Esc'
 run "map-wrong" "/EN" 'F10 Tab "zz" F10 F9 Esc'
 run "map-none" "/EN --no-graphics" 'Tab "JN61FV" F10 Enter F7 "x" Esc'
+# The borders of the provinces and comuni (B), on each adapter.
+for adapter in /V /E /C /H; do
+  a=${adapter#/}
+  run "bounds-$a" "/EN$adapter --boundaries" "Tab \"JN61GO\" F10 snap:$out/bounds-$a-0.png \"x\" snap:$out/bounds-$a-1.png \"g\" snap:$out/bounds-$a-2.png \"b\" snap:$out/bounds-$a-3.png Esc Esc"
+done
+run "bounds-toggle" "/IT" 'Tab "JN61GO" F10 "b" "B" Esc Esc'
 # The queries, one a line of words as a shell reads them.
 query() {  # query NAME WORDS [STDIN]
   local name=$1 words=$2 input=${3-}
@@ -133,6 +139,20 @@ done <<'QUERIES'
 --help /FR
 -h
 --find roma --headless
+--where 41.8902 12.4922
+--where JN61FV --json
+--where 39.2430 9.1670 --csv /IT
+--where 40.77 12.94
+--where 43.9356 12.4473 /FR
+--where 50 0
+--where JN61F
+--square JN61FV
+--square JN61 --csv
+--square jn61go --json /IT
+--square JN47
+--square IO91
+--square -
+--near 39.2430 9.1670 --json
 QUERIES
 n=0
 while IFS='|' read -r words input; do
@@ -148,5 +168,7 @@ done <<'BATCHES'
 --position - --json|JN61FV\nJN45\nxx\n
 --distance - --csv|JN61 JN45\nJN61FV JN45ML\nJN61\n
 --list -|san gio\nforl\n
+--where -|JN61FV\n40.77 12.94\nzz\n\n39.243 9.167\n
+--where - --json|JN61FV\n40.77 12.94\nzz\n
 BATCHES
 echo "recorded in $out: $(ls "$out" | wc -l) files"

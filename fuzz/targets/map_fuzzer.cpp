@@ -1,7 +1,7 @@
 // The maps from small data, driven through the menu's command loop: F10 (by
 // locator), F9 (by coordinates) and F7 (the dot map), their keys for zoom,
-// pan, labels, dots, the layer, the names and the localities and the next
-// map, on every adapter.
+// pan, labels, dots, the layers (G, B), the names and the localities and the
+// next map, on every adapter.
 // Input: byte 0 the adapter (bits 0-1), the geography layer (bit 2), the
 // mouse (bit 3) and the names decluttered (bit 4); byte 1 the place typed
 // into the locator and coordinate fields; every further byte one key.
@@ -26,7 +26,7 @@ constexpr pc::KeyStroke kKeys[] = {
     {0, 0x44},   {0, 0x43},   {0, 0x41},   {27, 0x01},  {13, 0x1C},  {9, 0x0F},   {'+', 0x4E}, {'-', 0x4A},
     {'z', 0x2C}, {'x', 0x2D}, {'l', 0x26}, {'d', 0x20}, {'p', 0x19}, {'g', 0x22}, {0, 0x48},   {0, 0x50},
     {0, 0x4B},   {0, 0x4D},   {0, 0x49},   {0, 0x51},   {0, 0x47},   {0, 0x4F},   {8, 0x0E},   {0, 0x3B},
-    {'n', 0x31}, {'h', 0x23},
+    {'n', 0x31}, {'h', 0x23}, {'b', 0x30},
 };
 constexpr char kCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
 constexpr const char* kAdapters[] = {"CGA", "EGA", "HERCULES", "VGA"};

@@ -3,14 +3,18 @@
 // Input: a mode byte, then the words split at NUL bytes (with batch mode,
 // the rest is standard input after the query's words); a second pass gives
 // the bytes as an entry's name to the text, JSON and CSV writers.
-//   mode bits 0-2 the query, 3-4 the format, 5 batch, 6 --menu-box or
+//   mode bits 0-2 the query, 3-4 the format (3: text, and the query one of
+//   the areas': --where, or --square for bit 0), 5 batch, 6 --menu-box or
 //   --precision 10, 7 /IT or /FR.
+// The data directory holds a small area file (the province of Trieste) of
+// the areas fuzzer's corpus.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,11 @@ void MakeData() {
     __builtin_trap();
   std::ofstream(directory / today::kTodayFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(todayImage.data()), static_cast<std::streamsize>(todayImage.size()));
+  // The corpus entry is the areas fuzzer's 8 bytes of choices, then the file.
+  std::ifstream area(BRUVEX_FUZZ_AREA_FILE, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(area)), std::istreambuf_iterator<char>());
+  if (bytes.size() <= 8) __builtin_trap();
+  std::ofstream(directory / "bruvex.are", std::ios::binary).write(bytes.data() + 8, static_cast<std::streamsize>(bytes.size() - 8));
   std::filesystem::current_path(directory);
 }
 
@@ -149,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* const kQueries[8] = {"--find", "--list", "--near", "--locator",
                                           "--position", "--distance", "--version", ""};
   std::vector<std::string> words;
-  if (kQueries[mode & 7][0] != '\0') words.push_back(kQueries[mode & 7]);
+  if ((mode >> 3 & 3) == 3) words.push_back((mode & 1) ? "--square" : "--where");
+  else if (kQueries[mode & 7][0] != '\0') words.push_back(kQueries[mode & 7]);
   std::string input;
   if (mode & 0x20) {
     words.push_back("-");

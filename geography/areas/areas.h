@@ -7,11 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "geo/locator.h"
 
 namespace areas {
 
@@ -83,10 +84,8 @@ struct DegreeBox {
   double north = 0;
   double east = 0;
 };
-// The cell of a locator of 4 to 12 characters (field, square, subsquare,
-// extended square, extended subsquare, a last pair of digits), either
-// case; nothing when it is not one.
-std::optional<DegreeBox> LocatorCell(std::string_view locator);
+// The box of a locator's cell, as geo::ReadLocator reads it.
+DegreeBox BoxOfCell(const geo::LocatorCell& cell);
 
 // One tile decoded.
 struct Piece {
@@ -106,7 +105,8 @@ struct TileContent {
 bool DecodeTile(const uint8_t* bytes, size_t size, const Level& level, size_t tile, uint32_t regionLimit,
                 TileContent& content, std::string& fault);
 
-// Reads tiles through a small cache of decoded ones.
+// Reads tiles through a cache of decoded ones: a small one, or for a batch
+// of many lookups one that holds every tile it has read.
 struct AreaReader {
   ByteSource source;
   AreaIndex index;
@@ -115,12 +115,15 @@ struct AreaReader {
     uint64_t used = 0;
     TileContent content;
   };
+  size_t cacheCapacity = 96;  // tiles
   std::vector<Cached> cache;
-  std::unordered_map<uint32_t, size_t> cached;  // key to its place in cache
-  size_t cachedTiles = 96;  // the most tiles held decoded; a long run over the whole country may hold them all
+  std::unordered_map<uint32_t, size_t> slots;  // a tile's place in cache; checked against its key
   uint64_t clock = 0;
   uint64_t bytesRead = 0;  // for the benchmarks
 };
+// A cache of every tile of the file, however many are read; called
+// between lookups (the cache may move).
+void KeepEveryTile(AreaReader& reader);
 // The tile's content, or nullptr with the reason in fault.
 const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::string& fault);
 

@@ -65,34 +65,4 @@ bool BordersInWindow(AreaReader& reader, const DegreeBox& window, double gridUni
   return true;
 }
 
-std::optional<DegreeBox> LocatorCell(std::string_view locator) {
-  // Each pair: its first character, how many it may be, the cell's size.
-  struct Pair {
-    char first;
-    int count;
-    double width, height;  // degrees
-  };
-  static constexpr Pair kPairs[6] = {
-      {'A', 18, 20, 10},           {'0', 10, 2, 1},
-      {'A', 24, 2.0 / 24, 1.0 / 24}, {'0', 10, 2.0 / 240, 1.0 / 240},
-      {'A', 24, 2.0 / 5760, 1.0 / 5760}, {'0', 10, 2.0 / 57600, 1.0 / 57600},
-  };
-  if (locator.size() < 4 || locator.size() > 12 || locator.size() % 2 != 0) return std::nullopt;
-  DegreeBox cell{-90, -180, 0, 0};
-  double width = 0, height = 0;
-  for (size_t pair = 0; pair * 2 < locator.size(); ++pair) {
-    const Pair& p = kPairs[pair];
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    const int x = upper(locator[pair * 2]) - p.first, y = upper(locator[pair * 2 + 1]) - p.first;
-    if (x < 0 || x >= p.count || y < 0 || y >= p.count) return std::nullopt;
-    cell.west += x * p.width;
-    cell.south += y * p.height;
-    width = p.width;
-    height = p.height;
-  }
-  cell.east = cell.west + width;
-  cell.north = cell.south + height;
-  return cell;
-}
-
 }  // namespace areas

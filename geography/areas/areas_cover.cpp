@@ -135,6 +135,11 @@ void LargestRemainder(std::vector<Item>& items, double total, int target) {
 
 }  // namespace
 
+DegreeBox BoxOfCell(const geo::LocatorCell& cell) {
+  return {cell.southSeconds / 3600.0, cell.westSeconds / 3600.0, (cell.southSeconds + cell.heightSeconds) / 3600.0,
+          (cell.westSeconds + cell.widthSeconds) / 3600.0};
+}
+
 bool CoverOfCell(AreaReader& reader, const DegreeBox& cell, Cover& cover, std::string& fault) {
   cover = Cover{};
   const Level& level = reader.index.levels[0];

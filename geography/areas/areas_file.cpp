@@ -65,7 +65,7 @@ void MarkAreasDamaged(const std::string& why) {
   a.fault = a.path + ": " + why;
   a.reader.index = AreaIndex{};
   a.reader.cache.clear();
-  a.reader.cached.clear();
+  a.reader.slots.clear();
   a.availability = Availability::Damaged;
 }
 

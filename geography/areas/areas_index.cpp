@@ -218,18 +218,21 @@ bool DecodeTile(const uint8_t* bytes, size_t size, const Level& level, size_t ti
   return true;
 }
 
+void KeepEveryTile(AreaReader& reader) {
+  size_t tiles = 0;
+  for (const Level& level : reader.index.levels) tiles += level.tiles.size();
+  reader.cacheCapacity = std::max(reader.cacheCapacity, tiles);
+}
+
 const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::string& fault) {
   const uint32_t key = static_cast<uint32_t>(level << 24 | tile);
   ++reader.clock;
-  if (const auto held = reader.cached.find(key); held != reader.cached.end()) {
-    // A cache emptied by hand leaves the key's place behind it.
-    if (held->second < reader.cache.size() && reader.cache[held->second].key == key &&
-        reader.cache[held->second].used != 0) {
-      AreaReader::Cached& c = reader.cache[held->second];
+  if (auto found = reader.slots.find(key); found != reader.slots.end() && found->second < reader.cache.size()) {
+    AreaReader::Cached& c = reader.cache[found->second];
+    if (c.key == key && c.used != 0) {
       c.used = reader.clock;
       return &c.content;
     }
-    reader.cached.erase(held);
   }
   const Level& l = reader.index.levels[level];
   const TileEntry& entry = l.tiles[tile];
@@ -239,21 +242,26 @@ const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::
     return nullptr;
   reader.bytesRead += block.size();
   AreaReader::Cached* slot = nullptr;
-  const size_t most = std::max<size_t>(reader.cachedTiles, 1);
-  if (reader.cache.size() < most) {
-    reader.cache.reserve(most);  // the tiles handed out stay where they are
+  if (reader.cache.size() < reader.cacheCapacity) {
+    // The tiles handed out stay where they are while the cache grows.
+    if (reader.cache.capacity() < reader.cacheCapacity) {
+      std::vector<AreaReader::Cached> grown;
+      grown.reserve(reader.cacheCapacity);
+      for (AreaReader::Cached& c : reader.cache) grown.push_back(std::move(c));
+      reader.cache.swap(grown);
+    }
     slot = &reader.cache.emplace_back();
   } else {
     slot = &*std::min_element(reader.cache.begin(), reader.cache.end(),
                               [](const auto& a, const auto& b) { return a.used < b.used; });
-    reader.cached.erase(slot->key);
+    reader.slots.erase(slot->key);
   }
   slot->used = 0;
   if (!DecodeTile(block.data(), block.size(), l, tile, reader.index.AbroadRegion(), slot->content, fault))
     return nullptr;
   slot->key = key;
   slot->used = reader.clock;
-  reader.cached[key] = static_cast<size_t>(slot - reader.cache.data());
+  reader.slots[key] = static_cast<size_t>(slot - reader.cache.data());
   return &slot->content;
 }
 

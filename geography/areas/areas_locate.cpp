@@ -56,6 +56,16 @@ double SegmentDistanceMetres(double px, double py, GridPoint a, GridPoint b, dou
   return std::hypot(ax + t * dx, ay + t * dy);
 }
 
+// The distance from the point to the box of tile (row, column), by the
+// measure SegmentDistanceMetres takes.
+double BoxDistanceMetres(double px, double py, const Level& level, int64_t row, int64_t column, double kx, double ky) {
+  const double west = level.originX + double(level.tileSide) * column, east = west + level.tileSide;
+  const double south = level.originY + double(level.tileSide) * row, north = south + level.tileSide;
+  const double dx = px < west ? west - px : px > east ? px - east : 0;
+  const double dy = py < south ? south - py : py > north ? py - north : 0;
+  return std::hypot(dx * kx, dy * ky);
+}
+
 // The comune whose border is nearest: tiles ring by ring outward until no
 // tile farther out can hold a nearer border.
 bool FindNearest(AreaReader& reader, double latitude, double longitude, Place& place, std::string& fault) {
@@ -75,6 +85,9 @@ bool FindNearest(AreaReader& reader, double latitude, double longitude, Place& p
       for (int64_t c = column - ring; c <= column + ring; ++c) {
         if (std::max(std::llabs(r - row), std::llabs(c - column)) != ring) continue;
         if (r < 0 || c < 0 || r >= level.rows || c >= level.columns) continue;
+        // An edge's nearest point lies in a tile the edge touches, and no
+        // nearer than that tile's box: a tile farther than the best is passed.
+        if (BoxDistanceMetres(px, py, level, r, c, kx, ky) > best) continue;
         const TileContent* content = ReadTile(reader, 0, static_cast<size_t>(r * level.columns + c), fault);
         if (content == nullptr) return false;
         for (const Piece& piece : content->pieces) {

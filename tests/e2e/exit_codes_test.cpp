@@ -38,6 +38,12 @@ class ExitCodes : public ::testing::TestWithParam<ExitCase> {
     fs::copy_file(data / "bruvex.xxx", scratch_ / "names-only" / "bruvex.xxx");
     std::ofstream(scratch_ / "one-record" / "bruvex.xxx", std::ios::binary) << std::string(40, 'x');
     fs::copy_file(data / "bruvex.yyy", scratch_ / "one-record" / "bruvex.yyy");
+    // The town files without the area file, and with a damaged one.
+    for (const char* folder : {"no-areas", "damaged-areas"}) {
+      fs::create_directories(scratch_ / folder);
+      for (const char* file : {"bruvex.xxx", "bruvex.yyy", "bruvex.ita"}) fs::copy_file(data / file, scratch_ / folder / file);
+    }
+    std::ofstream(scratch_ / "damaged-areas" / "bruvex.are", std::ios::binary) << std::string(4096, 'x');
     // Scripts of 600 KiB each: one is allowed, two are more than 1 MiB in all.
     std::ofstream(scratch_ / "script.txt") << std::string(600 * 1024, ' ');
     // The program with a letter of its province table changed: its own
@@ -94,6 +100,8 @@ const ExitCase kCases[] = {
     {"0 a batch of answers, blank lines and comments", "printf '\\n# towns\\nroma\\n' | @B --find - >/dev/null", 0, ""},
     {"1 nothing found", "@B --find nowhere", 1, "Town not found!"},
     {"1 nothing found in a batch", "printf 'roma\\nnowhere\\n' | @B --find - >/dev/null", 1, ""},
+    {"1 a point at sea", "@B --where 40.77 12.94", 1, "12.3 km off the coast of PONZA (LT)"},
+    {"1 a square of no comune", "@B --square JN50", 1, "JN50 covers no comune"},
     {"1 the option list", "@B /? </dev/null >/dev/null", 1, ""},
     {"1 the menu without its names file", "cd @S/empty && PATH=/nonexistent APPEND= @B --keys Esc >/dev/null", 1,
      "cannot find the names file bruvex.xxx"},
@@ -104,6 +112,10 @@ const ExitCase kCases[] = {
     {"2 a batch line longer than 64 KiB", "head -c 70000 /dev/zero | tr '\\\\0' x | @B --find - >/dev/null", 2, ""},
     {"2 a query without its data files", "cd @S/empty && PATH=/nonexistent APPEND= @B --find roma", 2,
      "cannot find the names file bruvex.xxx"},
+    {"2 the area file missing", "cd @S/no-areas && PATH=/nonexistent APPEND= @B --where 41.9 12.5", 2,
+     "the area file is missing"},
+    {"2 the area file damaged", "cd @S/damaged-areas && PATH=/nonexistent APPEND= @B --square JN61", 2,
+     "the area file is damaged"},
     {"2 the menu without its points file", "cd @S/names-only && PATH=/nonexistent APPEND= @B --keys Esc >/dev/null", 2,
      "cannot find the points file bruvex.yyy"},
     {"2 a malformed script", "@B --keys bogus", 2, "script: unknown word 'bogus'"},

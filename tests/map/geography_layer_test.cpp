@@ -350,10 +350,12 @@ TEST_F(GeographyTest, TwoColourAdaptersTellTheLinesApartByTheirPatterns) {
     EXPECT_TRUE(s.ditherWater);
     EXPECT_EQ(s.colours.shore, 1);
     EXPECT_EQ(s.colours.waterFill, 1);
-    const uint16_t patterns[] = {s.shorePattern, s.riverPattern, s.borderPattern};
-    for (size_t i = 0; i < 3; ++i) {
+    const uint16_t patterns[] = {s.shorePattern, s.riverPattern, s.borderPattern, s.provinceBorderPattern,
+                                 s.comuneBorderPattern};
+    for (size_t i = 0; i < std::size(patterns); ++i) {
       EXPECT_EQ(rotations(patterns[i]).count(grid), 0u) << i;
-      for (size_t j = i + 1; j < 3; ++j) EXPECT_EQ(rotations(patterns[i]).count(patterns[j]), 0u) << i << " " << j;
+      for (size_t j = i + 1; j < std::size(patterns); ++j)
+        EXPECT_EQ(rotations(patterns[i]).count(patterns[j]), 0u) << i << " " << j;
     }
     // Rivers are sparser than shores, borders dashed.
     EXPECT_LT(std::popcount(s.riverPattern), std::popcount(s.shorePattern));

@@ -82,16 +82,26 @@ TEST_F(LayerPalette, EveryLayerColourKeepsItsContrastOnEveryBackgroundAndAdapter
         const double national = Contrast(Shown(c.nationalBorder), land);
         if (reachable) {
           EXPECT_GE(national, 3.0) << where;
-          EXPECT_GE(Contrast(Shown(c.provinceBorder), land), 2.8) << where;
         } else {
           EXPECT_GE(national, 2.5) << where;
         }
+        // The province border takes 2.8:1 where a colour the other lines
+        // left free reaches it, else 2:1.
+        bool provinceReachable = false;
+        for (int other = 1; other < 16; ++other) {
+          const bool free = other != text && other != background && other != c.nationalBorder &&
+                            other != c.shore && other != c.waterFill && other != c.grid;
+          provinceReachable = provinceReachable || (free && Contrast(Shown(other), land) >= 2.8);
+        }
+        EXPECT_GE(Contrast(Shown(c.provinceBorder), land), provinceReachable ? 2.8 : 2.0) << where;
         EXPECT_GE(Contrast(Shown(c.nationalBorder), water), 3.0) << where << ": the border across a lake";
         EXPECT_LE(Contrast(Shown(c.grid), land), national) << where << ": the grid outshines the border";
         EXPECT_LE(Contrast(Shown(c.river), land), Contrast(Shown(c.shore), land)) << where << ": river";
         EXPECT_GE(Contrast(Shown(c.waterFill), land), 1.25) << where;
         std::set<int> apart = {c.nationalBorder, c.shore, c.waterFill, c.grid};
         EXPECT_EQ(apart.size(), 4u) << where << ": border, shore, water and grid in four colours";
+        apart.insert({c.provinceBorder, c.comuneBorder});
+        EXPECT_EQ(apart.size(), 6u) << where << ": the province and comune borders in colours of their own";
         const pc::Rgb ink = Shown(text);
         if (Contrast(ink, land) >= 4.5 && !dimOnWater.count({background, text})) {
           EXPECT_GE(Contrast(ink, water), 3.0) << where << ": the names on the water";

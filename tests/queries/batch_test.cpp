@@ -95,7 +95,7 @@ TEST(Batch, FindAnswersEveryNameAsItsOwnQueryDoes) {
   ExpectBatchLikeSingles({"--find"}, lines);
 }
 
-TEST(Batch, NearPositionLocatorAndDistanceAnswerAsSingles) {
+TEST(Batch, NearWherePositionLocatorAndDistanceAnswerAsSingles) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> north(36.0, 47.0), east(6.5, 18.5);
   std::vector<std::vector<std::string>> near, locator;
@@ -110,6 +110,8 @@ TEST(Batch, NearPositionLocatorAndDistanceAnswerAsSingles) {
   near.push_back({"north", "east"});
   ExpectBatchLikeSingles({"--near"}, near);
   ExpectBatchLikeSingles({"--near", "--menu-box"}, near);
+  // The batch holds the points and the tiles in memory; a single query reads the files.
+  ExpectBatchLikeSingles({"--where"}, near);
   ExpectBatchLikeSingles({"--locator", "--precision", "10"}, locator);
   ExpectBatchLikeSingles({"--position"}, {{"JN61"}, {"jn61fv"}, {"JN61FV12"}, {"JN61FV12AB"}, {"JN61F"}});
   ExpectBatchLikeSingles({"--distance"}, {{"JN61FV", "JN45ML"}, {"jn61", "RR99xx"}, {"JN61FV", "JN45M"}});

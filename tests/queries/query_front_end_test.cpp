@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrontEndCase{{"--find", "-", "--json", "--from", "JN61FV"}, 0,
                      {"\"fromBearingDegrees\":99.3}\n{\"input\":\"# towns\",\"status\":\"skipped\",\"error\":null,\"encoding\":\"utf-8\"}\n"},
                      {}, "roma\n# towns\n"},
-        FrontEndCase{{"--near", "-", "--from", "JN45OL", "/IT"}, 0, {"2,1 km  99,3°  477,8 km 145,4°\n#x\n"}, {}, "JN61FV\n#x\n"},
+        FrontEndCase{{"--near", "-", "--from", "JN45OL", "/IT"}, 0, {"2,1 km  99,3°  Roma (RM)  477,8 km 145,4°\n#x\n"}, {}, "JN61FV\n#x\n"},
         FrontEndCase{{"--position", "JN61FV1"}, 2, {}, {"'JN61FV1' is not a locator (4, 6, 8, 10 or 12 characters"}},
         FrontEndCase{{"--locator", "41.9", "12.5"}, 0, {"JN61GV\n"}, {}},
         FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "8"}, 0, {"JN61GV06\n"}, {}},

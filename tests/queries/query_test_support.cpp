@@ -106,9 +106,9 @@ struct JsonReader {
     Blanks();
     if (at < text.size() && text[at] == '"') return String(out);
     const size_t start = at;
-    while (at < text.size() && std::string_view("-+.0123456789eEnul").find(text[at]) != std::string_view::npos) ++at;
+    while (at < text.size() && std::string_view("-+.0123456789eEnultrfas").find(text[at]) != std::string_view::npos) ++at;
     out = text.substr(start, at - start);
-    if (out == "null") return true;
+    if (out == "null" || out == "true" || out == "false") return true;
     char* end = nullptr;
     std::strtod(out.c_str(), &end);
     return !out.empty() && end == out.c_str() + out.size();

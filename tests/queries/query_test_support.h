@@ -21,7 +21,7 @@ using Row = std::map<std::string, std::string>;
 std::vector<Row> ReadCsv(const std::string& text);
 
 // A JSON object of scalars, or an array of them; strings unescaped, other
-// values as written. False when the text is not such JSON.
+// values (numbers, true, false, null) as written. False when the text is not such JSON.
 bool ReadJson(const std::string& text, std::vector<Row>& rows);
 
 // The lines of a text.

@@ -40,7 +40,8 @@ constexpr Place kPlaces[] = {
     {Id::FrenchOption, kScreenLine}, {Id::EnglishOption, kScreenLine}, {Id::TextColourOption, kScreenLine},
     {Id::BackgroundColourOption, kScreenLine}, {Id::NoMouseOption, kScreenLine}, {Id::AreaLabel, 42},
     {Id::AltitudeLabel, 42}, {Id::PopulationLabel, 42}, {Id::NoGeographyFile, kScreenLine},
-    {Id::GeographyFileDamaged, kScreenLine},
+    {Id::GeographyFileDamaged, kScreenLine}, {Id::NoBoundariesFile, kScreenLine},
+    {Id::BoundariesFileDamaged, kScreenLine},
 };
 
 size_t RoomOf(forms::FieldNumber field) { return field == kScreenLine ? 80 : forms::ReadField(field).size(); }
@@ -136,7 +137,7 @@ TEST_F(Messages, TitleIsTheSameInEveryLanguage) {
 }
 
 TEST_F(Messages, IdsOutsideTheCatalogueAreEmpty) {
-  for (int id : {0, 35, 36, 40, 41, 47, 100, 255}) {
+  for (int id : {0, 35, 36, 40, 41, 49, 100, 255}) {
     EXPECT_EQ(Text(39, static_cast<settings::MessageId>(id)), "") << id;
     EXPECT_EQ(Text(1, static_cast<settings::MessageId>(id)), "") << id;
   }

@@ -100,27 +100,38 @@ TEST_F(Options, WordsWithoutSlashAreNoticedAndQueriesAreNot) {
   EXPECT_TRUE(settings::OptionNotices().empty());
 }
 
-TEST_F(Options, TheMenusWordsStartTheMapsWithTheirGeographyOrTheirNamesDecluttered) {
+// --geography, --boundaries and --declutter start the maps with their layer
+// or their names on, each its own.
+TEST_F(Options, TheMenusWordsStartTheMapsWithTheirLayerOrTheirNamesDecluttered) {
   struct Case {
     const char* word;
     const char* upperCase;
     bool settings::Settings::*flag;
   };
-  for (const Case& c : {Case{"--geography", "--GEOGRAPHY", &settings::Settings::GeographyLayer},
-                        Case{"--declutter", "--DECLUTTER", &settings::Settings::DeclutterNames}}) {
+  const Case cases[] = {{"--geography", "--GEOGRAPHY", &settings::Settings::GeographyLayer},
+                        {"--boundaries", "--BOUNDARIES", &settings::Settings::BoundariesLayer},
+                        {"--declutter", "--DECLUTTER", &settings::Settings::DeclutterNames}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     settings::Current().*c.flag = true;
     Parse({"/V"});
     EXPECT_FALSE(settings::Current().*c.flag) << "off unless asked";
     Parse({"/EN", c.word, "/C"});
     EXPECT_TRUE(settings::Current().*c.flag);
+    for (const Case& other : cases) {
+      if (other.flag != c.flag) {
+        EXPECT_FALSE(settings::Current().*other.flag) << other.word << " stays off";
+      }
+    }
     EXPECT_EQ(settings::Current().AdapterName, "CGA") << "the options around it still count";
     EXPECT_TRUE(settings::OptionNotices().empty());
     Parse({c.upperCase});
     EXPECT_FALSE(settings::Current().*c.flag) << "the word is written in lower case, like the front ends' words";
   }
-  Parse({"/EN", "--declutter", "--geography"});
-  EXPECT_TRUE(settings::Current().GeographyLayer && settings::Current().DeclutterNames) << "both at once";
+  Parse({"/EN", "--declutter", "--boundaries", "--geography"});
+  EXPECT_TRUE(settings::Current().GeographyLayer && settings::Current().DeclutterNames &&
+              settings::Current().BoundariesLayer)
+      << "all at once";
   // The localities, which only the map's H leaves out, are shown at the
   // start of every run.
   settings::Current().ShowLocalities = false;
@@ -128,6 +139,7 @@ TEST_F(Options, TheMenusWordsStartTheMapsWithTheirGeographyOrTheirNamesDeclutter
   EXPECT_TRUE(settings::Current().ShowLocalities);
   settings::Current().GeographyLayer = false;
   settings::Current().DeclutterNames = false;
+  settings::Current().BoundariesLayer = false;
 }
 
 TEST_F(Options, QueryCountryTakesTheDosCountryCode) {

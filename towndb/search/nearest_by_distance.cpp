@@ -15,6 +15,9 @@ constexpr int64_t kStoredLimit = 65536;
 // The first band reaches this far north and south of the point; each next
 // one doubles it.
 constexpr int64_t kFirstHalfBand = 300;
+// The cosine of the northernmost stored latitude (35 degrees and 65535
+// seconds): no point of the data lies farther north.
+const double kLeastCosLatitude = std::cos((geo::kStoredLatitudeOrigin + 65535.0) / 3600.0 * std::numbers::pi / 180.0);
 
 double KmOfLatitudeSeconds(double seconds) {
   return seconds / 3600.0 * std::numbers::pi / 180.0 * geo::kEarthRadiusKm;
@@ -32,13 +35,27 @@ double SecondsEast(const towndb::PointRecord& point) { return point.longitude + 
 struct Target {
   double latitudeDegrees, longitudeDegrees;
   double latitudeRadians, cosLatitude;
+  bool (*takes)(towndb::EntryKind);
+  double storedLatitude, storedLongitude;  // seconds from the stored form's origin
 };
 
-Target TargetOf(double latitudeSeconds, double longitudeSeconds) {
-  Target target{latitudeSeconds / 3600.0, longitudeSeconds / 3600.0, 0, 0};
+Target TargetOf(double latitudeSeconds, double longitudeSeconds, bool (*takes)(towndb::EntryKind)) {
+  Target target{latitudeSeconds / 3600.0, longitudeSeconds / 3600.0, 0, 0, takes,
+                latitudeSeconds - geo::kStoredLatitudeOrigin, longitudeSeconds - geo::kStoredLongitudeOrigin};
   target.latitudeRadians = Radians(target.latitudeDegrees);
   target.cosLatitude = std::cos(target.latitudeRadians);
   return target;
+}
+
+// How far east or west, in arc-seconds, a candidate may lie and still be
+// as near as a haversine: beyond, cos(phi1) cos(phi2) sin^2(dLambda / 2)
+// alone exceeds it, with cos(phi2) no less than at the data's north and
+// sin x >= x - x^3 / 6 >= 5x / 6 for x <= 1.
+double LongitudeReachSeconds(const Target& target, double haversine) {
+  const double sine = std::sqrt(haversine / (target.cosLatitude * kLeastCosLatitude));
+  const double half = sine * 6 / 5;
+  if (!(half < 1)) return std::numeric_limits<double>::infinity();
+  return 2 * half * 180 / std::numbers::pi * 3600;
 }
 
 double Haversine(const Target& target, double latitudeRadians, double longitudeRadians, double cosLatitude) {
@@ -55,6 +72,10 @@ struct Best {
   double haversine = 0;
   double km = 0;
   uint32_t index = 0;
+  // How far north or south, and east or west, in stored seconds from the
+  // target a nearer candidate may lie (the file's search).
+  double northReach = 0;
+  double eastReach = 0;
 };
 
 // Of two at the same distance, the one earlier in the file.
@@ -74,9 +95,11 @@ uint32_t ReadBand(uint32_t index, int64_t to, const Target& target, Best& best) 
   while (!towndb::EndOfPoints()) {
     const towndb::PointRecord point = towndb::ReadNextPointRecord();
     if (point.latitude >= to) break;
-    // Nothing farther north or south than the best distance can be nearer.
-    const double northKm = KmOfLatitudeSeconds(std::fabs(SecondsNorth(point) - target.latitudeDegrees * 3600.0));
-    if (IsNearestKind(point.kind) && (!best.found || northKm <= best.km)) {
+    // Nothing farther north or south, or east or west, than the best
+    // distance can be nearer.
+    const bool inReach = !best.found || (std::fabs(point.latitude - target.storedLatitude) <= best.northReach &&
+                                         std::fabs(point.longitude - target.storedLongitude) <= best.eastReach);
+    if (inReach && target.takes(point.kind)) {
       const double latitude = LatitudeRadians(point);
       const double haversine = Haversine(target, latitude, LongitudeRadians(point), std::cos(latitude));
       if (Nearer(best, haversine, index)) {
@@ -87,6 +110,8 @@ uint32_t ReadBand(uint32_t index, int64_t to, const Target& target, Best& best) 
                                    SecondsEast(point) / 3600.0)
                       .km;
         best.index = index;
+        best.northReach = best.km / KmOfLatitudeSeconds(1);
+        best.eastReach = LongitudeReachSeconds(target, haversine);
       }
     }
     ++index;
@@ -174,6 +199,7 @@ struct TreeSearch {
 void ConsiderLeaf(TreeSearch& search, const PointTable::Node& leaf) {
   for (uint32_t i = leaf.first; i < leaf.end; ++i) {
     const PointTable::Candidate& candidate = search.table.candidates[i];
+    if (!search.target.takes(search.table.records[candidate.index].kind)) continue;
     // The chord is cheap; the haversine is what decides.
     if (search.best.found && SurelyFarther(ChordSquared(search.place, candidate.place), search.best.haversine)) continue;
     const double haversine = Haversine(search.target, candidate.latitudeRadians, candidate.longitudeRadians, candidate.cosLatitude);
@@ -219,12 +245,13 @@ double ChordSquared(const SpherePoint& a, const SpherePoint& b) {
   return x * x + y * y + z * z;
 }
 
-DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds) {
+DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds,
+                                    bool (*takes)(towndb::EntryKind)) {
   Best best;
   if (towndb::PointCount() == 0 || !std::isfinite(latitudeSeconds) || !std::isfinite(longitudeSeconds)) {
     return DistanceMatch{};
   }
-  const Target target = TargetOf(latitudeSeconds, longitudeSeconds);
+  const Target target = TargetOf(latitudeSeconds, longitudeSeconds, takes);
   const double stored = std::clamp(latitudeSeconds - geo::kStoredLatitudeOrigin, -1.0, static_cast<double>(kStoredLimit));
 
   // The covered band of stored latitudes, [south, north).
@@ -289,11 +316,12 @@ PointTable ReadPointTable() {
   return table;
 }
 
-DistanceMatch FindNearestByDistance(const PointTable& table, double latitudeSeconds, double longitudeSeconds) {
+DistanceMatch FindNearestByDistance(const PointTable& table, double latitudeSeconds, double longitudeSeconds,
+                                    bool (*takes)(towndb::EntryKind)) {
   if (table.candidates.empty() || !std::isfinite(latitudeSeconds) || !std::isfinite(longitudeSeconds)) {
     return DistanceMatch{};
   }
-  TreeSearch search{table, TargetOf(latitudeSeconds, longitudeSeconds), SpherePointOf(latitudeSeconds, longitudeSeconds), {}};
+  TreeSearch search{table, TargetOf(latitudeSeconds, longitudeSeconds, takes), SpherePointOf(latitudeSeconds, longitudeSeconds), {}};
   SearchTree(search, 0, BoxDistanceSquared(table.nodes[0], search.place));
   Best& best = search.best;
   if (best.found) {

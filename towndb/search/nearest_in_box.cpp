@@ -42,6 +42,8 @@ float LongitudeScale(uint16_t storedLatitude) {
 
 bool IsNearestKind(towndb::EntryKind kind) { return kind == 1 || kind == 2 || kind == 3; }
 
+bool IsSeatKind(towndb::EntryKind kind) { return kind == 1 || kind == 2; }
+
 PointMatch FindNearestInBox(uint16_t latitude, uint16_t longitude, uint8_t radius) {
   PointMatch match;
   if (towndb::PointCount() == 0) return match;

@@ -83,6 +83,9 @@ void ForEachFragmentMatch(const NameTable& table, std::string_view fragment,
 
 // The kinds the nearest-town searches take: towns, and lakes and islands.
 bool IsNearestKind(towndb::EntryKind kind);
+// The kinds that are the seat of a comune, in the first set of entries:
+// the towns (1 and 2).
+bool IsSeatKind(towndb::EntryKind kind);
 
 struct PointMatch {
   bool found = false;
@@ -102,8 +105,10 @@ struct DistanceMatch {
 // The candidate nearest by great-circle distance to a point given in
 // arc-seconds (fractions allowed), whatever the distance; of two as near,
 // the one earlier in the file. Bands of latitude are read outward from the
-// point until none can hold a nearer candidate.
-DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds);
+// point until none can hold a nearer candidate. The candidates are the
+// kinds takes accepts.
+DistanceMatch FindNearestByDistance(double latitudeSeconds, double longitudeSeconds,
+                                    bool (*takes)(towndb::EntryKind) = IsNearestKind);
 
 // A place on the unit sphere: the square of the chord between two places
 // is four times the haversine of their central angle.
@@ -137,7 +142,9 @@ struct PointTable {
 PointTable ReadPointTable();
 // Every record of the points file, read a block at a time.
 std::vector<towndb::PointRecord> ReadAllPoints();
-DistanceMatch FindNearestByDistance(const PointTable& table, double latitudeSeconds, double longitudeSeconds);
+// The table holds the kinds IsNearestKind accepts: takes chooses among them.
+DistanceMatch FindNearestByDistance(const PointTable& table, double latitudeSeconds, double longitudeSeconds,
+                                    bool (*takes)(towndb::EntryKind) = IsNearestKind);
 
 // Turns a longitude difference into latitude arc-seconds of the same
 // length at the given stored latitude.

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "geo/locator.h"
 #include "geography/areas/areas.h"
 
 namespace areatest {
@@ -57,6 +60,13 @@ inline std::vector<std::vector<std::string>> ReadRows(const std::string& path) {
     rows.push_back(fields);
   }
   return rows;
+}
+
+// The box of a locator's cell, as the queries read the locator.
+inline std::optional<areas::DegreeBox> CellOf(std::string_view locator) {
+  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locator);
+  if (!cell) return std::nullopt;
+  return areas::BoxOfCell(*cell);
 }
 
 inline std::string IstatText(uint32_t code) {

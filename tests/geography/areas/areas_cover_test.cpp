@@ -17,7 +17,7 @@ TEST(AreasCover, SharesMatchTheBruteForceAndTotalAHundred) {
   ASSERT_GE(expected.size(), 15u);
   for (const auto& [cell, shares] : expected) {
     SCOPED_TRACE(cell);
-    const auto box = areas::LocatorCell(cell);
+    const auto box = areatest::CellOf(cell);
     ASSERT_TRUE(box);
     areas::Cover cover;
     std::string fault;
@@ -53,7 +53,7 @@ TEST(AreasCover, SharesMatchTheBruteForceAndTotalAHundred) {
 TEST(AreasCover, SharesComeLargestFirst) {
   areas::Cover cover;
   std::string fault;
-  ASSERT_TRUE(areas::CoverOfCell(areatest::RealAreas(), *areas::LocatorCell("JN61"), cover, fault)) << fault;
+  ASSERT_TRUE(areas::CoverOfCell(areatest::RealAreas(), *areatest::CellOf("JN61"), cover, fault)) << fault;
   ASSERT_GT(cover.comuni.size(), 100u);
   for (size_t i = 1; i < cover.comuni.size(); ++i) EXPECT_GE(cover.comuni[i - 1].tenths, cover.comuni[i].tenths);
   EXPECT_EQ(areatest::RealAreas().index.provinces[cover.provinces[0].item].code, "RM");
@@ -63,7 +63,7 @@ TEST(AreasCover, SharesComeLargestFirst) {
 TEST(AreasCover, ACellOutsideTheGridIsRefused) {
   areas::Cover cover;
   std::string fault;
-  EXPECT_FALSE(areas::CoverOfCell(areatest::RealAreas(), *areas::LocatorCell("JO60"), cover, fault));
+  EXPECT_FALSE(areas::CoverOfCell(areatest::RealAreas(), *areatest::CellOf("JO60"), cover, fault));
   EXPECT_FALSE(fault.empty());
 }
 
@@ -80,19 +80,17 @@ const CellCase kCells[] = {
     {"RR99XX99XX99", 90 - 1.0 / 57600, 180 - 2.0 / 57600, 90, 180},
 };
 
-TEST(AreasCover, LocatorCells) {
+// The boxes of geo's cells, in degrees.
+TEST(AreasCover, BoxesOfLocatorCells) {
   for (const CellCase& c : kCells) {
     SCOPED_TRACE(c.locator);
-    const auto box = areas::LocatorCell(c.locator);
+    const auto box = areatest::CellOf(c.locator);
     ASSERT_TRUE(box);
     EXPECT_NEAR(box->south, c.south, 1e-9);
     EXPECT_NEAR(box->west, c.west, 1e-9);
     EXPECT_NEAR(box->north, c.north, 1e-9);
     EXPECT_NEAR(box->east, c.east, 1e-9);
   }
-  for (const char* bad : {"", "JN6", "JN61F", "JS61", "JN6AFV", "JN61FY", "JN61FV1A", "JN61FV12AY", "JN61FV12AB1X",
-                          "JN61FV12AB123"})
-    EXPECT_FALSE(areas::LocatorCell(bad)) << bad;
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST(AreasFaults, ADamagedTileFailsTheLookupNotTheIndex) {
   EXPECT_FALSE(areas::LocatePoint(reader, 41.9, 12.5, place, fault));
   EXPECT_NE(fault.find("tile"), std::string::npos) << fault;
   areas::Cover cover;
-  EXPECT_FALSE(areas::CoverOfCell(reader, *areas::LocatorCell("JN61"), cover, fault));
+  EXPECT_FALSE(areas::CoverOfCell(reader, *areatest::CellOf("JN61"), cover, fault));
   // Elsewhere the file still answers.
   EXPECT_TRUE(areas::LocatePoint(reader, 45.46, 9.19, place, fault)) << fault;
   EXPECT_EQ(place.kind, areas::PlaceKind::Comune);
