@@ -10,6 +10,7 @@
 #include "queries/answer_records.h"
 #include "queries/batch_input.h"
 #include "queries/answer_text.h"
+#include "queries/home_fields.h"
 #include "queries/one_answer.h"
 #include "settings/query_texts.h"
 
@@ -52,7 +53,7 @@ std::vector<std::string> ArgumentsOf(const QueryWords& query, const std::string&
 
 // The fields of an answer of this kind, as a found answer has them: the
 // columns of the CSV table.
-Record FieldsOfKind(const QueryWords& query) {
+Record FieldsOfKindAlone(const QueryWords& query) {
   switch (query.kind) {
     case QueryKind::Find:
       return FindFields(FindAnswer{}, EntryAnswer{});
@@ -75,6 +76,12 @@ Record FieldsOfKind(const QueryWords& query) {
     default:
       return {};
   }
+}
+
+Record FieldsOfKind(const QueryWords& query) {
+  Record fields = FieldsOfKindAlone(query);
+  if (query.home) AddNullHomeFields(fields);
+  return fields;
 }
 
 const char* StatusName(Outcome outcome, bool skipped) {

@@ -41,7 +41,7 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
                         with its distance (km) and bearing from the point
          --menu-box     the menu's own F3/F4 answer (5 x 5 subsquares)
   --locator LAT LON     the locator of a point (six characters), and the centre
-         --precision N  of its cell; N = 4, 6, 8 or 10 characters
+         --precision N  of its cell; N = 4, 6, 8, 10 or 12 characters
   --position LOCATOR    the centre of a locator's cell
   --distance LOC1 LOC2  great-circle distance (km, miles) and bearings there
                         and back between two cell centres (sphere of 6371 km)
@@ -55,6 +55,27 @@ Without a query, bruvex opens its menu. A query prints its answer and ends:
   --help, -h            this text
   --version             the version, the data's edition and the build options
 
+  --from LOCATOR | LAT LON  with --find, --list, --near, --where: the distance
+                        (km) and bearing from there to every answer (for
+                        --where, to the point asked)
+
+For radio logbooks (ADI files; '-' reads standard input):
+
+  --adif LOG            the log on standard output with STATE (the province
+                        on the QSO's date), APP_BRUVEX_STATES (a cell across
+                        provinces, or no source for that date),
+                        APP_BRUVEX_COMUNE, APP_BRUVEX_SOURCE and DISTANCE
+                        added where absent; nothing else changes. A summary
+                        on standard error; malformed records are copied and
+                        named (exit code 2)
+         --from ...     the other end of DISTANCE when the record has none
+         --dry-run      the summary alone
+  --awards LOG          the province award (HF 160-10 m, from 2 June 1948):
+                        worked and confirmed by band and mode, the missing
+                        provinces, the log extract, the comuni
+         --png FILE     the same as a picture of Italy (/V /E /C /H)
+         --squares      with --png: the grid squares worked
+
 In place of its arguments, '-' has a query read them from standard input, one
 query a line (two locators a line for --distance), and print one answer a line.
 A blank line or one starting with '#' is passed over (status skipped); a line
@@ -63,10 +84,11 @@ that is not UTF-8 is read as Windows-1252 (encoding); a line longer than
 take it after '=' (--precision=8, --find=forlì); after --, every word is an
 argument (--find -- --odd). Words are never abbreviated.
 
-Names are in UTF-8, case does not matter. A LOCATOR has 4, 6, 8 or 10
-characters (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT and LON are decimal
-degrees (41.8958, or 41,8958) or degrees, minutes and seconds (41d53m45s,
-41:53:45), with a leading '-' or a trailing S or W for south and west.
+Names are in UTF-8, case does not matter. A LOCATOR has 4, 6, 8, 10 or 12
+characters (JN61, JN61FV, JN61FV12, JN61FV12AB, JN61FV12AB34). LAT and LON
+are decimal degrees (41.8958, or 41,8958) or degrees, minutes and seconds
+(41d53m45s, 41:53:45), with a leading '-' or a trailing S or W for south and
+west.
 
   --json    one JSON object per entry (an array for --list; JSON Lines for '-')
   --csv     a header line, then one row per entry
@@ -75,7 +97,8 @@ Entries answer with today's province and region (Monza e della Brianza (MB)
 Lombardia); JSON and CSV add provinceCode, provinceName, region, istatCode (a
 comune's six digits) and comune (the comune an entry is or lies in), null at
 sea. --find, --list, --near and --where need bruvex.ita beside bruvex.xxx and
-bruvex.yyy; --where and --square need the area file bruvex.are too.
+bruvex.yyy; --where, --square, --adif and --awards need the area file
+bruvex.are too.
 
 The answers are in UTF-8, in the language of /IT, /FR or /EN, else of the
 locale; Italian and French text writes decimals with a comma. The data files
@@ -101,14 +124,18 @@ Exit codes, of the queries and of the menu:
   2      a malformed query, input or environment: an unknown word, a word
          without its argument, not a locator or an angle, an empty name, a
          malformed batch line (longer than 64 KiB among them), a data file a
-         query cannot find, the area file of --where and --square missing or
-         damaged; the menu's points file missing, a malformed
-         script or front-end word, no terminal and no display, a terminal
-         that cannot place the cursor (TERM=dumb), a display that cannot be
-         reached or does not answer within 5 s, a map larger than the memory
+         query cannot find, the area file of --where, --square, --adif and
+         --awards missing or damaged; the menu's points file missing, a
+         malformed script or front-end word, no terminal and no display, a
+         terminal that cannot place the cursor (TERM=dumb), a display that
+         cannot be reached or does not answer within 5 s, a map larger than
+         the memory;
+         a malformed record of an ADI log (--adif, --awards: copied and
+         named), a log that cannot be read
   3      several entries answer --find (they are listed); the menu's own
          tables damaged
-  4      an answer or a snapshot could not be written
+  4      an answer, a snapshot or the picture of --awards --png could not be
+         written
   5      a query's own tables damaged
   6      the display or the terminal went away during a session
   100    a data file read past its end, or holding fewer than two records or
@@ -142,7 +169,7 @@ ed esce:
                         cerchio massimo, con distanza (km) e azimut dal punto
          --menu-box     la risposta di F3/F4 del menu (5 x 5 sottoquadrati)
   --locator LAT LON     il locator di un punto (sei caratteri) e il centro
-         --precision N  della sua cella; N = 4, 6, 8 o 10 caratteri
+         --precision N  della sua cella; N = 4, 6, 8, 10 o 12 caratteri
   --position LOCATOR    il centro della cella di un locator
   --distance LOC1 LOC2  distanza sul cerchio massimo (km, miglia) e azimut di
                         andata e ritorno fra due centri (sfera di 6371 km)
@@ -157,6 +184,27 @@ ed esce:
   --help, -h            questo testo
   --version             la versione, l'edizione dei dati e le opzioni di build
 
+  --from LOCATOR | LAT LON  con --find, --list, --near, --where: distanza (km)
+                        e azimut da lì a ogni risposta (per --where, al punto
+                        chiesto)
+
+Per i registri di stazione (file ADI; '-' legge lo standard input):
+
+  --adif REGISTRO       il registro sullo standard output con STATE (la
+                        provincia alla data del QSO), APP_BRUVEX_STATES (una
+                        cella fra più province, o nessuna fonte per la data),
+                        APP_BRUVEX_COMUNE, APP_BRUVEX_SOURCE e DISTANCE
+                        aggiunti dove mancano; nient'altro cambia. Un
+                        riepilogo sullo standard error; i record malformati
+                        sono copiati e indicati (codice d'uscita 2)
+         --from ...     l'altro capo di DISTANCE se il record non lo ha
+         --dry-run      solo il riepilogo
+  --awards REGISTRO     il diploma delle province (HF 160-10 m, dal 2 giugno
+                        1948): lavorate e confermate per banda e modo, le
+                        province mancanti, l'estratto del log, i comuni
+         --png FILE     lo stesso come immagine dell'Italia (/V /E /C /H)
+         --squares      con --png: i quadrati lavorati
+
 Al posto degli argomenti, '-' fa leggere a una richiesta lo standard input, una
 richiesta per riga (due locator per riga per --distance), e stampa una risposta
 per riga. Una riga vuota o che comincia con '#' si salta (stato skipped); una
@@ -165,10 +213,10 @@ riga che non è UTF-8 si legge come Windows-1252 (encoding); una riga di oltre
 può averlo dopo '=' (--precision=8, --find=forlì); dopo --, ogni parola è un
 argomento (--find -- --strano). Le parole non si abbreviano mai.
 
-I nomi sono in UTF-8, maiuscole e minuscole non contano. Un LOCATOR ha 4, 6, 8
-o 10 caratteri (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT e LON sono gradi
-decimali (41,8958, o 41.8958) o gradi, primi e secondi (41d53m45s, 41:53:45),
-con un '-' davanti o una S o W in fondo per sud e ovest.
+I nomi sono in UTF-8, maiuscole e minuscole non contano. Un LOCATOR ha 4, 6, 8,
+10 o 12 caratteri (JN61, JN61FV, JN61FV12, JN61FV12AB, JN61FV12AB34). LAT e
+LON sono gradi decimali (41,8958, o 41.8958) o gradi, primi e secondi
+(41d53m45s, 41:53:45), con un '-' davanti o una S o W in fondo per sud e ovest.
 
   --json    un oggetto JSON per voce (un array per --list; JSON Lines per '-')
   --csv     una riga d'intestazione, poi una riga per voce
@@ -177,8 +225,8 @@ Le voci rispondono con la provincia e la regione di oggi (Monza e della
 Brianza (MB) Lombardia); JSON e CSV aggiungono provinceCode, provinceName,
 region, istatCode (le sei cifre di un comune) e comune (il comune che la voce
 è o in cui si trova), null in mare. --find, --list, --near e --where vogliono
-bruvex.ita oltre a bruvex.xxx e bruvex.yyy; --where e --square anche il file
-delle aree bruvex.are.
+bruvex.ita oltre a bruvex.xxx e bruvex.yyy; --where, --square, --adif e
+--awards anche il file delle aree bruvex.are.
 
 Le risposte sono in UTF-8, nella lingua di /IT, /FR o /EN, altrimenti del
 locale; il testo in italiano e in francese scrive i decimali con la virgola.
@@ -206,14 +254,17 @@ Codici d'uscita, delle richieste e del menu:
          parola senza il suo argomento, un locator o un angolo non validi, un
          nome vuoto, una riga malformata di un lotto (anche oltre 64 KiB), un
          file di dati che una richiesta non trova, il file delle aree di
-         --where e --square mancante o danneggiato; il file dei punti del menu
-         mancante, uno script o una parola d'interfaccia malformati, né
-         terminale né schermo, un terminale che non sa posizionare il cursore
-         (TERM=dumb), uno schermo irraggiungibile o muto per 5 s, una mappa
-         più grande della memoria
+         --where, --square, --adif e --awards mancante o danneggiato; il
+         file dei punti del menu mancante, uno script o una parola
+         d'interfaccia malformati, né terminale né schermo, un terminale che
+         non sa posizionare il cursore (TERM=dumb), uno schermo
+         irraggiungibile o muto per 5 s, una mappa più grande della memoria;
+         un record malformato di un registro ADI (--adif, --awards: copiato e
+         indicato), un registro illeggibile
   3      più voci rispondono a --find (sono elencate); le tabelle interne del
          menu danneggiate
-  4      una risposta o una schermata non si è potuta scrivere
+  4      una risposta, una schermata o l'immagine di --awards --png non si è
+         potuta scrivere
   5      le tabelle interne di una richiesta danneggiate
   6      lo schermo o il terminale è sparito durante una sessione
   100    un file di dati letto oltre la fine, o con meno di due o più di
@@ -250,7 +301,7 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
                         le point
          --menu-box     la réponse de F3/F4 du menu (5 x 5 sous-carrés)
   --locator LAT LON     le locator d'un point (six caractères) et le centre de
-         --precision N  sa case ; N = 4, 6, 8 ou 10 caractères
+         --precision N  sa case ; N = 4, 6, 8, 10 ou 12 caractères
   --position LOCATOR    le centre de la case d'un locator
   --distance LOC1 LOC2  distance orthodromique (km, miles) et azimuts aller et
                         retour entre deux centres, sur une sphère de 6371 km
@@ -265,6 +316,30 @@ Sans requête, bruvex ouvre son menu. Une requête imprime sa réponse et finit 
   --help, -h            ce texte
   --version             la version, l'édition des données, les options de build
 
+  --from LOCATOR | LAT LON  avec --find, --list, --near, --where : distance
+                        (km) et azimut de là à chaque réponse (pour --where,
+                        au point demandé)
+
+Pour les journaux de trafic (fichiers ADI ; '-' lit l'entrée standard) :
+
+  --adif JOURNAL        le journal sur la sortie standard avec STATE (la
+                        province à la date du QSO), APP_BRUVEX_STATES (une
+                        case sur plusieurs provinces, ou aucune source pour
+                        la date), APP_BRUVEX_COMUNE, APP_BRUVEX_SOURCE et
+                        DISTANCE ajoutés là où ils manquent ; rien d'autre ne
+                        change. Un bilan sur l'erreur standard ; les
+                        enregistrements mal formés sont recopiés et nommés
+                        (code de sortie 2)
+         --from ...     l'autre bout de DISTANCE quand l'enregistrement n'en
+                        a pas
+         --dry-run      le bilan seul
+  --awards JOURNAL      le diplôme des provinces (HF 160-10 m, depuis le
+                        2 juin 1948) : contactées et confirmées par bande et
+                        mode, les provinces manquantes, l'extrait du journal,
+                        les communes
+         --png FICHIER  la même chose en image de l'Italie (/V /E /C /H)
+         --squares      avec --png : les carrés contactés
+
 À la place de ses arguments, '-' fait lire à une requête l'entrée standard, une
 requête par ligne (deux locators par ligne pour --distance), et imprime une
 réponse par ligne. Une ligne vide ou qui commence par '#' est passée (état
@@ -274,10 +349,11 @@ continue. Un mot qui prend une valeur peut la recevoir après '='
 (--precision=8, --find=forlì) ; après --, chaque mot est un argument
 (--find -- --bizarre). Les mots ne s'abrègent jamais.
 
-Les noms sont en UTF-8, la casse ne compte pas. Un LOCATOR a 4, 6, 8 ou 10
-caractères (JN61, JN61FV, JN61FV12, JN61FV12AB). LAT et LON sont des degrés
-décimaux (41,8958, ou 41.8958) ou des degrés, minutes et secondes (41d53m45s,
-41:53:45), avec un '-' devant ou un S ou W derrière pour le sud et l'ouest.
+Les noms sont en UTF-8, la casse ne compte pas. Un LOCATOR a 4, 6, 8, 10 ou
+12 caractères (JN61, JN61FV, JN61FV12, JN61FV12AB, JN61FV12AB34). LAT et LON
+sont des degrés décimaux (41,8958, ou 41.8958) ou des degrés, minutes et
+secondes (41d53m45s, 41:53:45), avec un '-' devant ou un S ou W derrière pour
+le sud et l'ouest.
 
   --json    un objet JSON par entrée (un tableau pour --list ; JSON Lines
             pour '-')
@@ -288,7 +364,7 @@ della Brianza (MB) Lombardia) ; JSON et CSV ajoutent provinceCode,
 provinceName, region, istatCode (les six chiffres d'une commune) et comune (la
 commune que l'entrée est ou où elle se trouve), null en mer. --find, --list,
 --near et --where veulent bruvex.ita en plus de bruvex.xxx et bruvex.yyy ;
---where et --square aussi le fichier des aires bruvex.are.
+--where, --square, --adif et --awards aussi le fichier des aires bruvex.are.
 
 Les réponses sont en UTF-8, dans la langue de /IT, /FR ou /EN, sinon de la
 locale ; le texte en français et en italien écrit les décimales avec une
@@ -316,14 +392,16 @@ Codes de sortie, des requêtes et du menu :
          sans son argument, un locator ou un angle invalides, un nom vide,
          une ligne mal formée d'un lot (de plus de 64 Kio aussi), un fichier
          de données qu'une requête ne trouve pas, le fichier des aires de
-         --where et --square introuvable ou endommagé ; le fichier des points
-         du menu introuvable, un script ou un mot d'interface mal formés, ni
-         terminal ni écran, un terminal qui ne sait pas placer le curseur
-         (TERM=dumb), un écran injoignable ou muet pendant 5 s, une carte
-         plus grande que la mémoire
+         --where, --square, --adif et --awards introuvable ou endommagé ; le
+         fichier des points du menu introuvable, un script ou un mot
+         d'interface mal formés, ni terminal ni écran, un terminal qui ne sait
+         pas placer le curseur (TERM=dumb), un écran injoignable ou muet
+         pendant 5 s, une carte plus grande que la mémoire ; un
+         enregistrement mal formé d'un journal ADI (--adif, --awards :
+         recopié et nommé), un journal illisible
   3      plusieurs entrées répondent à --find (elles sont listées) ; les
          tables internes du menu endommagées
-  4      une réponse ou un écran n'a pu être écrit
+  4      une réponse, un écran ou l'image de --awards --png n'a pu être écrit
   5      les tables internes d'une requête endommagées
   6      l'écran ou le terminal a disparu pendant une session
   100    un fichier de données lu au-delà de sa fin, ou de moins de deux ou

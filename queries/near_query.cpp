@@ -96,7 +96,7 @@ SearchResult NearByDistance(NearAnswer& answer) {
 }  // namespace
 
 SearchResult NearLocator(std::string_view locatorText, bool menuBox, NearAnswer& answer) {
-  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText, kLongestQueryLocator);
+  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText);
   if (!cell) return Result(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, std::string(locatorText)));
   answer.targetLocator = cell->text;
   if (menuBox) {

@@ -1,5 +1,6 @@
 #include "queries/one_answer.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "queries/answer_text.h"
 #include "queries/exit_codes.h"
 #include "queries/find_query.h"
+#include "queries/home_fields.h"
 #include "queries/list_query.h"
 #include "queries/near_query.h"
 #include "queries/square_query.h"
@@ -78,7 +80,7 @@ OneAnswer AnswerLocator(const QueryWords& query, const std::vector<std::string>&
 }
 
 OneAnswer AnswerPosition(const std::vector<std::string>& arguments, Wanted wanted) {
-  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[0], kLongestQueryLocator);
+  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[0]);
   if (!cell) return Failed(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, arguments[0]));
   const PointAnswer answer = CentreOf(*cell);
   return Answered(answer, wanted, PointFields, PointText, PointLine);
@@ -87,7 +89,7 @@ OneAnswer AnswerPosition(const std::vector<std::string>& arguments, Wanted wante
 OneAnswer AnswerDistance(const std::vector<std::string>& arguments, Wanted wanted) {
   DistanceAnswer answer;
   for (size_t i = 0; i < 2; ++i) {
-    const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[i], kLongestQueryLocator);
+    const std::optional<geo::LocatorCell> cell = geo::ReadLocator(arguments[i]);
     if (!cell) return Failed(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, arguments[i]));
     (i == 0 ? answer.from : answer.to) = CentreOf(*cell);
   }
@@ -98,16 +100,33 @@ OneAnswer AnswerDistance(const std::vector<std::string>& arguments, Wanted wante
   return Answered(answer, wanted, DistanceFields, DistanceText, DistanceLine);
 }
 
-OneAnswer AnswerFind(const std::vector<std::string>& arguments, Wanted wanted) {
+// Each listed line of the text gains the distance and bearing from home.
+std::string WithHomeAtLineEnds(const std::string& text, const HomePosition& home, const std::vector<EntryAnswer>& entries) {
+  std::string out;
+  size_t start = 0;
+  for (const EntryAnswer& entry : entries) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;
+    out += text.substr(start, end - start) + HomeLineEnd(home, entry.latitude, entry.longitude) + "\n";
+    start = end + 1;
+  }
+  return out + text.substr(std::min(start, text.size()));
+}
+
+OneAnswer AnswerFind(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   FindAnswer find;
   const SearchResult result = FindByName(JoinedArguments(arguments), find);
   OneAnswer answer = Failed(result.outcome, result.message);
   if (result.outcome == Outcome::Several) {
     answer.listed = true;
     if (wanted.records) {
-      for (const EntryAnswer& entry : find.entries) answer.records.push_back(FindFields(find, entry));
+      for (const EntryAnswer& entry : find.entries) {
+        answer.records.push_back(FindFields(find, entry));
+        if (query.home) AddHomeFields(answer.records.back(), *query.home, entry.latitude, entry.longitude);
+      }
     }
     if (wanted.text) answer.text = EntryListText(find.entries);
+    if (wanted.text && query.home) answer.text = WithHomeAtLineEnds(answer.text, *query.home, find.entries);
     std::string names;
     for (const EntryAnswer& entry : find.entries) names += (names.empty() ? "" : "; ") + EntryShortName(entry);
     answer.line = names;
@@ -115,8 +134,11 @@ OneAnswer AnswerFind(const std::vector<std::string>& arguments, Wanted wanted) {
   if (result.outcome != Outcome::Found) return answer;
   const EntryAnswer& entry = find.entries.front();
   if (wanted.records) answer.records.push_back(FindFields(find, entry));
+  if (wanted.records && query.home) AddHomeFields(answer.records.back(), *query.home, entry.latitude, entry.longitude);
   if (wanted.text) answer.text = EntryText(entry);
+  if (wanted.text && query.home) answer.text += HomeTextLine(answer.text, *query.home, entry.latitude, entry.longitude);
   if (wanted.line) answer.line = EntryListLine(entry);
+  if (wanted.line && query.home) answer.line += HomeLineEnd(*query.home, entry.latitude, entry.longitude);
   if (!find.also.empty()) {
     std::string names;
     for (const EntryAnswer& other : find.also) names += (names.empty() ? "" : "; ") + EntryShortName(other);
@@ -126,13 +148,17 @@ OneAnswer AnswerFind(const std::vector<std::string>& arguments, Wanted wanted) {
   return answer;
 }
 
-OneAnswer AnswerList(const std::vector<std::string>& arguments) {
+OneAnswer AnswerList(const QueryWords& query, const std::vector<std::string>& arguments) {
   std::vector<EntryAnswer> entries;
   const SearchResult result = ListByFragment(JoinedArguments(arguments), entries);
   OneAnswer answer = Failed(result.outcome, result.message);
   answer.listed = true;
-  for (const EntryAnswer& entry : entries) answer.records.push_back(EntryFields(entry));
+  for (const EntryAnswer& entry : entries) {
+    answer.records.push_back(EntryFields(entry));
+    if (query.home) AddHomeFields(answer.records.back(), *query.home, entry.latitude, entry.longitude);
+  }
   answer.text = EntryListText(entries);
+  if (query.home) answer.text = WithHomeAtLineEnds(answer.text, *query.home, entries);
   if (result.outcome == Outcome::Found) answer.outcome = Outcome::Found;
   return answer;
 }
@@ -150,11 +176,17 @@ OneAnswer AnswerNear(const QueryWords& query, const std::vector<std::string>& ar
   }
   if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
   OneAnswer answer = Answered(near, wanted, NearFields, NearText, NearLine);
+  if (query.home) {
+    const double latitude = near.town.latitude, longitude = near.town.longitude;
+    if (wanted.records) AddHomeFields(answer.records.back(), *query.home, latitude, longitude);
+    if (wanted.text) answer.text += HomeTextLine(answer.text, *query.home, latitude, longitude);
+    if (wanted.line) answer.line += HomeLineEnd(*query.home, latitude, longitude);
+  }
   answer.message = result.message;
   return answer;
 }
 
-OneAnswer AnswerWhere(const std::vector<std::string>& arguments, Wanted wanted) {
+OneAnswer AnswerWhere(const QueryWords& query, const std::vector<std::string>& arguments, Wanted wanted) {
   WhereAnswer where;
   SearchResult result;
   if (arguments.size() == 1) {
@@ -166,6 +198,13 @@ OneAnswer AnswerWhere(const std::vector<std::string>& arguments, Wanted wanted) 
   }
   if (result.outcome != Outcome::Found) return Failed(result.outcome, result.message);
   OneAnswer answer = Answered(where, wanted, WhereFields, WhereText, WhereLine);
+  // From home to the point asked, which lies in the comune answered.
+  if (query.home) {
+    const double latitude = where.targetLatitude, longitude = where.targetLongitude;
+    if (wanted.records) AddHomeFields(answer.records.back(), *query.home, latitude, longitude);
+    if (wanted.text) answer.text += HomeTextLine(answer.text, *query.home, latitude, longitude);
+    if (wanted.line) answer.line += HomeLineEnd(*query.home, latitude, longitude);
+  }
   answer.message = result.message;
   return answer;
 }
@@ -220,13 +259,13 @@ OneAnswer AnswerArguments(const QueryWords& query, const std::vector<std::string
     case QueryKind::Distance:
       return AnswerDistance(arguments, wanted);
     case QueryKind::Find:
-      return AnswerFind(arguments, wanted);
+      return AnswerFind(query, arguments, wanted);
     case QueryKind::List:
-      return AnswerList(arguments);
+      return AnswerList(query, arguments);
     case QueryKind::Near:
       return AnswerNear(query, arguments, wanted);
     case QueryKind::Where:
-      return AnswerWhere(arguments, wanted);
+      return AnswerWhere(query, arguments, wanted);
     case QueryKind::Square:
       return AnswerSquare(arguments);
     default:

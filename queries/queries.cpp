@@ -18,6 +18,7 @@
 #include "queries/batch_input.h"
 #include "queries/exit_codes.h"
 #include "queries/help_text.h"
+#include "queries/home_fields.h"
 #include "queries/list_query.h"
 #include "queries/one_answer.h"
 #include "queries/query_words.h"
@@ -198,6 +199,7 @@ Answer StreamList(const QueryWords& query, Output& out) {
       if (!TodayFailure().empty()) return Complaint(ExitCodeOf(Outcome::Malformed), TodayFailure());
       line.clear();
       AppendEntryListLine(line, entry, listed.widest);
+      if (query.home) line += HomeLineEnd(*query.home, entry.latitude, entry.longitude);
       line += '\n';
       out.Write(line);
     }
@@ -207,13 +209,16 @@ Answer StreamList(const QueryWords& query, Output& out) {
   const SearchResult result = EachListedEntry(fragment, [&](const EntryAnswer& entry) {
     switch (query.format) {
       case Format::Json:
-        out.Write(written == 0 ? "[\n" : ",\n");
-        out.Write(JsonObject(EntryFields(entry)));
-        break;
       case Format::Csv: {
-        const Record record = EntryFields(entry);
-        if (written == 0) out.Write(CsvHeader(record));
-        out.Write(CsvRow(record));
+        Record record = EntryFields(entry);
+        if (query.home) AddHomeFields(record, *query.home, entry.latitude, entry.longitude);
+        if (query.format == Format::Json) {
+          out.Write(written == 0 ? "[\n" : ",\n");
+          out.Write(JsonObject(record));
+        } else {
+          if (written == 0) out.Write(CsvHeader(record));
+          out.Write(CsvRow(record));
+        }
         break;
       }
       case Format::Text:

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "queries/home_position.h"
+
 namespace queries {
 namespace {
 
@@ -23,6 +25,7 @@ constexpr QueryName kQueries[] = {
     {Word::Near, QueryKind::Near, 1, 2},         {Word::Locator, QueryKind::Locator, 2, 2},
     {Word::Position, QueryKind::Position, 1, 1}, {Word::Distance, QueryKind::Distance, 2, 2},
     {Word::Where, QueryKind::Where, 1, 2},       {Word::Square, QueryKind::Square, 1, 1},
+    {Word::Adif, QueryKind::Adif, 1, 1},         {Word::Awards, QueryKind::Awards, 1, 1},
 };
 
 const QueryName* QueryNamed(Word word) {
@@ -47,7 +50,9 @@ bool AsksMenuHelp(std::string_view optionWord) {
   return false;
 }
 
-bool IsPrecision(const std::string& value) { return value == "4" || value == "6" || value == "8" || value == "10"; }
+bool IsPrecision(const std::string& value) {
+  return value == "4" || value == "6" || value == "8" || value == "10" || value == "12";
+}
 
 }  // namespace
 
@@ -73,6 +78,7 @@ QueryWords ReadQueryWords(const settings::CommandLine& line) {
   bool formatGiven = false;
   bool menuBoxGiven = false;
   bool precisionGiven = false;
+  bool fromGiven = false, dryRunGiven = false, pngGiven = false, squaresGiven = false;
   std::string frontEndWord;
   auto fail = [&](Say what, const std::string& first = {}, const std::string& second = {}) {
     if (!result.fault) result.fault = settings::Saying{what, first, second};
@@ -123,6 +129,23 @@ QueryWords ReadQueryWords(const settings::CommandLine& line) {
         if (IsPrecision(given.argument)) result.precision = std::stoi(given.argument);
         else fail(Say::PrecisionValue);
         break;
+      case Word::From:
+        fromGiven = true;
+        result.from = {given.argument};
+        if (given.hasSecond) result.from.push_back(given.second);
+        break;
+      case Word::DryRun:
+        dryRunGiven = true;
+        result.dryRun = true;
+        break;
+      case Word::Png:
+        pngGiven = true;
+        result.png = given.argument;
+        break;
+      case Word::Squares:
+        squaresGiven = true;
+        result.squares = true;
+        break;
       default:
         if (const QueryName* named = QueryNamed(given.word)) {
           if (query != nullptr) fail(Say::OneQuery, TextOf(query->word), TextOf(named->word));
@@ -150,18 +173,36 @@ QueryWords ReadQueryWords(const settings::CommandLine& line) {
     if (formatGiven) fail(Say::FormatWithoutQuery, "--json / --csv");
     if (menuBoxGiven) fail(Say::MenuBoxAlone);
     if (precisionGiven) fail(Say::PrecisionAlone);
+    if (fromGiven) fail(Say::FormatWithoutQuery, "--from");
+    if (dryRunGiven) fail(Say::GoesWith, "--dry-run", "--adif");
+    if (pngGiven) fail(Say::GoesWith, "--png", "--awards");
+    if (squaresGiven) fail(Say::GoesWith, "--squares", "--awards --png");
     return result;  // else the menu's command line, its own words for the menu to judge
   }
   result.kind = query->kind;
+  if (fromGiven) {
+    settings::Saying fault;
+    result.home = ReadHome(result.from, fault);
+    if (!result.home) fail(fault.what, fault.first, fault.second);
+    const bool takesHome = query->kind == QueryKind::Find || query->kind == QueryKind::List ||
+                           query->kind == QueryKind::Near || query->kind == QueryKind::Where ||
+                           query->kind == QueryKind::Adif;
+    if (!takesHome) fail(Say::GoesWith, "--from", "--find, --list, --near, --where, --adif");
+  }
   if (!frontEndWord.empty()) fail(Say::UnexpectedWord, frontEndWord);
   if (menuBoxGiven && query->kind != QueryKind::Near) fail(Say::MenuBoxAlone);
   if (precisionGiven && query->kind != QueryKind::Locator) fail(Say::PrecisionAlone);
+  if (dryRunGiven && query->kind != QueryKind::Adif) fail(Say::GoesWith, "--dry-run", "--adif");
+  if (pngGiven && query->kind != QueryKind::Awards) fail(Say::GoesWith, "--png", "--awards");
+  if (squaresGiven && (query->kind != QueryKind::Awards || !pngGiven)) fail(Say::GoesWith, "--squares", "--awards --png");
+  if (formatGiven && query->kind == QueryKind::Adif) fail(Say::UnexpectedWord, result.format == Format::Json ? "--json" : "--csv");
+  if (formatGiven && pngGiven) fail(Say::UnexpectedWord, result.format == Format::Json ? "--json" : "--csv");
   result.arguments = line.values;
   const size_t count = result.arguments.size();
   bool dash = false;
   for (const std::string& argument : result.arguments) dash = dash || argument == "-";
   if (dash && count == 1) {
-    result.batch = true;
+    result.batch = true;  // for a log: the log is standard input
   } else if (dash) {
     fail(Say::BatchAlone, TextOf(query->word));
   } else if (count < query->fewest || (query->most != 0 && count > query->most)) {

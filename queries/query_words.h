@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "queries/home_position.h"
 #include "settings/command_line.h"
 #include "settings/query_texts.h"
 
 namespace queries {
 
-// The locators the queries read and write: 4, 6, 8 or 10 characters.
-constexpr size_t kLongestQueryLocator = 10;
-
-enum class QueryKind { None, Help, Version, Find, List, Near, Locator, Position, Distance, Where, Square };
+enum class QueryKind { None, Help, Version, Find, List, Near, Locator, Position, Distance, Where, Square, Adif, Awards };
 enum class Format { Text, Json, Csv };
 
 struct QueryWords {
@@ -24,6 +22,11 @@ struct QueryWords {
   bool batch = false;                    // "-": one argument a line from standard input
   bool menuBox = false;                  // --near with the menu's own search
   int precision = 6;                     // --locator: characters of the locator
+  std::vector<std::string> from;         // --from: a locator, or a latitude and a longitude
+  std::optional<HomePosition> home;      // where --from's words put it
+  bool dryRun = false;                   // --adif: the summary alone
+  std::string png;                       // --awards: the picture's file
+  bool squares = false;                  // --awards --png: the grid squares worked
   std::vector<std::string> optionWords;  // the menu's options, beginning with "/"
   std::optional<settings::Saying> fault;  // set for a malformed query
 };

@@ -52,7 +52,7 @@ ComuneAnswer ProvinceOfIndex(const areas::AreaIndex& index, uint32_t province) {
 std::string PercentText(int tenths, char mark) { return std::to_string(tenths / 10) + mark + std::to_string(tenths % 10); }
 
 SearchResult SquareOfLocator(std::string_view locatorText, SquareAnswer& answer) {
-  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText, kLongestQueryLocator);
+  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText);
   if (!cell) return Result(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, std::string(locatorText)));
   answer.locator = cell->text;
   answer.southSeconds = cell->southSeconds;

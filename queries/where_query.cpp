@@ -51,7 +51,7 @@ SearchResult Answer(WhereAnswer& answer, const std::string& where) {
 }  // namespace
 
 SearchResult WhereLocator(std::string_view locatorText, WhereAnswer& answer) {
-  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText, kLongestQueryLocator);
+  const std::optional<geo::LocatorCell> cell = geo::ReadLocator(locatorText);
   if (!cell) return Result(Outcome::Malformed, settings::Phrase(settings::Say::NotALocator, std::string(locatorText)));
   answer.targetLocator = cell->text;
   answer.targetLatitude = cell->CentreLatitude();

@@ -5,7 +5,7 @@
 namespace settings {
 namespace {
 
-constexpr std::array<WordEntry, 27> kWords = {{
+constexpr std::array<WordEntry, 33> kWords = {{
     {"--headless", Word::Headless, Owner::FrontEnd, Takes::Nothing},
     {"--keys", Word::Keys, Owner::FrontEnd, Takes::Argument},
     {"--script", Word::Script, Owner::FrontEnd, Takes::Argument},
@@ -29,10 +29,16 @@ constexpr std::array<WordEntry, 27> kWords = {{
     {"--square", Word::Square, Owner::Query, Takes::Values},
     {"--help", Word::Help, Owner::Query, Takes::Nothing},
     {"--version", Word::Version, Owner::Query, Takes::Nothing},
+    {"--adif", Word::Adif, Owner::Query, Takes::Argument},
+    {"--awards", Word::Awards, Owner::Query, Takes::Argument},
     {"--json", Word::Json, Owner::QueryOption, Takes::Nothing},
     {"--csv", Word::Csv, Owner::QueryOption, Takes::Nothing},
     {"--menu-box", Word::MenuBox, Owner::QueryOption, Takes::Nothing},
     {"--precision", Word::Precision, Owner::QueryOption, Takes::Argument},
+    {"--from", Word::From, Owner::QueryOption, Takes::Place},
+    {"--dry-run", Word::DryRun, Owner::QueryOption, Takes::Nothing},
+    {"--png", Word::Png, Owner::QueryOption, Takes::Argument},
+    {"--squares", Word::Squares, Owner::QueryOption, Takes::Nothing},
 }};
 // The one short word.
 constexpr WordEntry kShortHelp = {"-h", Word::Help, Owner::Query, Takes::Nothing};
@@ -42,6 +48,12 @@ constexpr std::string_view kEndOfWords = "--";
 // word: "-41.9" is a latitude and "-" stands for standard input, but the
 // program's own words and the options are none.
 bool IsValueWord(std::string_view word) { return !word.starts_with("--") && !word.starts_with("/") && word != "-h"; }
+
+// A place that begins with a letter is a locator, one word; any other is a
+// latitude, and its longitude follows.
+bool IsLocatorWord(std::string_view word) {
+  return !word.empty() && ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z'));
+}
 
 }  // namespace
 
@@ -108,7 +120,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& words) {
       else other(word);
       continue;
     }
-    GivenWord given{entry->word, {}, false};
+    GivenWord given{entry->word, {}, false, {}, false};
     if (equals != std::string::npos) {
       if (entry->takes == Takes::Nothing) {
         fail(LineFault::TakesNoValue, name);
@@ -116,13 +128,27 @@ CommandLine ReadCommandLine(const std::vector<std::string>& words) {
       }
       given.argument = word.substr(equals + 1);
       given.hasArgument = true;
-    } else if (entry->takes == Takes::Argument) {
-      if (i + 1 < words.size()) {
+    } else if (entry->takes == Takes::Argument || entry->takes == Takes::Place) {
+      if (i + 1 < words.size() && (entry->takes == Takes::Argument || IsValueWord(words[i + 1]))) {
         given.argument = words[++i];
         given.hasArgument = true;
       } else {
         fail(LineFault::MissingArgument, name);
       }
+    }
+    if (entry->takes == Takes::Place && given.hasArgument && !IsLocatorWord(given.argument)) {
+      if (i + 1 < words.size() && IsValueWord(words[i + 1])) {
+        given.second = words[++i];
+        given.hasSecond = true;
+      } else {
+        fail(LineFault::MissingArgument, name);
+      }
+    }
+    if (entry->owner == Owner::Query && entry->takes == Takes::Argument) {
+      // A log's file: the next word whatever it is ("/home/...", "-").
+      line.values.clear();
+      queryGiven = true;
+      if (given.hasArgument) line.values.push_back(given.argument);
     }
     if (entry->takes == Takes::Values) {
       // A second query word starts its own arguments afresh.

@@ -21,16 +21,19 @@ enum class Word : uint8_t {
   Geography, Boundaries, Declutter,
   // The queries.
   Find, List, Near, Locator, Position, Distance, Where, Square, Help, Version,
+  // The radio logbooks.
+  Adif, Awards,
   // What the queries take besides.
-  Json, Csv, MenuBox, Precision,
+  Json, Csv, MenuBox, Precision, From, DryRun, Png, Squares,
 };
 
 enum class Owner : uint8_t { FrontEnd, Menu, Query, QueryOption };
 
 enum class Takes : uint8_t {
   Nothing,
-  Argument,  // the next word, whatever it is
+  Argument,  // the next word, whatever it is (a query's: its one argument)
   Values,    // the value words that follow: a query's arguments
+  Place,     // a locator, or a latitude and a longitude: one value word, or two
 };
 
 struct WordEntry {
@@ -49,6 +52,8 @@ struct GivenWord {
   Word word;
   std::string argument;  // of a word that takes one (or the first value of --find=...)
   bool hasArgument = false;
+  std::string second;    // Takes::Place: the longitude after a latitude
+  bool hasSecond = false;
 };
 
 enum class LineFault : uint8_t {

@@ -78,6 +78,8 @@ std::string LabelText(Label label) {
       return InLanguage({"Latitudine del centro:", "Latitude du centre:", "Centre latitude:"});
     case Label::CentreLongitude:
       return InLanguage({"Longitudine del centro:", "Longitude du centre:", "Centre longitude:"});
+    case Label::FromHome:
+      return InLanguage({"Dalla stazione:", "Depuis la station :", "From home:"});
     case Label::EarthRadius:
       return InLanguage({"Raggio terrestre:", "Rayon terrestre:", "Earth radius:"});
     case Label::Point:
@@ -132,9 +134,9 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
   const char* pattern = "";
   switch (what) {
     case Say::NotALocator:
-      pattern = InLanguage({"'%1' non \xC3\xA8 un locator (4, 6, 8 o 10 caratteri, come JN61 o JN61FV)",
-                            "'%1' n'est pas un locator (4, 6, 8 ou 10 caract\xC3\xA8res, comme JN61 ou JN61FV)",
-                            "'%1' is not a locator (4, 6, 8 or 10 characters, such as JN61 or JN61FV)"});
+      pattern = InLanguage({"'%1' non \xC3\xA8 un locator (4, 6, 8, 10 o 12 caratteri, come JN61 o JN61FV)",
+                            "'%1' n'est pas un locator (4, 6, 8, 10 ou 12 caract\xC3\xA8res, comme JN61 ou JN61FV)",
+                            "'%1' is not a locator (4, 6, 8, 10 or 12 characters, such as JN61 or JN61FV)"});
       break;
     case Say::NotALatitude:
       pattern = InLanguage({"'%1' non \xC3\xA8 una latitudine (41.8958, 41d53m45s, 41:53:45)",
@@ -214,8 +216,8 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
                             "--precision goes with --locator"});
       break;
     case Say::PrecisionValue:
-      pattern = InLanguage({"--precision vuole 4, 6, 8 o 10", "--precision veut 4, 6, 8 ou 10",
-                            "--precision takes 4, 6, 8 or 10"});
+      pattern = InLanguage({"--precision vuole 4, 6, 8, 10 o 12", "--precision veut 4, 6, 8, 10 ou 12",
+                            "--precision takes 4, 6, 8, 10 or 12"});
       break;
     case Say::BatchAlone:
       pattern = InLanguage({"'-' sta da solo al posto degli argomenti di %1",
@@ -251,6 +253,9 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
       break;
     case Say::TakesNoValue:
       pattern = InLanguage({"%1 non vuole un valore", "%1 ne prend pas de valeur", "%1 takes no value"});
+      break;
+    case Say::GoesWith:
+      pattern = InLanguage({"%1 va con %2", "%1 va avec %2", "%1 goes with %2"});
       break;
     case Say::TodayFileWord:
       pattern = InLanguage({"file dell'Italia di oggi", "fichier de l'Italie d'aujourd'hui", "file of Italy as it is today"});
@@ -337,7 +342,17 @@ std::string WhatWordNeeds(Word word) {
     case Word::Script:
       return InLanguage({"un nome di file", "un nom de fichier", "a file name"});
     case Word::Precision:
-      return InLanguage({"4, 6, 8 o 10", "4, 6, 8 ou 10", "4, 6, 8 or 10"});
+      return InLanguage({"4, 6, 8, 10 o 12", "4, 6, 8, 10 ou 12", "4, 6, 8, 10 or 12"});
+    case Word::Adif:
+    case Word::Awards:
+      return InLanguage({"un registro ADI (un file, o - per lo standard input)",
+                         "un journal ADI (un fichier, ou - pour l'entr\xC3\xA9" "e standard)",
+                         "an ADI log (a file, or - for standard input)"});
+    case Word::From:
+      return InLanguage({"un locator, o una latitudine e una longitudine", "un locator, ou une latitude et une longitude",
+                         "a locator, or a latitude and a longitude"});
+    case Word::Png:
+      return InLanguage({"un nome di file", "un nom de fichier", "a file name"});
     default:
       break;
   }

@@ -18,7 +18,7 @@ enum class Label : uint8_t {
   // As the result panel labels an entry's value.
   Area, Altitude, Population,
   // The queries' own.
-  Kind, Near, Distance, Bearing, ReverseBearing, From, To, CentreLatitude, CentreLongitude, EarthRadius,
+  Kind, Near, Distance, Bearing, ReverseBearing, From, To, CentreLatitude, CentreLongitude, EarthRadius, FromHome,
   // Where an entry is today.
   Comune,
   // The areas' queries.
@@ -33,7 +33,7 @@ enum class Say : uint8_t {
   NeedsArgument, UnknownWord, UnexpectedWord, OneQuery, OneFormat, FormatWithoutQuery, MenuBoxAlone,
   MenuBoxLocator, PrecisionAlone, PrecisionValue, BatchAlone, DamagedTables, MissingFile, WriteError,
   BatchLineTooLong, ReadAsWindows1252, DistanceLine, NamesFileWord, PointsFileWord, TakesNoValue,
-  TodayFileWord, UnusableFile, ChooseOne, ChooseByName, OneOrOther,
+  TodayFileWord, UnusableFile, ChooseOne, ChooseByName, OneOrOther, GoesWith,
   // The areas' queries.
   OffTheCoast, AbroadFrom, BeyondAreas, CoversNoComune, AnotherComune, AreaFileMissing, AreaFileDamaged,
   ComuneNotTold,

@@ -254,6 +254,7 @@ const TileContent* ReadTile(AreaReader& reader, size_t level, size_t tile, std::
   } else {
     slot = &*std::min_element(reader.cache.begin(), reader.cache.end(),
                               [](const auto& a, const auto& b) { return a.used < b.used; });
+    reader.slots.erase(slot->key);
   }
   slot->used = 0;
   if (!DecodeTile(block.data(), block.size(), l, tile, reader.index.AbroadRegion(), slot->content, fault))

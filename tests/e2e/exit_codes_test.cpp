@@ -47,13 +47,15 @@ class ExitCodes : public ::testing::TestWithParam<ExitCase> {
     // Scripts of 600 KiB each: one is allowed, two are more than 1 MiB in all.
     std::ofstream(scratch_ / "script.txt") << std::string(600 * 1024, ' ');
     // The program with a letter of its province table changed: its own
-    // tables no longer match their checksum.
+    // tables no longer match their checksum. The logbooks' ADIF names hold
+    // the same text, a copy of its own where the linker does not merge equal
+    // strings (a sanitised build): every copy is changed.
     std::ifstream in(BRUVEX_BINARY, std::ios::binary);
     std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t at = program.find("Caltanissetta");
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(program.find("Caltanissetta", at + 1), std::string::npos);
-    program[at] = 'D';
+    size_t changed = 0;
+    for (size_t at = 0; (at = program.find("Caltanissetta", at)) != std::string::npos; ++changed) program[at] = 'D';
+    ASSERT_GE(changed, 1u);
+    ASSERT_LE(changed, 2u);
     const fs::path damaged = scratch_ / "damaged-bruvex";
     std::ofstream(damaged, std::ios::binary) << program;
     fs::permissions(damaged, fs::perms::owner_all);
@@ -122,11 +124,17 @@ const ExitCase kCases[] = {
     {"2 no terminal and no display", "DISPLAY= WAYLAND_DISPLAY= @B </dev/null >/dev/null", 2, "no terminal and no display"},
     {"2 a terminal that cannot place the cursor", "TERM=dumb @B --terminal", 2, "cannot place the cursor"},
     {"2 a display that cannot be reached", "DISPLAY= WAYLAND_DISPLAY= @B --window", 2, "needs a display"},
+    {"2 a malformed record of an ADI log", "printf '<CALL:x>AB <EOR>\\n' | @B --adif - >/dev/null", 2,
+     "record 1 at byte 0: a field without a sound length; copied as it is"},
+    {"2 an ADI log that is no regular file", "@B --awards @S/empty >/dev/null", 2, "not a regular file"},
     {"3 several entries", "@B --find castro >/dev/null", 3, "2 possible entries"},
     {"3 the menu's own tables damaged", "@D --keys Esc >/dev/null", 3, "built-in tables are damaged"},
     {"4 an answer not written", "@B --find roma >/dev/full", 4, "write error: No space left on device"},
     {"4 a batch not written", "printf 'JN61FV\\n' | @B --near - >/dev/full", 4, "write error"},
     {"4 a snapshot not written", "@B --keys 'snap:@S/nowhere/screen.txt Esc' >/dev/null", 4, "cannot write the snapshot"},
+    {"4 the picture of the awards not written",
+     "printf '<CALL:2>AB<DXCC:3>248<GRIDSQUARE:4>JN61<EOR>' | @B --awards - --png @S/nowhere/awards.png", 4,
+     "cannot write the picture"},
     {"5 the queries' own tables damaged", "@D --find roma", 5, "built-in tables are damaged"},
     {"100 a data file of one record", "cd @S/one-record && PATH=/nonexistent APPEND= @B --find roma", 100,
      "holds fewer than two records"},

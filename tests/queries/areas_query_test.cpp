@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "geo/great_circle.h"
 #include "geography/areas/areas.h"
 #include "tests/queries/query_test_support.h"
 
@@ -151,6 +152,42 @@ TEST(Where, ABatchAnswersALineEachWithTheWorstExitCode) {
   EXPECT_EQ(rows[1].at("error"), "12.3 km off the coast of PONZA (LT)");
   EXPECT_EQ(rows[1].at("comune"), "");
   EXPECT_EQ(rows[2].at("status"), "malformed");
+}
+
+// --from: the distance and bearing from home to the point asked, not to
+// the nearest seat (Quartucciu's lies 1.4 km away).
+TEST(Where, FromHomeCountsToThePointAsked) {
+  const Row row = OneJsonObject(Ask({"--where", "39.2430", "9.1670", "--from", "45.4642", "9.19", "--json"}));
+  const geo::Course course = geo::GreatCircle(45.4642, 9.19, 39.2430, 9.1670);
+  EXPECT_NEAR(std::stod(row.at("fromDistanceKm")), course.km, 0.0005);
+  EXPECT_NEAR(std::stod(row.at("fromBearingDegrees")), course.bearingDegrees, 0.05);
+  EXPECT_EQ(row.at("istatCode"), "092051");
+
+  const queries::Answer text = Ask({"--where", "39.2430", "9.1670", "--from", "JN45OL", "/IT"});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_NE(text.out.find("Azimut:                    40,6\xC2\xB0\n"
+                          "Dalla stazione:            693,4 km, 180,3\xC2\xB0\n"),
+            std::string::npos)
+      << text.out;
+}
+
+TEST(Where, FromHomeInABatchEndsEachAnsweredLineAndKeepsTheColumns) {
+  const queries::Answer text = AskWithInput({"--where", "-", "--from", "JN45OL"}, "JN61FV\n# x\n40.77 12.94\n");
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_EQ(text.out,
+            "JN61FV  Roma (RM) 058091 Lazio  ROMA (RM) 2.1 km 99.3\xC2\xB0  476.4 km 145.6\xC2\xB0\n"
+            "# x\n"
+            "40.77 12.94: 12.3 km off the coast of PONZA (LT)\n");
+  const queries::Answer csv = AskWithInput({"--where", "-", "--csv", "--from", "JN45OL"}, "JN61FV\n# x\n40.77 12.94\n");
+  const std::vector<Row> rows = querytest::ReadCsv(csv.out);
+  ASSERT_EQ(rows.size(), 3u) << csv.out;
+  EXPECT_EQ(rows[0].at("fromDistanceKm"), "476.402");
+  EXPECT_EQ(rows[0].at("fromBearingDegrees"), "145.6");
+  EXPECT_EQ(rows[1].at("status"), "skipped");
+  EXPECT_EQ(rows[1].at("fromDistanceKm"), "");
+  EXPECT_EQ(rows[2].at("status"), "notFound");
+  EXPECT_EQ(rows[2].at("fromBearingDegrees"), "");
+  EXPECT_EQ(Ask({"--square", "JN61", "--from", "JN45OL"}).exitCode, 2);
 }
 
 // ---- --near -------------------------------------------------------------------

@@ -70,12 +70,35 @@ INSTANTIATE_TEST_SUITE_P(
         FrontEndCase{{"--near", "JJ00AA"}, 1, {}, {"no town near JJ00AA (outside the data"}},
         // Locators of 4, 6, 8 and 10 characters, in either case.
         FrontEndCase{{"--position", "jn61fv12"}, 0, {"JN61FV12", "41°53'07.50\" North"}, {}},
-        FrontEndCase{{"--position", "JN61FV1"}, 2, {}, {"'JN61FV1' is not a locator (4, 6, 8 or 10 characters"}},
+        FrontEndCase{{"--position", "JN61FV12AB34"}, 0, {"JN61FV12AB34"}, {}},
+        FrontEndCase{{"--near", "JN61FV12AB34", "--json"}, 0, {"\"targetLocator\":\"JN61FV12AB34\"", "\"name\":\"ROMA\""}, {}},
+        FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "12"}, 0, {"JN61GV06AA00\n"}, {}},
+        FrontEndCase{{"--distance", "JN61FV12AB34", "JN45OL"}, 0, {"From:             JN61FV12AB34"}, {}},
+        // --from: distance and bearing from home to every answer.
+        FrontEndCase{{"--find", "roma", "--from", "JN45OL"}, 0, {"From home:         477.8 km, 145.4°"}, {}},
+        FrontEndCase{{"--find", "roma", "--from", "45.4642", "9.19", "--json"}, 0,
+                     {"\"fromDistanceKm\":477.", "\"fromBearingDegrees\":145."}, {}},
+        FrontEndCase{{"--near", "JN61FV", "--from", "JN61FV", "--csv"}, 0, {",fromDistanceKm,fromBearingDegrees\n"}, {}},
+        FrontEndCase{{"--list", "castro dei", "--from", "JN61FV"}, 0, {"CASTRO DEI VOLSCI", " km "}, {}},
+        FrontEndCase{{"--find", "roma", "--from", "ZZ99"}, 2, {}, {"'ZZ99' is not a locator"}},
+        FrontEndCase{{"--find", "roma", "--from", "41.9"}, 2, {}, {"--from needs a locator, or a latitude and a longitude"}},
+        FrontEndCase{{"--distance", "JN61", "JN45", "--from", "JN61"}, 2, {}, {"--from goes with --find"}},
+        FrontEndCase{{"--find", "-", "--csv", "--from", "JN61FV"}, 0, {",fromDistanceKm,fromBearingDegrees\n", ",2.097,99.3\n"}, {}, "roma\n"},
+        // --from in Italian and French text: decimal commas, and a comma read in its point.
+        FrontEndCase{{"--find", "roma", "--from", "JN45OL", "/IT"}, 0, {"Dalla stazione:      477,8 km, 145,4°\n"}, {}},
+        FrontEndCase{{"--list", "castro dei", "--from", "41,9", "12,5", "/FR"}, 0, {"4.900  86,9 km 119,8°\n"}, {}},
+        FrontEndCase{{"--find", "roma", "--from", "JN45OL", "/IT", "--json"}, 0, {"\"fromDistanceKm\":477.793,\"fromBearingDegrees\":145.4}"}, {}},
+        // In a batch, skipped lines stay as they are; a text line ends with the distance from home.
+        FrontEndCase{{"--find", "-", "--json", "--from", "JN61FV"}, 0,
+                     {"\"fromBearingDegrees\":99.3}\n{\"input\":\"# towns\",\"status\":\"skipped\",\"error\":null,\"encoding\":\"utf-8\"}\n"},
+                     {}, "roma\n# towns\n"},
+        FrontEndCase{{"--near", "-", "--from", "JN45OL", "/IT"}, 0, {"2,1 km  99,3°  Roma (RM)  477,8 km 145,4°\n#x\n"}, {}, "JN61FV\n#x\n"},
+        FrontEndCase{{"--position", "JN61FV1"}, 2, {}, {"'JN61FV1' is not a locator (4, 6, 8, 10 or 12 characters"}},
         FrontEndCase{{"--locator", "41.9", "12.5"}, 0, {"JN61GV\n"}, {}},
         FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "8"}, 0, {"JN61GV06\n"}, {}},
         FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "10", "--csv"}, 0, {"JN61GV06AA,"}, {}},
         FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "4"}, 0, {"JN61\n"}, {}},
-        FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "5"}, 2, {}, {"--precision takes 4, 6, 8 or 10"}},
+        FrontEndCase{{"--locator", "41.9", "12.5", "--precision", "5"}, 2, {}, {"--precision takes 4, 6, 8, 10 or 12"}},
         FrontEndCase{{"--distance", "JN61", "jn45"}, 0, {"549.3 km (341.3 mi)", "Reverse bearing:  142.6°"}, {}},
         FrontEndCase{{"--distance", "JN61FV", "JN45ML", "--json"}, 0,
                      {"\"distanceMiles\":300.664", "\"reverseBearingDegrees\":144.2"}, {}},
@@ -113,6 +136,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "JN61FV JN45ML\nJN61\n"},
         FrontEndCase{{"--find", "-", "roma"}, 2, {}, {"'-' stands alone for the arguments of --find"}},
         FrontEndCase{{"--list", "-"}, 2, {}, {"unexpected word '-'"}}));
+
+// A CSV batch with --from: every row, skipped and not found ones too, has
+// the header's columns.
+TEST(FromQuery, CsvBatchRowsHaveTheHeadersColumns) {
+  const queries::Answer answer =
+      querytest::AskWithInput({"--find", "-", "--csv", "--from", "JN45OL"}, "roma\n# towns\n\nnowhere\ncastro\n");
+  EXPECT_EQ(answer.exitCode, 1);
+  const std::vector<std::string> lines = querytest::Lines(answer.out);
+  ASSERT_EQ(lines.size(), 6u) << answer.out;
+  auto columns = [](const std::string& line) {
+    size_t count = 1;
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      count += !quoted && c == ',';
+    }
+    return count;
+  };
+  EXPECT_NE(lines[0].find(",fromDistanceKm,fromBearingDegrees"), std::string::npos);
+  for (const std::string& line : lines) EXPECT_EQ(columns(line), columns(lines[0])) << line;
+  EXPECT_NE(lines[1].find(",477.793,145.4"), std::string::npos) << lines[1];
+}
 
 TEST(ListQuery, TextLinesFitEightyColumns) {
   for (const char* fragment : {"san", "monte", "lago"}) {

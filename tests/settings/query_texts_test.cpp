@@ -72,7 +72,7 @@ TEST_F(QueryTexts, FaultsOfTheCommandLineAreSaidInTheLanguageOfTheSession) {
       {33, missing, "--keys demande un script de touches"},
       {1, value, "--json takes no value"},
       {39, value, "--json non vuole un valore"},
-      {1, precision, "--precision takes 4, 6, 8 or 10"},
+      {1, precision, "--precision takes 4, 6, 8, 10 or 12"},
   };
   for (const Case& c : cases) {
     settings::Current().CountryCode = c.country;
