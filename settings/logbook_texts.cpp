@@ -5,24 +5,6 @@
 namespace settings {
 namespace {
 
-struct Words {
-  const char* italian;
-  const char* french;
-  const char* english;
-};
-
-const char* InLanguage(const Words& words) {
-  switch (CurrentLanguage()) {
-    case Language::Italian:
-      return words.italian;
-    case Language::French:
-      return words.french;
-    case Language::English:
-      break;
-  }
-  return words.english;
-}
-
 const char* Pattern(LogSay what) {
   switch (what) {
     case LogSay::RecordNote:

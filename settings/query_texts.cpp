@@ -13,24 +13,6 @@ namespace {
 
 constexpr uint8_t kFrameBar = 0xB3;
 
-struct Words {
-  const char* italian;
-  const char* french;
-  const char* english;
-};
-
-const char* InLanguage(const Words& words) {
-  switch (CurrentLanguage()) {
-    case Language::Italian:
-      return words.italian;
-    case Language::French:
-      return words.french;
-    case Language::English:
-      break;
-  }
-  return words.english;
-}
-
 // A label of the result panel: the frame bar that opens it, then the words.
 std::string PanelLabel(MessageId id) {
   std::string text = MessageText(id);

@@ -23,6 +23,18 @@ Language CurrentLanguage() {
 
 char ThousandsSeparator() { return Current().CountryCode == 1 ? ',' : '.'; }
 
+const char* InLanguage(const Words& words) {
+  switch (CurrentLanguage()) {
+    case Language::Italian:
+      return words.italian;
+    case Language::French:
+      return words.french;
+    case Language::English:
+      break;
+  }
+  return words.english;
+}
+
 char DecimalMark() { return CurrentLanguage() == Language::English ? '.' : ','; }
 
 }  // namespace settings

@@ -24,6 +24,13 @@ Settings& Current();
 
 enum class Language : uint8_t { Italian, French, English };
 Language CurrentLanguage();  // from CountryCode
+// A text in the three languages, and the one of the current language.
+struct Words {
+  const char* italian;
+  const char* french;
+  const char* english;
+};
+const char* InLanguage(const Words& words);
 char ThousandsSeparator();   // ',' for CountryCode 1, '.' for every other
 // The decimal mark of the queries' text answers: ',' in Italian and French,
 // as their readers write it, '.' in English. JSON and CSV always take '.'.
