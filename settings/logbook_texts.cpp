@@ -132,16 +132,7 @@ const char* Pattern(LogSay what) {
 }  // namespace
 
 std::string LogPhrase(LogSay what, const std::string& first, const std::string& second, const std::string& third) {
-  std::string text;
-  for (const char* c = Pattern(what); *c != '\0'; ++c) {
-    if (c[0] == '%' && (c[1] == '1' || c[1] == '2' || c[1] == '3')) {
-      text += c[1] == '1' ? first : c[1] == '2' ? second : third;
-      ++c;
-    } else {
-      text += *c;
-    }
-  }
-  return text;
+  return FillPattern(Pattern(what), first, second, third);
 }
 
 }  // namespace settings

@@ -279,17 +279,7 @@ std::string Phrase(Say what, const std::string& first, const std::string& second
                             "the comune the point lies in is not told: %1"});
       break;
   }
-  // One pass over the pattern: a %1, %2 or %3 inside the texts given stays.
-  std::string text;
-  for (const char* c = pattern; *c != '\0'; ++c) {
-    if (c[0] == '%' && (c[1] == '1' || c[1] == '2' || c[1] == '3')) {
-      text += c[1] == '1' ? first : c[1] == '2' ? second : third;
-      ++c;
-    } else {
-      text += *c;
-    }
-  }
-  return text;
+  return FillPattern(pattern, first, second, third);
 }
 
 std::string MissingDataFile(const std::string& fileName, Say fileWord) {

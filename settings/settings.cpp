@@ -35,6 +35,20 @@ const char* InLanguage(const Words& words) {
   return words.english;
 }
 
+std::string FillPattern(const char* pattern, const std::string& first, const std::string& second,
+                        const std::string& third) {
+  std::string text;
+  for (const char* c = pattern; *c != '\0'; ++c) {
+    if (c[0] == '%' && (c[1] == '1' || c[1] == '2' || c[1] == '3')) {
+      text += c[1] == '1' ? first : c[1] == '2' ? second : third;
+      ++c;
+    } else {
+      text += *c;
+    }
+  }
+  return text;
+}
+
 char DecimalMark() { return CurrentLanguage() == Language::English ? '.' : ','; }
 
 }  // namespace settings

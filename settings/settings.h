@@ -31,6 +31,10 @@ struct Words {
   const char* english;
 };
 const char* InLanguage(const Words& words);
+// The pattern with %1, %2 and %3 standing for the texts given, in one pass:
+// a %1, %2 or %3 inside those texts stays as it is.
+std::string FillPattern(const char* pattern, const std::string& first, const std::string& second,
+                        const std::string& third);
 char ThousandsSeparator();   // ',' for CountryCode 1, '.' for every other
 // The decimal mark of the queries' text answers: ',' in Italian and French,
 // as their readers write it, '.' in English. JSON and CSV always take '.'.
