@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "logbook/checked_output.h"
 #include "logbook/log_input.h"
 #include "logbook/log_session.h"
+#include "queries/checked_output.h"
 #include "queries/exit_codes.h"
 #include "settings/logbook_texts.h"
 #include "settings/query_texts.h"
@@ -41,8 +41,8 @@ std::string Summary(const Counts& c) {
 }  // namespace
 
 int RunAdif(const queries::QueryWords& words) {
-  CheckedOutput out{STDOUT_FILENO, {}};
-  CheckedOutput err{STDERR_FILENO, {}};
+  queries::CheckedOutput out{STDOUT_FILENO, {}};
+  queries::CheckedOutput err{STDERR_FILENO, {}};
   std::string fault;
   FillState state = StartFilling(words, fault);
   if (!fault.empty()) {

@@ -6,11 +6,11 @@
 
 #include "logbook/awards_picture.h"
 #include "logbook/awards_print.h"
-#include "logbook/checked_output.h"
 #include "logbook/log_input.h"
 #include "logbook/log_session.h"
 #include "platform/frontends/snapshot/png_snapshot.h"
 #include "platform/graphics/graph.h"
+#include "queries/checked_output.h"
 #include "queries/exit_codes.h"
 #include "settings/logbook_texts.h"
 #include "settings/query_texts.h"
@@ -18,8 +18,8 @@
 namespace logbook {
 
 int RunAwards(const queries::QueryWords& words) {
-  CheckedOutput out{STDOUT_FILENO, {}};
-  CheckedOutput err{STDERR_FILENO, {}};
+  queries::CheckedOutput out{STDOUT_FILENO, {}};
+  queries::CheckedOutput err{STDERR_FILENO, {}};
   std::string fault;
   FillState state = StartFilling(words, fault);
   if (!fault.empty()) {

@@ -16,6 +16,7 @@
 #include "queries/area_place.h"
 #include "queries/batch.h"
 #include "queries/batch_input.h"
+#include "queries/checked_output.h"
 #include "queries/exit_codes.h"
 #include "queries/help_text.h"
 #include "queries/home_fields.h"
@@ -132,27 +133,6 @@ void EndQuery(const QueryWords& query) {
   if (NeedsData(query.kind)) CloseDataFiles();
 }
 
-// Buffered output to a descriptor; every write checked.
-struct Output {
-  int descriptor;
-  std::string pending;
-  bool failed = false;
-  int error = 0;
-
-  void Write(std::string_view text) {
-    pending += text;
-    if (pending.size() >= 65536) Flush();
-  }
-  void Flush() {
-    if (failed || pending.empty()) return;
-    if (!dos::WriteAll(descriptor, pending)) {
-      failed = true;
-      error = errno;
-    }
-    pending.clear();
-  }
-};
-
 bool IsRegularFile(int descriptor) {
   struct stat info{};
   return ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
@@ -161,7 +141,7 @@ bool IsRegularFile(int descriptor) {
 // Reads standard input a line at a time and answers each as it comes, so
 // that a program can talk to the query line by line through a pipe. What
 // it holds is one read and one line, however long the input or its lines.
-int RunBatch(const QueryWords& query, Output& out) {
+int RunBatch(const QueryWords& query, CheckedOutput& out) {
   BatchState state;
   out.Write(BatchHeader(query));
   const bool interactive = !IsRegularFile(STDIN_FILENO);
@@ -185,7 +165,7 @@ int RunBatch(const QueryWords& query, Output& out) {
 // program holds does not grow with the answer (the text holds the names
 // listed, to know the width of their column); the bytes are those of the
 // answer printed whole.
-Answer StreamList(const QueryWords& query, Output& out) {
+Answer StreamList(const QueryWords& query, CheckedOutput& out) {
   const std::string fragment = JoinedArguments(query.arguments);
   // The entries' comuni and provinces are read once, a block at a time,
   // rather than a comune's block for each entry listed.
@@ -257,7 +237,7 @@ Answer AnswerQuery(const std::vector<std::string>& words, std::string_view input
 int RunQueryIfAsked(const settings::CommandLine& line) {
   Session session = StartQuery(line);
   if (session.early && session.early->exitCode < 0) return -1;
-  Output out{STDOUT_FILENO, {}};
+  CheckedOutput out{STDOUT_FILENO, {}};
   int exitCode = 0;
   std::string err;
   if (session.early) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace logbook {
+namespace queries {
 
 struct CheckedOutput {
   int descriptor = 1;
@@ -16,4 +16,4 @@ struct CheckedOutput {
   void Flush();
 };
 
-}  // namespace logbook
+}  // namespace queries

@@ -1,10 +1,10 @@
-#include "logbook/checked_output.h"
+#include "queries/checked_output.h"
 
 #include <cerrno>
 
 #include "platform/dos/dos.h"
 
-namespace logbook {
+namespace queries {
 
 void CheckedOutput::Write(std::string_view text) {
   if (failed) return;
@@ -21,4 +21,4 @@ void CheckedOutput::Flush() {
   pending.clear();
 }
 
-}  // namespace logbook
+}  // namespace queries
